@@ -1,0 +1,64 @@
+// Arbitrary-precision signed integer for every amount of gold, damage, HP and price.
+// A thin value type over GMP's mpz_class; division truncates toward zero.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class BigInteger {
+public:
+    BigInteger() = default;
+    BigInteger(int v) : v_(static_cast<long>(v)) {}            // NOLINT(implicit)
+    BigInteger(long v) : v_(v) {}                              // NOLINT(implicit)
+    BigInteger(long long v) : v_(static_cast<long>(v)) {}      // NOLINT(implicit)
+    explicit BigInteger(const mpz_class& v) : v_(v) {}
+
+    // Truncating conversion from a single-precision float (NaN and infinities give 0).
+    static BigInteger fromFloat(float f);
+    // Decimal text with an optional leading '-'; nothing else accepted (no spaces, no '+').
+    static std::optional<BigInteger> tryParse(std::string_view text);
+    // Like tryParse, but malformed text gives 0.
+    static BigInteger Parse(std::string_view text);
+    static BigInteger Pow(const BigInteger& base, int exponent);
+
+    // Plain decimal text: digits, a leading '-' when negative, no separators.
+    std::string toString() const;
+    // Zero-padded format such as "{0:000000}": at least as many digits as zeros in the pattern.
+    std::string format(std::string_view pattern) const;
+    // Number of decimal digits of the magnitude (0 has one digit).
+    std::size_t decimalLength() const;
+    float toFloat() const;      // may be +inf for huge values
+    double toDouble() const;    // may be +inf for huge values
+    long long toInt64Saturated() const;
+    int sign() const { return sgn(v_); }
+    bool isZero() const { return sgn(v_) == 0; }
+    const mpz_class& raw() const { return v_; }
+
+    BigInteger& operator+=(const BigInteger& o) { v_ += o.v_; return *this; }
+    BigInteger& operator-=(const BigInteger& o) { v_ -= o.v_; return *this; }
+    BigInteger& operator*=(const BigInteger& o) { v_ *= o.v_; return *this; }
+    BigInteger& operator/=(const BigInteger& o);  // truncating; division by zero gives 0
+    BigInteger& operator%=(const BigInteger& o);
+
+    friend BigInteger operator+(BigInteger a, const BigInteger& b) { return a += b; }
+    friend BigInteger operator-(BigInteger a, const BigInteger& b) { return a -= b; }
+    friend BigInteger operator*(BigInteger a, const BigInteger& b) { return a *= b; }
+    friend BigInteger operator/(BigInteger a, const BigInteger& b) { return a /= b; }
+    friend BigInteger operator%(BigInteger a, const BigInteger& b) { return a %= b; }
+    BigInteger operator-() const { return BigInteger(mpz_class(-v_)); }
+
+    friend bool operator==(const BigInteger& a, const BigInteger& b) { return cmp(a.v_, b.v_) == 0; }
+    friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
+        int c = cmp(a.v_, b.v_);
+        return c < 0 ? std::strong_ordering::less
+                     : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    }
+
+private:
+    mpz_class v_{0};
+};

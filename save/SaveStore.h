@@ -1,0 +1,49 @@
+// The six save files: paths, cipher, atomic writes by one background writer, recovery.
+// Bytes are made on the main thread; a frame never waits on the disk.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Log;
+
+// The cipher's settings as shipped in the settings file.
+struct CipherSettings {
+    std::string passphrase;
+    std::string salt;
+};
+
+class SaveStore {
+public:
+    // dataFolder is the persistent data folder; files live in dataFolder/"Data".
+    SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log);
+    ~SaveStore();  // flushes
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // Full path of a record's file; creates the "Data" folder when it is missing.
+    std::filesystem::path GetFilePath(std::string_view key);
+    // The file exists (a pending write counts as existing).
+    bool exists(std::string_view key);
+    // Enciphers now and queues the write; requests for one file within a frame coalesce.
+    void write(std::string_view key, std::string_view plainJson);
+    // Waits for that file's pending write, reads, deciphers. On a damaged file: moves it aside
+    // with a timestamp, logs one line, and returns the backup's text when that reads cleanly,
+    // else nullopt (the caller then keeps its defaults and saves them).
+    std::optional<std::string> read(std::string_view key);
+    // Returns when everything asked for is on disk (pause, quit).
+    void flush();
+
+    std::string EncryptString(std::string_view plain) const;
+    // nullopt when the text is not Base64, not whole blocks, badly filled or not UTF-8.
+    std::optional<std::string> DecryptString(std::string_view base64) const;
+
+    const std::filesystem::path& folder() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,81 @@
+// The player record: progress, currencies, counters and settings, saved as "UserData".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/BigInteger.h"
+#include "platform/DateTime.h"
+
+class SaveStore;
+
+class UserData {
+public:
+    explicit UserData(SaveStore* store = nullptr) : store_(store) {}
+
+    bool first = true;
+    BigInteger gold = 0;
+    BigInteger thisGameGold = 0;
+    std::string _gold;
+    std::string _thisGameGold;
+    int stage = 1;
+    BigInteger dim_xp = 100;
+    std::string _dim_xp;
+    BigInteger dim_val = 0;
+    std::string _dim_val;
+    int ChestMeter = 0;
+    int ChestNum = 0;
+    int ChestLv = 1;
+    std::array<int, 8> HandLv{1, 1, 1, 1, 1, 1, 1, 1};
+    int showTutorial = 0;
+    int showTutorial2 = 0;
+    int showTutorial3 = 0;
+    int showTutorial4 = 0;
+    int showTutorial5 = 0;
+    int bp = 0;
+    BigInteger totalGold = 0;
+    std::string _totalGold;
+    int dimengeon = 0;
+    BigInteger dim_bonus = 0;
+    std::string _dim_bonus;
+    int stageMax = 1;
+    int HandRoll = 0;
+    int totalItemNum = 0;
+    int totalDestroyMonster = 0;
+    int DestroyMonsterNum = 0;
+    double GamePlayTime = 0;
+    DateTime GameStartTime;
+    std::string _GameStartTime;
+    std::array<int, 8> BPShopLv{0, 0, 0, 0, 0, 0, 0, 0};
+    DateTime LastLoginDate;
+    std::string _LastLoginDate;
+    int TotalLogin = 0;
+    int ContinueLogin = 0;
+    bool PlayBgm = true;
+    float BgmVolume = 1.0f;
+    bool PlaySe = true;
+    float SeVolume = 1.0f;
+    bool DigitTypeJpn = true;
+    bool AutoNextStage = false;
+    bool HidePurchasingMessage = false;
+    bool isShowEnding = false;
+    int multibutton = 0;
+
+    void SaveUserData();
+    void LoadUserData();
+    void OnBeforeSerialize();
+    void OnAfterDeserialize();
+
+    // Compact JSON of the 39 keys in file order (runs OnBeforeSerialize first).
+    std::string toJson();
+    // Reads the keys present over this record; wrong-typed or out-of-range values are skipped.
+    // Returns false when the text is not a JSON object.
+    bool fromJson(std::string_view json);
+
+    void setStore(SaveStore* store) { store_ = store; }
+    SaveStore* store() const { return store_; }
+
+private:
+    SaveStore* store_ = nullptr;
+};
