@@ -1,0 +1,81 @@
+// What the engine needs from a backend: drawing, sound channels and the screen.
+// Two implementations: sdl/ (window, renderer, mixer) and headless/ (records only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+// The logical canvas every layout is authored for (landscape phone).
+inline constexpr float kCanvasWidth = 1136.0f;
+inline constexpr float kCanvasHeight = 640.0f;
+
+using TextureId = int;  // 0 = none
+using ClipId = int;     // 0 = none
+
+struct TextureInfo {
+    TextureId id = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+    float size = 24;            // logical pixels
+    bool bold = false;
+    Color color = Color::white();
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    bool wrap = false;          // wrap within the rectangle's width (Japanese wraps per character)
+    float lineSpacing = 1.0f;
+    Color outline = Color::clear();  // drawn when alpha > 0
+    float outlineWidth = 0;          // logical pixels
+    Color shadow = Color::clear();   // drop shadow, drawn when alpha > 0
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Loads a picture file (PNG/JPEG). Returns id 0 when it cannot be read.
+    virtual TextureInfo loadTexture(const std::string& path) = 0;
+    virtual void beginFrame(Color clear) = 0;
+    // dst in canvas units (top-left origin); src in texture pixels (w == 0: whole texture).
+    virtual void drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) = 0;
+    virtual void fillRect(Rect dst, Color color) = 0;
+    // Draws UTF-8 text laid out in the rectangle; backends cache rendered strings.
+    virtual void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) = 0;
+    // Size the text would take (single line unless style.wrap, then within maxWidth).
+    virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) = 0;
+    virtual void endFrame() = 0;
+    // Writes the last finished frame as PNG; false when not supported or on failure.
+    virtual bool screenshot(const std::string& pngPath) = 0;
+};
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Loads a clip (Ogg Vorbis or WAV). Returns 0 when it cannot be read.
+    virtual ClipId loadClip(const std::string& path) = 0;
+    virtual float clipLength(ClipId clip) const = 0;  // seconds
+    // Channels are created once and kept; each plays one looping clip or one-shots.
+    virtual int createChannel() = 0;
+    virtual void play(int channel, ClipId clip, bool loop) = 0;  // replaces what it played
+    virtual void playOneShot(int channel, ClipId clip) = 0;      // adds a one-shot on it
+    virtual void stop(int channel) = 0;
+    virtual bool isPlaying(int channel) const = 0;
+    virtual void setVolume(int channel, float volume) = 0;
+    virtual float volume(int channel) const = 0;
+    // Advances the device by game time (headless uses it to end clips; sdl may ignore it).
+    virtual void advance(float dt) = 0;
+};
+
+// One pointer event in canvas units (top-left origin, y down).
+struct PointerEvent {
+    enum class Kind { Down, Up, Move } kind = Kind::Down;
+    Vec2 pos;
+};

@@ -1,0 +1,162 @@
+// The engine: scenes, templates, the frame loop, and the services every component reaches.
+//
+// Frame order of step(dt), fixed and tested:
+//   1. input      queued pointer events and scripted clicks reach buttons, toggles, handlers
+//   2. starts     start() of every component not yet started whose node is active
+//   3. updates    update(dt) of every started, enabled component on an active node, tree order
+//   4. timers     delayed and repeating calls, then resumable tasks whose wait is over
+//   5. tweens     every running tween advances; completion callbacks run
+//   6. observers  each observer reads its value and reports a change
+//   7. destroys   nodes queued by destroy() are removed (onDestroy, tweens, calls, tasks end)
+//   8. scene      a requested scene change: the old scene goes (but nodes kept across scenes),
+//                 the new one is built and its components awake
+//   9. render     (by the runner) draw the tree and overlays
+// Changes made to the tree during a walk are queued, not refused: nodes created in a frame
+// start in the next starts phase (the same frame's phase 2 when created before it).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Resources.h"
+#include "platform/System.h"
+#include "platform/Tween.h"
+
+class TaskScheduler;
+class ObserverBase;
+
+struct EngineServices {
+    Renderer* renderer = nullptr;
+    AudioDevice* audio = nullptr;
+    Log* log = nullptr;
+    Resources* resources = nullptr;
+    Prefs* prefs = nullptr;
+    Settings* settings = nullptr;
+    SystemInfo* system = nullptr;
+    Clock* clock = nullptr;
+    std::filesystem::path dataFolder;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&, Node& sceneRoot)>;
+    using TemplateBuilder = std::function<std::unique_ptr<Node>(Engine&)>;
+
+    Engine(EngineServices services, std::uint64_t seed);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Scenes and templates by name / resource path.
+    void registerScene(const std::string& name, SceneBuilder builder);
+    void registerTemplate(const std::string& path, TemplateBuilder builder);
+    bool hasTemplate(const std::string& path) const;
+    // Requests a scene change at the end of this frame (phase 8); before the first frame,
+    // the scene is built at once. An unknown name logs and changes nothing.
+    void loadScene(const std::string& name);
+    const std::string& activeSceneName() const { return sceneName_; }
+    // Builds a template under parent (or as a top-level node of the scene when null); its
+    // components awake at once. An unknown path logs "<path> is missing" and returns null.
+    Node* instantiate(const std::string& path, Node* parent = nullptr);
+    // Adds a built tree to the scene (top level when parent is null) and awakes it.
+    Node* add(std::unique_ptr<Node> tree, Node* parent = nullptr);
+
+    // Look-ups over the scene and the nodes kept across scenes.
+    Node* find(std::string_view name) const;      // first active node with that name
+    Node* findPath(std::string_view path) const;  // "Canvas/Panel/Button" from a top-level node
+    template <class T>
+    T* findComponent() const;                     // first component of type T anywhere
+    const std::vector<Node*> roots() const;       // top-level nodes: kept ones first, then scene
+    // Keeps a top-level node (and its subtree) across scene changes.
+    void dontDestroyOnLoad(Node* n);
+
+    // One frame.
+    void step(float dt);
+    // Application pause / resume and orderly quit: the hooks of every component run.
+    void applicationPause(bool paused);
+    void applicationQuit();
+    bool quitRequested() const { return quitRequested_; }
+    void requestQuit() { quitRequested_ = true; }
+
+    // Input, consumed in phase 1 of the next step.
+    void pushPointer(const PointerEvent& e);
+    // Scripted click on the node at a path (a Button's click, a Toggle's click, or a
+    // PointerHandler down+up). Logs and returns false when nothing clickable is there.
+    bool clickPath(const std::string& path);
+
+    // Draws the scene (top-level nodes by sortOrder, then tree order) and the overlays.
+    void render(Color clear = Color::black());
+
+    // Time of the current frame.
+    float deltaTime() const { return dt_; }
+    double time() const { return time_; }
+    std::uint64_t frameCount() const { return frame_; }
+
+    // Services.
+    Random& random() { return random_; }
+    TweenManager& tweens() { return tweens_; }
+    TaskScheduler& tasks() { return *tasks_; }
+    Log& log() const { return *services_.log; }
+    Resources& resources() const { return *services_.resources; }
+    Prefs& prefs() const { return *services_.prefs; }
+    Settings& settings() const { return *services_.settings; }
+    SystemInfo& system() const { return *services_.system; }
+    Clock& clock() const { return *services_.clock; }
+    AudioDevice& audio() const { return *services_.audio; }
+    Renderer& renderer() const { return *services_.renderer; }
+    const std::filesystem::path& dataFolder() const { return services_.dataFolder; }
+
+    // Internal hooks used by components, observers and tasks.
+    void addObserver(ObserverBase* o);
+    void removeObserver(ObserverBase* o);
+    void awakeTree(Node& n);
+    void nodeDestroyed(Node& n);  // called while a node is being removed
+    struct Timer {
+        Component* owner;
+        std::function<void()> fn;
+        double due;
+        float rate;  // 0: once
+        bool cancelled = false;
+    };
+    void addTimer(Timer t);
+    void cancelTimers(const Component* owner);
+
+private:
+    EngineServices services_;
+    Random random_;
+    TweenManager tweens_;
+    std::unique_ptr<TaskScheduler> tasks_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::map<std::string, TemplateBuilder> templates_;
+    std::unique_ptr<Node> persistent_;  // nodes kept across scenes
+    std::unique_ptr<Node> scene_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    std::vector<ObserverBase*> observers_;
+    std::vector<Timer> timers_;
+    std::deque<PointerEvent> pointerQueue_;
+    Node* pressedNode_ = nullptr;
+    float dt_ = 0;
+    double time_ = 0;
+    std::uint64_t frame_ = 0;
+    bool quitRequested_ = false;
+    bool stepping_ = false;
+};
+
+template <class T>
+T* Engine::findComponent() const {
+    for (Node* r : roots())
+        if (auto* c = r->getComponentInChildren<T>()) return c;
+    return nullptr;
+}

@@ -1,0 +1,51 @@
+// Reads a value once per frame (in the engine's observer phase) and calls back with the
+// first value at once and then after each change. Ends when the Observer object is
+// destroyed, so a component that holds one stops observing with it.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+class Engine;
+
+class ObserverBase {
+public:
+    virtual ~ObserverBase();
+    virtual void poll() = 0;
+
+protected:
+    void registerWith(Engine& e);
+    void unregister();
+    Engine* engine_ = nullptr;
+};
+
+template <class T>
+class Observer : public ObserverBase {
+public:
+    Observer() = default;
+    ~Observer() override { unregister(); }
+    Observer(const Observer&) = delete;
+    Observer& operator=(const Observer&) = delete;
+
+    void observe(Engine& e, std::function<T()> read, std::function<void(const T&)> onChange) {
+        unregister();
+        read_ = std::move(read);
+        onChange_ = std::move(onChange);
+        last_ = read_();
+        registerWith(e);
+        onChange_(*last_);
+    }
+    void stop() { unregister(); }
+    void poll() override {
+        T v = read_();
+        if (!last_ || !(v == *last_)) {
+            last_ = v;
+            onChange_(*last_);
+        }
+    }
+
+private:
+    std::function<T()> read_;
+    std::function<void(const T&)> onChange_;
+    std::optional<T> last_;
+};

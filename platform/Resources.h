@@ -1,0 +1,49 @@
+// Resources by path under assets/: texts, JSON data, pictures (2x density), audio folders.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Backend.h"
+
+class Log;
+
+// A loaded picture. Pictures are authored at 2x: logical size = pixel size / 2.
+struct Picture {
+    std::string path;
+    TextureId texture = 0;
+    float width = 0, height = 0;         // logical size
+    float pixelWidth = 0, pixelHeight = 0;
+    float insetL = 0, insetT = 0, insetR = 0, insetB = 0;  // nine-slice borders, pixels
+    bool empty() const { return texture == 0; }
+    bool nineSliced() const { return insetL + insetT + insetR + insetB > 0; }
+};
+
+class Resources {
+public:
+    Resources(std::filesystem::path assetsRoot, Renderer* renderer, AudioDevice* audio, Log* log);
+
+    const std::filesystem::path& root() const { return root_; }
+    // "story" finds assets/story, story.txt or story.json, in that order.
+    std::optional<std::string> loadText(const std::string& path);
+    std::optional<nlohmann::json> loadJson(const std::string& path);
+    // Cached; an unreadable picture logs once and gives an empty Picture.
+    Picture picture(const std::string& path);
+    // Every clip in a folder ("Audio/SE"), keyed by file name without extension, in name order.
+    std::vector<std::pair<std::string, ClipId>> loadAudioFolder(const std::string& folder);
+
+private:
+    std::filesystem::path root_;
+    Renderer* renderer_;
+    AudioDevice* audio_;
+    Log* log_;
+    std::map<std::string, Picture> pictures_;
+    std::map<std::string, std::array<float, 4>> insets_;  // from pictures/ui/nineslice.json
+    bool insetsLoaded_ = false;
+};

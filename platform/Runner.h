@@ -1,0 +1,61 @@
+// Runs the game: parses the command line, picks the backend (window or headless), drives
+// frames (real time in the window, fixed steps as fast as possible headless), plays a
+// --script, takes --screenshot pictures, writes --audio-dump, quits in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/DateTime.h"
+
+class Engine;
+
+struct RunnerOptions {
+    bool headless = false;
+    double seconds = -1;                   // < 0: until the window closes
+    float dt = 1.0f / 60.0f;               // fixed frame time (headless; window uses vsync time)
+    std::uint64_t seed = 0;                // 0: from the time of day
+    bool seedGiven = false;
+    std::string dataDir;                   // empty: --data-dir, DICEBATTLE_DATA_DIR, or per-user
+    std::string scriptFile;
+    std::vector<std::pair<double, std::string>> screenshots;  // game time, PNG path
+    std::string audioDump;                 // WAV path
+    std::optional<DateTime> clockStart;    // --clock "YYYY-MM-DD HH:MM:SS"
+    bool autoplay = false;                 // the automatic player (balance runs)
+    int windowWidth = 1136, windowHeight = 640;
+};
+
+// Parses argv. On a bad option returns nullopt and fills *error with one line.
+std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::string* error);
+std::string runnerUsage();
+
+// What the game hands back from its set-up: a context kept alive until after quit (saves are
+// flushed when it is released) and a one-line summary printed at the end of headless runs.
+struct GameHandle {
+    std::shared_ptr<void> context;
+    std::function<std::string()> summary;
+};
+using GameSetup = std::function<GameHandle(Engine&, const RunnerOptions&)>;
+
+// Returns the process exit code.
+int runGame(const RunnerOptions& options, const GameSetup& setup);
+
+// Timed input of --script: one command a line, '#' comments:
+//   <t> click <path>          click the scene object at a path (e.g. Canvas/Roll)
+//   <t> down <x> <y>          pointer pressed at canvas coordinates (top-left origin)
+//   <t> up <x> <y>            pointer released
+//   <t> pause | resume        application sent to the background / back
+//   <t> quit                  orderly quit
+struct ScriptCommand {
+    double time = 0;
+    std::string verb;
+    std::string path;
+    float x = 0, y = 0;
+};
+// Lines that cannot be read are reported in *errors (one line each) and skipped.
+std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std::string>* errors);
