@@ -1,0 +1,282 @@
+"""The game's music, written as short loops for music.Song.
+
+Notation: chords are scale degrees per bar (0 = I), space-separated halves for two chords
+in a bar, 'h' = harmonic minor (major V), '7' = add seventh. Note patterns are
+'degree/length' with lengths in grid steps (16 per 4/4 bar, 12 per 6/8 bar); degrees are
+relative to the bar's chord root, '=d' is absolute (scale degree d), 'r' is a rest.
+"""
+
+# Reusable voices.
+SQUARE = {"wave": "pulse", "duty": 0.5, "cutoff": 5000.0}
+PULSE25 = {"wave": "pulse", "duty": 0.25, "cutoff": 5500.0}
+PULSE12 = {"wave": "pulse", "duty": 0.125, "cutoff": 6000.0}
+TRI = {"wave": "tri", "cutoff": 8000.0}
+BRASS = {"wave": "saw", "cutoff": 3200.0, "detune": 8.0}
+PLUCK = {"env": (0.002, 0.12, 0.0, 0.05)}
+BELL = {"env": (0.002, 0.35, 0.08, 0.25)}
+
+FOUR = {"k": "x.......x.x.....", "s": "....x.......x...", "h": "..x...x...x...x."}
+
+
+def v(*layers, **extra):
+    out = {}
+    for layer in layers:
+        out.update(layer)
+    out.update(extra)
+    return out
+
+
+SONGS = {}
+
+# Cheerful field: bouncy major, classic square lead over an octave bass.
+SONGS["1"] = {
+    "bpm": 132, "root": 60, "scale": "major", "seed": 1,
+    "chords": ["0", "4", "5", "3", "0", "4", "3 4", "0"],
+    "lead": v(PULSE25, center=76, vol=-6, env=(0.004, 0.08, 0.55, 0.06),
+              vib=(0.15, 5.5, 0.18), echo=(0.34, 0.3, 0.22), pan=0.0,
+              bars="A B C B A B C D", patterns={
+                  "A": "0/2 2/2 4/4 2/2 4/2 7/4",
+                  "B": "4/3 2/1 0/2 2/2 4/6 r/2",
+                  "C": "7/2 6/2 4/2 2/2 4/4 2/4",
+                  "D": "=2/4 =1/2 =0/10"}),
+    "bass": v(TRI, center=40, vol=-4, gate=0.7, env=(0.003, 0.1, 0.7, 0.04),
+              bars="P P P P P P Q P", patterns={
+                  "P": "0/2 r/2 7/2 r/2 4/2 r/2 7/2 r/2",
+                  "Q": "0/4 4/4 7/4 4/4"}),
+    "arp": v(PULSE12, PLUCK, center=67, vol=-15, pan=-0.35, pattern="0 1 2 1", rate=2),
+    "drums": {"bars": "A A A F", "patterns": {
+        "A": FOUR,
+        "F": {"k": "x.......x.......", "s": "....x.......x.xx", "h": "..x...x...x....."}}},
+}
+
+# Forest: lilting 6/8 with a flute-like triangle and a plucked harp.
+SONGS["2"] = {
+    "bpm": 68, "beats": 2, "steps": 12, "root": 62, "scale": "major", "seed": 2,
+    "chords": ["0", "3", "0", "4", "5", "3", "4", "0"],
+    "lead": v(TRI, center=76, vol=-4, env=(0.02, 0.2, 0.7, 0.12), vib=(0.25, 5.0, 0.2),
+              echo=(0.44, 0.35, 0.3), gate=0.95,
+              bars="A B A C A B C D", patterns={
+                  "A": "0/2 2/1 4/3 2/2 0/1 2/3",
+                  "B": "4/3 5/3 4/2 2/1 0/3",
+                  "C": "2/2 4/1 7/3 6/2 4/1 2/3",
+                  "D": "=1/3 =-1/3 =0/6"}),
+    "bass": v(TRI, center=38, vol=-5, env=(0.01, 0.3, 0.5, 0.1),
+              bars="P P P Q P P Q P", patterns={"P": "0/6 4/6", "Q": "0/3 4/3 7/6"}),
+    "arp": v(PULSE25, PLUCK, center=69, vol=-15, pan=-0.3, echo=(0.29, 0.3, 0.25),
+             pattern="0 1 2 3 2 1", rate=2),
+    "drums": {"bars": "A", "levels": {"k": -10, "h": -22},
+              "patterns": {"A": {"k": "x.....x.....", "h": "..x.xx..x.xx"}}},
+}
+
+# Adventurous march: dotted rhythms, snare rolls, brass pad.
+SONGS["3"] = {
+    "bpm": 116, "root": 58, "scale": "major", "seed": 3,
+    "chords": ["0", "3", "4", "0", "5", "1", "4", "0"],
+    "lead": v(PULSE25, center=72, vol=-6, env=(0.004, 0.1, 0.6, 0.05), vib=(0.12, 6.0, 0.2),
+              bars="A B A C A B C D", patterns={
+                  "A": "0/3 0/1 4/4 4/3 2/1 0/4",
+                  "B": "2/3 2/1 4/2 2/2 0/8",
+                  "C": "4/3 4/1 7/4 6/3 4/1 2/4",
+                  "D": "=4/3 =2/1 =1/4 =0/8"}),
+    "pad": v(BRASS, center=62, vol=-17, env=(0.06, 0.3, 0.7, 0.15), pan=0.25),
+    "bass": v(TRI, center=41, vol=-4, gate=0.8, bars="P", patterns={"P": "0/4 4/4 0/4 4/4"}),
+    "drums": {"bars": "A A A F", "levels": {"s": -12},
+              "patterns": {
+                  "A": {"k": "x.......x.......", "s": "X..xx.x.X..xx.xx"},
+                  "F": {"k": "x.......x.......", "s": "X..xx.x.XxxxXxXx"}}},
+}
+
+# Cave: slow, sparse and echoing, with water drips.
+SONGS["4"] = {
+    "bpm": 84, "root": 57, "scale": "minor", "seed": 4,
+    "chords": ["0", "5", "3", "4h", "0", "5", "1", "4h"],
+    "lead": v(TRI, center=69, vol=-5, env=(0.03, 0.3, 0.6, 0.2), vib=(0.2, 4.5, 0.3),
+              echo=(0.536, 0.45, 0.4), pan=-0.1,
+              bars="A B C D A B A D", patterns={
+                  "A": "0/4 4/4 2/8",
+                  "B": "4/2 3/2 2/4 r/8",
+                  "C": "7/6 6/2 4/8",
+                  "D": "2/4 1/4 0/8"}),
+    "arp": v(PULSE12, PLUCK, center=64, vol=-18, pan=0.3, echo=(0.357, 0.4, 0.3),
+             pattern="0 2 1 2", rate=4),
+    "arp2": v({"wave": "sine"}, env=(0.001, 0.05, 0.0, 0.04), center=91, vol=-17, pan=0.5,
+              echo=(0.268, 0.5, 0.45), rate=1,
+              pattern=". . . 3 . . . . . . 2 . . . . . . . . . . . . . . . . 4 . . . ."),
+    "bass": v(TRI, center=33, vol=-5, env=(0.05, 0.5, 0.8, 0.3), gate=0.98,
+              bars="P", patterns={"P": "0/8 0/8"}),
+    "drums": {"bars": "A", "levels": {"k": -9, "t": -14},
+              "patterns": {"A": {"k": "x.........x.....", "t": "..............x."}}},
+}
+
+# Tense: driving eighth-note ostinato, staccato minor lead.
+SONGS["5"] = {
+    "bpm": 148, "root": 52, "scale": "minor", "seed": 5,
+    "chords": ["0", "0", "5", "4h", "0", "0", "3", "4h"],
+    "lead": v(PULSE25, center=76, vol=-7, gate=0.6, env=(0.003, 0.08, 0.5, 0.04),
+              bars="A A B C A A B D", patterns={
+                  "A": "0/2 0/2 2/2 0/2 3/2 2/2 0/2 -1/2",
+                  "B": "4/4 3/2 2/2 1/4 r/4",
+                  "C": "7/2 r/2 7/2 6/2 4/4 3/4",
+                  "D": "=0/2 =-1/2 =1/2 =-1/2 =0/8"}),
+    "bass": v(SQUARE, center=40, vol=-9, cutoff=1600.0, gate=0.55,
+              env=(0.002, 0.06, 0.6, 0.03),
+              bars="P", patterns={"P": "0/2 0/2 7/2 0/2 0/2 7/2 0/2 6/2"}),
+    "arp": v(PULSE12, PLUCK, center=64, vol=-20, pan=0.35, pattern="0 1 2 1 0 1 2 3", rate=1),
+    "drums": {"bars": "A A A F", "levels": {"h": -21},
+              "patterns": {
+                  "A": {"k": "x..x..x...x..x..", "s": "....x.......x...",
+                        "h": "xxxxxxxxxxxxxxxx"},
+                  "F": {"k": "x..x..x...x.....", "s": "....x.......xxxx",
+                        "h": "xxxxxxxxxxxx...."}}},
+}
+
+# Heroic: brassy lead over i-VII-VI-VII, big drums with crashes.
+SONGS["6"] = {
+    "bpm": 138, "root": 62, "scale": "minor", "seed": 6,
+    "chords": ["0", "6", "5", "6", "0", "6", "5", "4h"],
+    "lead": v(BRASS, center=74, vol=-7, env=(0.01, 0.15, 0.7, 0.08), vib=(0.15, 5.5, 0.25),
+              echo=(0.326, 0.25, 0.18),
+              bars="A B C B A B C D", patterns={
+                  "A": "0/4 4/4 7/6 6/2",
+                  "B": "7/3 6/3 4/2 7/8",
+                  "C": "4/2 2/2 0/4 2/4 4/4",
+                  "D": "2/4 4/4 6/4 7/4"}),
+    "counter": v(SQUARE, center=62, vol=-16, env=(0.02, 0.2, 0.7, 0.1), pan=-0.3,
+                 bars="X Y", patterns={"X": "0/8 2/8", "Y": "4/16"}),
+    "bass": v(TRI, center=38, vol=-3, gate=0.8,
+              bars="P", patterns={"P": "0/2 7/2 0/2 7/2 0/2 7/2 0/2 7/2"}),
+    "drums": {"bars": "C A A F", "patterns": {
+        "A": v(FOUR, h="x.x.x.x.x.x.x.x."),
+        "C": v(FOUR, h="..x.x.x.x.x.x.x.", c="x..............."),
+        "F": {"k": "x.......x.......", "s": "....x...", "t": "........x.x.xx.x",
+              "h": "x.x.x.x........."}}},
+}
+
+# Dark castle: slow minor lament, organ pad and a bell lead.
+SONGS["7"] = {
+    "bpm": 92, "root": 60, "scale": "minor", "seed": 7,
+    "chords": ["0", "6", "5", "4h", "3", "0", "1", "4h"],
+    "lead": v(PULSE12, BELL, center=72, vol=-5, echo=(0.489, 0.4, 0.35), pan=0.1,
+              bars="A B A C A B C D", patterns={
+                  "A": "0/4 2/4 4/4 3/4",
+                  "B": "4/6 3/2 2/8",
+                  "C": "7/4 6/2 4/2 3/4 2/4",
+                  "D": "=-1/4 =1/4 =-1/8"}),
+    "pad": v(SQUARE, center=60, vol=-15, cutoff=1800.0, detune=6.0,
+             env=(0.08, 0.4, 0.8, 0.2), pan=-0.2),
+    "bass": v(TRI, center=36, vol=-4, bars="P", patterns={"P": "0/8 0/4 7/4"}),
+    "drums": {"bars": "A", "levels": {"k": -7, "s": -11, "t": -10},
+              "patterns": {"A": {"k": "x.......x..x....", "s": "........x.......",
+                                 "t": "..............x."}}},
+}
+
+# Strongest boss (A): fast runs, double kick, 16-bar form.
+SONGS["98"] = {
+    "bpm": 168, "root": 54, "scale": "minor", "seed": 98,
+    "chords": ["0", "0", "5", "6", "0", "0", "3", "4h",
+               "5", "6", "0", "0", "5", "6", "3 4h", "4h"],
+    "lead": v(PULSE25, center=78, vol=-8, env=(0.003, 0.08, 0.6, 0.04),
+              echo=(0.268, 0.25, 0.16),
+              bars="A B A C A B C D", patterns={
+                  "A": "0/2 2/2 4/2 7/2 6/2 4/2 2/2 4/2",
+                  "B": "7/4 6/2 4/2 6/4 4/4",
+                  "C": "0/6 2/2 4/8",
+                  "D": "=4/2 =3/2 =2/2 =1/2 =0/2 =-1/2 =1/2 =-1/2"}),
+    "counter": v(BRASS, center=66, vol=-15, cutoff=2400.0, env=(0.03, 0.3, 0.7, 0.1),
+                 pan=-0.3, bars="X Y", patterns={"X": "0/16", "Y": "2/8 4/8"}),
+    "bass": v(SQUARE, center=42, vol=-10, cutoff=1400.0, gate=0.6, env=(0.002, 0.05, 0.6, 0.02),
+              bars="P", patterns={
+                  "P": "0/1 0/1 7/1 0/1 0/1 0/1 7/1 0/1 0/1 0/1 7/1 0/1 5/1 4/1 2/1 1/1"}),
+    "drums": {"bars": "C A A A A A A F", "levels": {"k": -8},
+              "patterns": {
+                  "A": {"k": "x.x.x.x.x.x.x.x.", "s": "....X.......X...",
+                        "h": "x.x.x.x.x.x.x.x."},
+                  "C": {"k": "x.x.x.x.x.x.x.x.", "s": "....X.......X...",
+                        "c": "x..............."},
+                  "F": {"k": "x.x.x.x.x.x.x.x.", "s": "....X...X.X.XXXX",
+                        "t": "..............xx"}}},
+}
+
+# Strongest boss (B): phrygian menace, saw lead and a 16th arpeggio.
+SONGS["99"] = {
+    "bpm": 156, "root": 55, "scale": "phrygian", "seed": 99,
+    "chords": ["0", "1", "0", "6", "0", "1", "5", "6",
+               "3", "1", "0", "6", "5", "1", "0", "6"],
+    "lead": v(BRASS, center=79, vol=-9, cutoff=3600.0, env=(0.006, 0.12, 0.7, 0.06),
+              vib=(0.12, 6.0, 0.2),
+              bars="A B A C A B D C", patterns={
+                  "A": "0/3 1/3 0/2 4/4 3/4",
+                  "B": "7/4 4/2 5/2 4/8",
+                  "C": "0/2 0/2 1/2 0/2 -1/4 0/4",
+                  "D": "4/2 5/2 4/2 2/2 1/2 2/2 0/4"}),
+    "arp": v(PULSE12, PLUCK, center=67, vol=-20, pan=0.35, pattern="0 1 2 3 2 1", rate=1),
+    "bass": v(TRI, center=43, vol=-3, gate=0.7,
+              bars="P", patterns={"P": "0/2 0/2 0/2 1/2 0/2 0/2 6/2 0/2"}),
+    "drums": {"bars": "C A A F A A A F", "patterns": {
+        "A": {"k": "x..x..x.x..x..x.", "s": "....x.......x..x", "h": "x.x.x.x.x.x.x.x."},
+        "C": {"k": "x..x..x.x..x..x.", "s": "....x.......x..x", "c": "x..............."},
+        "F": {"k": "x..x..x.x.......", "s": "....x.......xxxx", "h": "x.x.x.x.x.x....."}}},
+}
+
+# Damage rush: very fast, octave bass and arpeggiated lead.
+SONGS["DamageRush"] = {
+    "bpm": 176, "root": 57, "scale": "minor", "seed": 11,
+    "chords": ["0", "5", "6", "0", "0", "5", "6", "4h",
+               "5", "6", "0", "0", "5", "6", "4h", "4h"],
+    "lead": v(SQUARE, center=81, vol=-9, env=(0.002, 0.06, 0.6, 0.03),
+              echo=(0.256, 0.25, 0.15),
+              bars="A B A C A B C D", patterns={
+                  "A": "0/1 2/1 4/1 7/1 4/1 2/1 0/1 2/1 4/2 7/2 4/4",
+                  "B": "7/2 4/2 7/2 9/2 7/4 4/4",
+                  "C": "4/2 4/2 2/2 4/2 5/4 4/4",
+                  "D": "=4/2 =2/2 =1/2 =-1/2 =1/4 =-1/4"}),
+    "bass": v(SQUARE, center=45, vol=-10, cutoff=1300.0, gate=0.6, env=(0.002, 0.05, 0.6, 0.02),
+              bars="P", patterns={"P": " ".join(["0/1 7/1"] * 8)}),
+    "drums": {"bars": "C A A A", "levels": {"h": -21},
+              "patterns": {
+                  "A": {"k": "x...x...x...x...", "s": "....x.......x...",
+                        "h": "xxxxxxxxxxxxxxxx", "o": "..x...x...x...x."},
+                  "C": {"k": "x...x...x...x...", "s": "....x.......x...",
+                        "h": ".xxxxxxxxxxxxxxx", "c": "x..............."}}},
+}
+
+# Gold rush: fast, bright and sparkly.
+SONGS["GoldRush"] = {
+    "bpm": 168, "root": 55, "scale": "major", "seed": 12,
+    "chords": ["0", "3", "4", "0", "5", "3", "1", "4",
+               "0", "3", "4", "5", "3", "4", "0", "0"],
+    "lead": v(PULSE25, center=79, vol=-8, env=(0.003, 0.07, 0.6, 0.04),
+              vib=(0.1, 6.5, 0.15), echo=(0.268, 0.3, 0.2),
+              bars="A B A C A B C D", patterns={
+                  "A": "4/2 4/2 7/2 4/2 9/2 7/2 4/4",
+                  "B": "2/2 4/2 7/4 4/2 2/2 0/4",
+                  "C": "7/1 9/1 11/1 14/1 11/4 9/2 7/6",
+                  "D": "=7/2 =4/2 =2/2 =4/2 =0/8"}),
+    "arp": v(PULSE12, PLUCK, center=84, vol=-21, pan=0.4, echo=(0.179, 0.3, 0.25),
+             pattern="0 1 2 3 4 3 2 1", rate=1),
+    "bass": v(TRI, center=43, vol=-4, gate=0.8,
+              bars="P", patterns={"P": "0/2 r/2 7/2 r/2 0/2 r/2 7/2 4/2"}),
+    "drums": {"bars": "A A A F", "patterns": {
+        "A": {"k": "x...x...x...x...", "s": "....x.......x...", "h": "..x...x...x...x."},
+        "F": {"k": "x...x...x...x...", "s": "....x.......x.xx", "h": "..x...x...x...x.",
+              "c": "x..............."}}},
+}
+
+# Ending: slow and warm, legato triangle melody over a soft pad and harp.
+SONGS["ending"] = {
+    "bpm": 80, "root": 63, "scale": "major", "seed": 13,
+    "chords": ["0", "5", "3", "4", "0", "2", "3 4", "0"],
+    "lead": v(TRI, center=75, vol=-4, env=(0.04, 0.3, 0.75, 0.25), vib=(0.22, 4.8, 0.3),
+              echo=(0.375, 0.35, 0.25), gate=0.97,
+              bars="A B C B A C B D", patterns={
+                  "A": "4/6 2/2 0/4 2/4",
+                  "B": "2/4 4/4 7/8",
+                  "C": "4/4 2/2 4/2 5/4 4/4",
+                  "D": "=2/4 =1/4 =0/8"}),
+    "pad": v(SQUARE, center=63, vol=-17, cutoff=1800.0, detune=7.0,
+             env=(0.35, 0.5, 0.8, 0.4), pan=-0.15),
+    "arp": v(TRI, PLUCK, center=67, vol=-13, pan=0.3, env=(0.003, 0.3, 0.0, 0.2),
+             pattern="0 1 2 3 2 1 2 1", rate=2),
+    "bass": v(TRI, center=39, vol=-5, env=(0.02, 0.5, 0.6, 0.3),
+              bars="P", patterns={"P": "0/8 4/8"}),
+}
