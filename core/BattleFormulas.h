@@ -1,0 +1,98 @@
+// The battle rules: damage, prices, rewards, roll timing, hand judgement and number display.
+//
+// GameMain inherits these as its own operations. Everything here is a pure computation over the
+// records the hub points at, apart from Dice_Multi (the die strength last drawn by a row) and a
+// memo of the die price. A null record reads as "nothing held or owned": level 0 dice, no
+// equipment, no achievements, the player record's defaults.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/FormulaCache.h"
+#include "core/Hand.h"
+#include "core/MasterData.h"
+#include "platform/BigInteger.h"
+#include "save/CollectionRecords.h"
+#include "save/UserData.h"
+
+class BattleFormulas {
+public:
+    // Records and masters of the running game (owned by the hub).
+    UserData* data = nullptr;
+    DiceData* dice = nullptr;
+    EquipData* equip = nullptr;
+    AchievmentData* achievmentData = nullptr;
+    const Achievment_Master* achievment_master = nullptr;
+    const ItemDataBase* itemData = nullptr;
+    const MonsterData* monster = nullptr;
+
+    // Running chest rush: 1 and 2 damage, 3 and 4 gold.
+    int ChestBonusType = 0;
+    // Selected multi-buy step, index into UpgradeMulti.
+    int MultiButton = 0;
+
+    // Tuning tables.
+    std::array<int, 4> UpgradeMulti{1, 10, 100, 9999};
+    std::array<int, 10> AddDiceMulti{2, 4, 6, 8, 10, 12, 18, 20, 50, 100};
+    std::array<BigInteger, 8> HundMultiBase{100, 120, 160, 480, 900, 3600, 12000, 8600};
+    std::array<int, 8> DiceMultiNumPlus{1, 2, 4, 8, 16, 1, 1, 1};
+    float DefaultWeight = 4.0f;
+    std::array<std::string, 9> tl_en{"", "K", "M", "G", "T", "P", "E", "Z", "Y"};
+    std::array<std::string, 18> tl_jp{"",     "万",     "億",     "兆",     "京",       "垓",
+                                      "禾予", "穣",     "溝",     "澗",     "正",       "載",
+                                      "極",   "恒河沙", "阿僧祇", "那由他", "不可思議", "無量大数"};
+    // Strength factor of each die as last computed by getMulti; the damage reads it.
+    std::array<BigInteger, 8> Dice_Multi{1, 1, 1, 1, 1, 1, 1, 1};
+
+    // Strength factor of a die from its level; also stored in Dice_Multi[diceID].
+    BigInteger getMulti(int diceID);
+    // Damage of face die i (0-4) showing face dmg.
+    BigInteger getDamage(const BigInteger& dmg, int i) const;
+    // Factor of multiplier die i (5-7) showing value dmg.
+    BigInteger getDamageMulti(const BigInteger& dmg, int i) const;
+    // Damage of a roll from the eight per-die values (locked dice hold 0 and 1).
+    BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const;
+    // Hand multiplier in percent (100 = x1).
+    BigInteger getHandMulti(int role) const;
+    // Price of raising a hand from level lv; role does not enter it.
+    BigInteger getHandPrise(int role, int lv) const;
+    // Price of raising die diceID from level lv.
+    BigInteger getDicePrise(int diceID, int lv) const;
+    // Price of the next press in the selected multi-buy step; isOverEnable does not enter it.
+    BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const;
+    // HP and base gold of monster index id; past the table they keep growing by 3 % a stage.
+    BigInteger getMonsterHP(int id) const;
+    BigInteger getMonsterGold(int id) const;
+    // Gold of a defeated monster before any gold rush: equipment, BP shop, dimension bonus and
+    // the achievement bonus applied to its base gold.
+    BigInteger getKillReward(const BigInteger& baseGold) const;
+    // The running gold rush applied to a kill reward.
+    BigInteger applyGoldRush(const BigInteger& gold) const;
+
+    // Interval of the automatic roll in seconds.
+    float rollWeight() const;
+    // Length of the dice bounce in seconds.
+    float bounceDuration() const;
+    // Hand of a roll: entries 0-4 faces (0 when locked), 5-7 multiplier values (1 when locked).
+    Hand judge(const std::array<int, 8>& dices) const;
+
+    // Amount as short text in the player's unit style ("1.23K", "1234.56万"); digit >= 2 reads
+    // the last digit decimal places of number as a fraction.
+    std::string getDigit(const BigInteger& number, int digit) const;
+
+private:
+    std::int64_t diceLevel(int diceID) const;
+    bool owned(int slot) const;
+    // The master entry of achievement n when the player holds it, else null.
+    const AchievmentMaster* heldAchievment(int n) const;
+    int bpShopLv(int item) const;
+    // How many x90/100 item discounts and x95/100 achievement discounts the die price takes.
+    std::array<int, 2> dicePriseDiscounts() const;
+    BigInteger dicePrise(int diceID, std::int64_t lv, const std::array<int, 2>& discounts) const;
+    BigInteger monsterValue(int id, bool hp) const;
+
+    // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.
+    mutable DiceLevelPartCache levelPart_;
+};

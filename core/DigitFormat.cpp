@@ -1,0 +1,136 @@
+// BattleFormulas::getDigit: every amount on screen becomes text here.
+//
+// The number is reduced by one unit group (1000 or 10000) per unit step until it has at most
+// 2 L digits. Truncating divisions compose, so the steps are done as one division by group^k,
+// with k found from the digit count; the cost does not grow with the number of steps, and the
+// full decimal text of a huge number is never rendered.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "core/BattleFormulas.h"
+
+namespace {
+
+struct Style {
+    const std::string* units;
+    int unitCount;
+    int groupDigits;  // digits of one unit step
+    int L;            // digits shown before the point
+};
+
+// UTF-8 of one code point; code points that cannot stand alone become U+FFFD.
+void appendCodePoint(std::string& out, std::uint32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::uint64_t pow10u(int e) {
+    std::uint64_t p = 1;
+    for (int i = 0; i < e; ++i) p *= 10;
+    return p;
+}
+
+// n / 10^e into q (truncating).
+void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e, mpz_class& scratch) {
+    if (e == 0) {
+        q = n;
+        return;
+    }
+    mpz_ui_pow_ui(scratch.get_mpz_t(), 10, e);
+    mpz_tdiv_q(q.get_mpz_t(), n.get_mpz_t(), scratch.get_mpz_t());
+}
+
+// Shows a non-negative amount.
+std::string showMagnitude(mpz_class n, int digit, const Style& st) {
+    if (sgn(n) == 0) return "0";
+    mpz_class scratch;
+    std::string fraction;
+    if (digit > 0 && n >= 1000) {
+        // The first two of the last `digit` decimal places, read without rendering the rest.
+        // A digit count above the number's length takes the whole number.
+        const std::size_t est = mpz_sizeinbase(n.get_mpz_t(), 10);
+        const std::size_t places = std::min<std::size_t>(static_cast<std::size_t>(digit), est);
+        mpz_class low;
+        mpz_ui_pow_ui(scratch.get_mpz_t(), 10, places);
+        mpz_tdiv_r(low.get_mpz_t(), n.get_mpz_t(), scratch.get_mpz_t());
+        std::string text = low.get_str();
+        if (places < est && text.size() < places) text.insert(0, places - text.size(), '0');
+        fraction = text.substr(0, 2);
+        divPow10(n, n, static_cast<std::uint64_t>(digit), scratch);
+    }
+
+    // Unit steps k: the smallest k with at most 2 L digits left. sizeinbase may be one too
+    // large, which can make k one too large; the quotient then has too few digits and k drops.
+    const int twoL = 2 * st.L;
+    const std::size_t est = mpz_sizeinbase(n.get_mpz_t(), 10);
+    std::uint64_t k = 0;
+    if (est > static_cast<std::size_t>(twoL)) {
+        k = (est - twoL + st.groupDigits - 1) / st.groupDigits;
+    }
+    mpz_class q;
+    divPow10(q, n, k * st.groupDigits, scratch);
+    if (k > 0 && q < pow10u(twoL - st.groupDigits)) {
+        --k;
+        divPow10(q, n, k * st.groupDigits, scratch);
+    }
+    const std::uint64_t small = q.get_ui();  // at most 2 L digits now
+
+    if (k == 0 && small < pow10u(st.L)) {
+        std::string text = std::to_string(small);
+        if (!fraction.empty()) {
+            text += '.';
+            text += fraction;
+        }
+        return text;
+    }
+
+    // Units count from index 1 and wrap to the empty unit with a letter a, b, ... per lap.
+    const std::uint64_t position = 1 + k;
+    const auto u = static_cast<std::size_t>(position % static_cast<std::uint64_t>(st.unitCount));
+    const std::uint64_t w = position / static_cast<std::uint64_t>(st.unitCount);
+
+    // The first L + 2 digits of the 2 L-digit zero-padded number, as hundredths. Written from
+    // the integer: the value cut after two decimals, no trailing zeros, no trailing point.
+    const std::uint64_t a = small / pow10u(st.L - 2);
+    std::string out = std::to_string(a / 100);
+    const std::uint64_t cents = a % 100;
+    if (cents != 0) {
+        out += '.';
+        out += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) out += static_cast<char>('0' + cents % 10);
+    }
+    out += st.units[u];
+    if (w >= 1) {
+        appendCodePoint(out, w > 0x10FFFF ? 0xFFFD : static_cast<std::uint32_t>(96 + w));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string BattleFormulas::getDigit(const BigInteger& number, int digit) const {
+    const bool jpn = data ? data->DigitTypeJpn : true;
+    const Style st = jpn ? Style{tl_jp.data(), static_cast<int>(tl_jp.size()), 4, 4}
+                         : Style{tl_en.data(), static_cast<int>(tl_en.size()), 3, 3};
+    if (number.sign() < 0) {
+        std::string out = "-";
+        out += showMagnitude(mpz_class(-number.raw()), digit, st);
+        return out;
+    }
+    return showMagnitude(number.raw(), digit, st);
+}

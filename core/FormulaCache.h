@@ -1,0 +1,74 @@
+// Memo of the level part of the die price, the one costly piece of getDicePrise.
+//
+// The price of a die level is base + k(lv) * (base / 10) with
+//   k(lv) = ((118^lv / 100^lv + 107^lv / 100^lv) * 8 / 10 + 10 lv) / 3 + lv,
+// which is the same for every die and depends on the level alone. Evaluated directly it needs
+// two powers and two long divisions of numbers with tens of thousands of digits at high levels,
+// and a multi-buy caption asks for up to 9999 consecutive levels. So k is kept in a few windows
+// of consecutive levels, and a window grows by stepping the two quotients from lv to lv + 1
+// exactly (quotient and remainder carried along, a handful of linear-time operations per step).
+#pragma once
+
+#include <gmpxx.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/BigInteger.h"
+
+// floor(m^n / d^n) for a fixed m and d, stepped from n to n + 1 exactly.
+class PowerQuotient {
+public:
+    PowerQuotient(unsigned long m, unsigned long d) : m_(m), d_(d) {}
+    // Starts at level n >= 0 by direct evaluation.
+    void reset(std::int64_t n);
+    // Moves to level n + 1.
+    void step();
+    std::int64_t level() const { return n_; }
+    const mpz_class& quotient() const { return q_; }
+    std::size_t bytes() const;
+
+private:
+    unsigned long m_, d_;
+    std::int64_t n_ = 0;
+    mpz_class q_{1};    // floor(m^n / d^n)
+    mpz_class r_{0};    // m^n - q * d^n, in [0, d^n)
+    mpz_class den_{1};  // d^n
+    mpz_class t_;       // scratch
+};
+
+class DiceLevelPartCache {
+public:
+    static constexpr int kWindows = 8;                   // about one per die row
+    static constexpr std::size_t kMaxEntries = 10240;    // a whole maximum-mode run
+    static constexpr std::size_t kMaxBytes = 24u << 20;  // all windows together
+    static constexpr std::int64_t kMaxStepGap = 64;      // steps cheaper than a restart
+
+    // k(lv) for lv >= 2. The reference stays valid until the next call.
+    const BigInteger& get(std::int64_t lv);
+
+    std::size_t bytes() const;
+    void clear() { windows_.clear(); }
+
+private:
+    struct Window {
+        bool live = false;
+        std::int64_t first = 0;  // level of values.front()
+        std::deque<BigInteger> values;
+        PowerQuotient a{59, 50};    // 118^n / 100^n, reduced
+        PowerQuotient b{107, 100};  // 107^n / 100^n
+        std::uint64_t lastUse = 0;
+        std::size_t valueBytes = 0;
+        std::int64_t next() const { return first + static_cast<std::int64_t>(values.size()); }
+    };
+
+    static BigInteger combine(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv);
+    Window& windowFor(std::int64_t lv);
+    void append(Window& w);
+    void trim(Window& current);
+
+    std::vector<Window> windows_;
+    std::uint64_t clock_ = 0;
+};

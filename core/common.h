@@ -1,0 +1,24 @@
+// Static tables shared by the battle formulas and the stage music.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/BigInteger.h"
+
+class common {
+public:
+    // Folder of the save files inside the persistent data folder.
+    static constexpr std::string_view DIRECTORY_NAME = "Data";
+
+    // Price of each die's first level, dice 0-7. Read-only after static initialisation.
+    static const std::array<BigInteger, 8> dice_base_prise;
+
+    // Stage music by the bgID of a monster entry (0-28).
+    static constexpr std::array<std::string_view, 29> BGMList{
+        "1", "3", "1", "1", "4", "1", "5", "2", "5", "3",  "6", "3", "3", "3", "1",
+        "2", "3", "7", "1", "3", "1", "4", "1", "3", "99", "3", "1", "3", "98"};
+
+    // The die strength factors (Dice_Multi) are not kept here: they belong to one game's
+    // hub (BattleFormulas), so two games or two tests never share or leak them.
+};

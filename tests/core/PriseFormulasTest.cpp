@@ -1,0 +1,136 @@
+// Die and hand prices, the multi-buy sum, and the fast die price against the plain formula.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FormulaFixture.h"
+#include "core/common.h"
+
+namespace {
+
+// The die price written out literally, with no memo and no stepping.
+BigInteger plainDicePrise(int die, int lv, int itemDiscounts, int achievmentDiscounts) {
+    const BigInteger base = common::dice_base_prise[die];
+    BigInteger price = base;
+    if (lv >= 2) {
+        const BigInteger A = BigInteger::Pow(118, lv) / BigInteger::Pow(100, lv);
+        const BigInteger B = BigInteger::Pow(107, lv) / BigInteger::Pow(100, lv);
+        const BigInteger k = ((A + B) * 8 / 10 + BigInteger(10) * lv) / 3 + lv;
+        price = base + k * (base / 10);
+    }
+    for (int i = 0; i < itemDiscounts; ++i) price = price * 90 / 100;
+    for (int i = 0; i < achievmentDiscounts; ++i) price = price * 95 / 100;
+    return price;
+}
+
+TEST(DicePrise, FirstLevelsOfDiceZeroAndOne) {
+    FormulaGame g;
+    const long long die0[] = {10, 19, 23, 27, 32, 36, 41, 45, 50, 54, 59, 64};
+    for (int lv = 1; lv <= 12; ++lv) EXPECT_EQ(g.f.getDicePrise(0, lv), BigInteger(die0[lv - 1]));
+    EXPECT_EQ(g.f.getDicePrise(0, 100), BigInteger(4113776));
+    const long long die1[] = {100, 190, 230, 270, 320};
+    for (int lv = 1; lv <= 5; ++lv) EXPECT_EQ(g.f.getDicePrise(1, lv), BigInteger(die1[lv - 1]));
+    EXPECT_EQ(g.f.getDicePrise(7, 0), BigInteger(10000000000000LL));
+}
+
+TEST(DicePrise, ItemAndAchievementDiscountsTruncateInTurn) {
+    FormulaGame g;
+    g.items.items[3].id = 12;
+    g.items.items[40].id = 12;
+    g.own(3);
+    g.own(40, 2);
+    g.items.items[4].id = 12;  // not owned: no discount
+    g.hold(30, 0, 6);
+    g.hold(44, 0, 6);
+    g.master.achievments[31].type = 6;  // not held
+    for (int lv : {1, 7, 100, 1000}) {
+        EXPECT_EQ(g.f.getDicePrise(2, lv), plainDicePrise(2, lv, 2, 2)) << lv;
+    }
+    EXPECT_EQ(g.f.getDicePrise(0, 12), BigInteger(64 * 90 / 100 * 90 / 100 * 95 / 100 * 95 / 100));
+}
+
+TEST(HandPrise, Levels) {
+    BattleFormulas f;
+    const long long prices[] = {120, 288, 691, 1658, 3981, 9555, 22932};
+    for (int lv = 1; lv <= 7; ++lv) EXPECT_EQ(f.getHandPrise(3, lv), BigInteger(prices[lv - 1]));
+    EXPECT_EQ(f.getHandPrise(0, 10), BigInteger(317016));
+}
+
+// The memo must give the formula's value whatever order levels are asked in: ascending runs,
+// short gaps that are stepped over, jumps back, more distinct regions than windows.
+TEST(DicePrise, FastPathMatchesThePlainFormula) {
+    FormulaGame g;
+    const std::vector<int> levels = {1,     2,     3,     100,   99,    101,   1000,  1001,
+                                     1064,  1065,  1129,  1200,  20000, 20001, 20040, 19999,
+                                     2,     5000,  300,   301,   7000,  8000,  9000,  10000,
+                                     11000, 12000, 20000, 13000, 1000,  14000};
+    for (int lv : levels) {
+        for (int die = 0; die < 8; ++die) {
+            ASSERT_EQ(g.f.getDicePrise(die, lv), plainDicePrise(die, lv, 0, 0))
+                << "die " << die << " lv " << lv;
+        }
+    }
+}
+
+TEST(DicePrise, LongAscendingRunPastTheWindowSize) {
+    DiceLevelPartCache cache;
+    const std::int64_t last = 2 + DiceLevelPartCache::kMaxEntries + 50;
+    for (std::int64_t lv = 2; lv <= last; ++lv) cache.get(lv);
+    for (std::int64_t lv : {last, last - 1, std::int64_t{2}, std::int64_t{3}}) {
+        const int l = static_cast<int>(lv);
+        const BigInteger A = BigInteger::Pow(118, l) / BigInteger::Pow(100, l);
+        const BigInteger B = BigInteger::Pow(107, l) / BigInteger::Pow(100, l);
+        EXPECT_EQ(cache.get(lv), ((A + B) * 8 / 10 + BigInteger(10) * l) / 3 + l) << lv;
+    }
+}
+
+TEST(DicePriseMulti, SumsTheSelectedStep) {
+    FormulaGame g;
+    g.level(0, 1);
+    const long long sums[] = {10, 10 + 19 + 23 + 27 + 32 + 36 + 41 + 45 + 50 + 54};
+    for (int mode = 0; mode < 2; ++mode) {
+        g.f.MultiButton = mode;
+        EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(sums[mode]));
+    }
+    g.level(3, 20000);
+    g.f.MultiButton = 2;
+    BigInteger expected = 0;
+    for (int lv = 20000; lv < 20100; ++lv) expected += plainDicePrise(3, lv, 0, 0);
+    EXPECT_EQ(g.f.getDicePriseMulti(3, true), expected);
+}
+
+TEST(DicePriseMulti, MaximumModeKeepsTheFirstLevelThatWouldPassTheGold) {
+    FormulaGame g;
+    g.level(0, 1);
+    g.f.MultiButton = 3;
+    // Prices 10, 19, 23, ...: after 10 + 19 = 29, adding 19 again passes 47.
+    g.user.gold = 47;
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(29));
+    g.user.gold = 48;
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(52));
+    g.user.gold = 0;
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(10));
+
+    // Gold for thousands of levels at a high level, against the plain sum.
+    g.level(0, 3000);
+    g.user.gold = plainDicePrise(0, 6000, 0, 0) * 1000;
+    BigInteger sum = 0;
+    for (int lv = 3000;; ++lv) {
+        const BigInteger p = plainDicePrise(0, lv, 0, 0);
+        sum += p;
+        if (sum + p > g.user.gold || lv - 3000 + 1 == 9999) break;
+    }
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false), sum);
+}
+
+TEST(DicePriseMulti, MaximumModeStopsAtTheStepCount) {
+    FormulaGame g;
+    g.level(0, 1);
+    g.f.MultiButton = 3;
+    g.user.gold = BigInteger::Pow(10, 800);  // more than all 9999 levels together
+    BigInteger expected = 0;
+    for (int lv = 1; lv < 1 + 9999; ++lv) expected += plainDicePrise(0, lv, 0, 0);
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false), expected);
+}
+
+}  // namespace
