@@ -112,7 +112,7 @@ void DiceLevelPartCache::trim(Window& current) {
     };
     while (current.values.size() > kMaxEntries) dropFront(current);
     // Over budget: forget the least recently used other windows, then old levels of this one.
-    while (bytes() > kMaxBytes) {
+    while (bytes() > maxBytes_) {
         Window* lru = nullptr;
         for (Window& w : windows_) {
             if (w.live && &w != &current && (!lru || w.lastUse < lru->lastUse)) lru = &w;
@@ -120,7 +120,7 @@ void DiceLevelPartCache::trim(Window& current) {
         if (!lru) break;
         *lru = Window{};
     }
-    while (bytes() > kMaxBytes && current.values.size() > 1) dropFront(current);
+    while (bytes() > maxBytes_ && current.values.size() > 1) dropFront(current);
 }
 
 std::size_t DiceLevelPartCache::bytes() const {

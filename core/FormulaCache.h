@@ -46,6 +46,8 @@ public:
     static constexpr std::size_t kMaxBytes = 24u << 20;  // all windows together
     static constexpr std::int64_t kMaxStepGap = 64;      // steps cheaper than a restart
 
+    explicit DiceLevelPartCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+
     // k(lv) for lv >= 2. The reference stays valid until the next call.
     const BigInteger& get(std::int64_t lv);
 
@@ -69,6 +71,7 @@ private:
     void append(Window& w);
     void trim(Window& current);
 
+    std::size_t maxBytes_;
     std::vector<Window> windows_;
     std::uint64_t clock_ = 0;
 };

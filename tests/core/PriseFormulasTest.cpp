@@ -84,6 +84,19 @@ TEST(DicePrise, LongAscendingRunPastTheWindowSize) {
     }
 }
 
+TEST(DicePrise, MemoStaysWithinItsBudget) {
+    const std::size_t budget = 256 * 1024;
+    DiceLevelPartCache cache(budget);
+    for (int start : {3000, 9000, 500, 6000, 3000}) {
+        for (int lv = start; lv < start + 300; ++lv) {
+            const BigInteger A = BigInteger::Pow(118, lv) / BigInteger::Pow(100, lv);
+            const BigInteger B = BigInteger::Pow(107, lv) / BigInteger::Pow(100, lv);
+            ASSERT_EQ(cache.get(lv), ((A + B) * 8 / 10 + BigInteger(10) * lv) / 3 + lv) << lv;
+            ASSERT_LE(cache.bytes(), budget) << lv;
+        }
+    }
+}
+
 TEST(DicePriseMulti, SumsTheSelectedStep) {
     FormulaGame g;
     g.level(0, 1);
