@@ -66,10 +66,10 @@ def coin_small(size=64):
 
 def flame(size=64):
     yy, xx = np.mgrid[0:size, 0:size].astype(np.float64)
-    cx, cy = size / 2, size * 0.64
+    cx, cy = size / 2, size * 0.62
     # Teardrop: a circle at the bottom stretched into a point at the top.
-    dy = (yy - cy) / (size * 0.3)
-    dx = (xx - cx) / (size * 0.3)
+    dy = (yy - cy) / (size * 0.34)
+    dx = (xx - cx) / (size * 0.36)
     upper = dy < 0
     widen = np.where(upper, 1 + dy * 0.85, 1.0)
     widen = np.maximum(widen, 0.05)

@@ -214,7 +214,7 @@ def hit(f):
     """Impact burst: flash, spikes, expanding ring, scattering sparks."""
     rng = random.Random(400)
     cx = cy = N / 2
-    core_r = [70, 95, 70, 40, 18][f]
+    core_r = [56, 66, 48, 30, 14][f]
     spike_len = [110, 215, 240, 190, 0][f]
     spike_w = [0.16, 0.12, 0.07, 0.04, 0][f]
     ring_r = [0, 120, 175, 215, 238][f]
@@ -259,7 +259,7 @@ def hit(f):
     layers = [
         tint_mask(blur(all_m[:, :, None], 18)[:, :, 0] * 1.4, hexc("#ff8a1e"), 0.8 * fade),
         tint_mask(blur(all_m[:, :, None], 5)[:, :, 0], hexc("#ffd84a"), fade),
-        tint_mask(blur(b[:, :, None], 2)[:, :, 0] * 0.9, hexc("#fffbe6"), fade),
+        tint_mask(blur(b[:, :, None], 7)[:, :, 0] * 0.85, hexc("#fffbe6"), fade),
         tint_mask(s, (1, 1, 1), fade),
         tint_mask(r * 0.8, hexc("#fff3b0"), fade),
     ]

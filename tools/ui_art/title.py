@@ -210,7 +210,7 @@ def title_bg():
     faces = {n: dice.face(n) for n in (1, 3, 5, 6)}
     gems = {n: dice.multi(n) for n in (1, 2, 3)}
     for surf, x, y, size, rot in ((faces[5], 230, 640, 230, -0.35), (gems[2], 470, 420, 150, 0.3),
-                                  (faces[1], 380, 860, 140, 0.2), (faces[6], 1480, 640, 110, 0.4),
+                                  (faces[1], 380, 860, 140, 0.2), (faces[6], 1600, 780, 100, 0.4),
                                   (gems[1], 2170, 560, 120, -0.25), (faces[3], 820, 220, 110, 0.5),
                                   (gems[3], 1440, 240, 100, -0.4)):
         _floating_die(c, surf, x, y, size, rot)
