@@ -71,7 +71,11 @@ std::string showMagnitude(mpz_class n, int digit, const Style& st) {
         std::string text = low.get_str();
         if (places < est && text.size() < places) text.insert(0, places - text.size(), '0');
         fraction = text.substr(0, 2);
-        divPow10(n, n, static_cast<std::uint64_t>(digit), scratch);
+        if (static_cast<std::size_t>(digit) >= est) {
+            n = 0;  // no power of ten that large is ever built
+        } else {
+            divPow10(n, n, static_cast<std::uint64_t>(digit), scratch);
+        }
     }
 
     // Unit steps k: the smallest k with at most 2 L digits left. sizeinbase may be one too
