@@ -1,0 +1,235 @@
+#include "core/GameMain.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameContext.h"
+#include "core/Monster.h"
+#include "core/StoryPlayer.h"
+#include "core/common.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "save/SaveStore.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+#include "upgrades/itemDrop.h"
+
+GameMain::GameMain() = default;
+GameMain::~GameMain() = default;
+
+namespace {
+AudioManager* audio(Engine& e) { return AudioManager::Instance(e); }
+void playSE(Engine& e, const char* name) {
+    if (auto* a = audio(e)) a->PlaySE(name, 0);
+}
+void setActive(Node* n, bool on) {
+    if (n) n->setActive(on);
+}
+void setActive(Component* c, bool on) {
+    if (c) c->node().setActive(on);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- creation and first frame
+
+void GameMain::awake() {
+    SaveStore* store = context ? context->store.get() : nullptr;
+    ownedData_ = std::make_unique<UserData>(store);
+    data = ownedData_.get();
+    data->LoadUserData();
+
+    if (Node* am = engine().find("AudioManager"))
+        if (auto* a = am->getComponent<AudioManager>()) a->data = data;
+
+    int achievCount = context ? static_cast<int>(context->achievments.achievments.size()) : 0;
+    ownedAchievments_ = std::make_unique<AchievmentData>(store, achievCount);
+    achievmentData = ownedAchievments_.get();
+    achievmentData->LoadAchievment();
+    ownedDice_ = std::make_unique<DiceData>(store);
+    dice = ownedDice_.get();
+    dice->LoadDiceData();
+    ownedEquip_ = std::make_unique<EquipData>(store);
+    equip = ownedEquip_.get();
+    equip->LoadEquips();
+    ownedStory_ = std::make_unique<StoryData>(store);
+    storyData = ownedStory_.get();
+    storyData->LoadStoryRead();
+    if (context) {
+        monster = &context->monsters;
+        achievment_master = &context->achievments;
+        itemData = &context->items;
+    }
+    if (mon_object) {
+        int monsterCount = monster ? static_cast<int>(monster->monsters.size()) : 0;
+        mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, monsterCount);
+        mon_object->destroyMonster->LoadDestroyList();
+    }
+
+    isEvent = false;
+    if (gold_text) gold_text->text = getDigit(data->gold, 0);
+    if (data->first && data->BPShopLv[4] >= 1) {
+        data->gold += BigInteger(100) * BigInteger(data->BPShopLv[4]);
+        data->first = false;
+    }
+    setActive(NextDimengeonButton, false);
+    if (RollSlider) RollSlider->setMaxValue(RollWeight);
+}
+
+void GameMain::start() {
+    if (drop) drop->MakeDrop();
+    for (ParticleEffect* p : {particle_damage, particle_gold}) {
+        if (!p) continue;
+        p->stop();
+        p->clear();
+        p->node().setActive(false);
+    }
+    setActive(fevertext, false);
+    setActive(fevercount, false);
+    setActive(DebugSW, false);
+
+    dim_base = dim_base * BigInteger::Pow(3, data->dimengeon);
+    DimengeonMeter(0);
+    if (dim_text) dim_text->text = getDigit(data->dim_xp, 0) + "%";
+
+    if (tgl_AutoNextStage) tgl_AutoNextStage->setIsOnWithoutNotify(data->AutoNextStage);
+    // A new record's start-time text already holds the earliest date, so that date also
+    // counts as "not set": otherwise the start of the game would never be recorded.
+    if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
+        data->GameStartTime = engine().clock().now();
+
+    if (ChestSlider) ChestSlider->setMaxValue(100);
+    if (chestNum) chestNum->text = "x " + std::to_string(data->ChestNum);
+    getChestMeter();
+    if (ChestSlider) ChestSlider->setValue(static_cast<float>(data->ChestMeter));
+
+    data->SaveUserData();
+    if (storyData && !storyData->read(0)) EventStart(0);
+
+    DateTime now = engine().clock().now();
+    std::int64_t d = (now.endOfDay() - data->LastLoginDate.endOfDay()) / 86400;
+    if (d > 730000) {
+        isShowLoginBonus = false;
+    } else {
+        if (d >= 1) isShowLoginBonus = false;
+        ReturnBonus();
+    }
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameMain::update(float dt) {
+    if (isEvent) {
+        isRollStart = false;
+        return;
+    }
+    RollCounter += dt;
+    if (RollSlider) RollSlider->setValue(RollCounter);
+    RollWeight = getRollWeight();
+    if (RollCounter >= RollWeight && !isRollStart) {
+        RollCounter = 0;
+        if (RollSlider) RollSlider->setValue(0);
+        BounceDice();
+    }
+
+    if (ChestBonusType >= 1 && !isChestBonus) startChestBonus();
+    if (isChestBonus) {
+        if (ChestTimerCounter < ChestTimer) {
+            ChestTimerCounter += dt;
+            float left = ChestTimer - ChestTimerCounter;
+            if (fevercount) {
+                // "{0:#.00}": no leading zero below one second.
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2f", std::max(0.0f, left));
+                std::string s = buf;
+                if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+                fevercount->text = s + "s";
+            }
+        }
+        if (ChestTimerCounter >= ChestTimer) finishChestBonus();
+    }
+
+    if (!isShowLoginBonus && !isLoginBonusActive) {
+        isShowLoginBonus = true;
+        isLoginBonusActive = true;
+        ShowLoginBonus();
+    }
+
+    if (isStarPlay) {
+        starCounter += dt;
+        if (starCounter >= 2.0f) {
+            isStarPlay = false;
+            if (particle_star) {
+                particle_star->stop();
+                particle_star->node().setActive(false);
+            }
+            starCounter = 0;
+        }
+    }
+    if (returnBonus && !returnBonus->isDestroyed()) returnBonus->setAsLastSibling();
+    if (isEvent) isRollStart = false;
+}
+
+void GameMain::onApplicationPause(bool paused) {
+    if (!paused || !data) return;
+    data->SaveUserData();
+    if (context && context->store) context->store->flush();
+    engine().log().line("Pause()");
+}
+
+void GameMain::onApplicationQuit() {
+    if (!data) return;
+    data->LastLoginDate = engine().clock().now();
+    data->SaveUserData();
+    if (context && context->store) context->store->flush();
+    engine().log().line("Quit");
+}
+
+// ---------------------------------------------------------------- events and tutorial
+
+void GameMain::EventStart(int storyID) {
+    if (!storyData || storyData->read(storyID)) return;
+    isEvent = true;
+    Node* ev = engine().instantiate("Prefab/EventCanvas");
+    auto* story = ev ? ev->getComponentInChildren<StoryPlayer>() : nullptr;
+    if (!story) {
+        // No story screen in this build: the battle must not stay held.
+        if (ev) ev->destroy();
+        isEvent = false;
+        if (storyID == 0 && data->showTutorial == 0) ShowTutorial();
+        return;
+    }
+    story->storyID = storyID;
+    ev->name = "EventCanvas";
+    story->StartEvent();
+}
+
+void GameMain::ShowTutorial() {
+    if (engine().find("TutorialCanvas")) return;
+    Node* t = engine().instantiate("Prefab/TutorialCanvas");
+    if (t) t->name = "TutorialCanvas";
+}
+
+void GameMain::tglDebugSW() {
+    if (DebugSW) debugSW = DebugSW->isOn();
+}
+
+// ---------------------------------------------------------------- login and return bonus
+
+void GameMain::ShowLoginBonus() {
+    if (loginbonus.empty() || !engine().hasTemplate(loginbonus)) return;
+    engine().instantiate(loginbonus);
+    loginbonus.clear();
+}
+
+void GameMain::ReturnBonus() {
+    // The return bonus pop-up comes with the login and return bonus feature.
+}
+
+void GameMain::PlayStageMusicForCurrentStage() {
+    if (!monster || monster->monsters.empty()) return;
+    int n = static_cast<int>(monster->monsters.size());
+    int idx = ((data->stage % 182) % n + n) % n;
+    int bg = monster->monsters[idx].bgID;
+    if (bg < 0 || bg >= static_cast<int>(common::BGMList.size())) return;
+    if (auto* a = audio(engine())) a->PlayBGM(std::string(common::BGMList[bg]), 0.2f);
+}

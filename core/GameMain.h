@@ -1,0 +1,134 @@
+// The hub of the battle scene: owns the loaded records, runs the roll timer, dispatches the
+// story, tutorial, login and return bonus, and carries the battle formulas.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BattleFormulas.h"
+#include "core/Hand.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Tween.h"
+#include "save/CollectionRecords.h"
+#include "save/UserData.h"
+
+class Image;
+class Text;
+class Slider;
+class Toggle;
+class ParticleEffect;
+class Monster;
+class itemDrop;
+struct GameContext;
+
+class GameMain : public Component, public BattleFormulas {
+public:
+    GameMain();
+    ~GameMain() override;
+
+    // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
+    std::array<int, 8> dices{};
+    std::array<Image*, 8> dice_image{};
+    std::array<Text*, 3> dice_multi_text{};
+    itemDrop* drop = nullptr;
+    std::array<std::string, 6> dice_sprite{};  // face pictures, index = face - 1
+    std::string dice_sprite_null;              // blank face while bouncing
+    Text* txtDmg = nullptr;
+    Text* txtTotalDmg = nullptr;
+    Text* textRole = nullptr;
+    Slider* RollSlider = nullptr;
+    float RollWeight = 3.0f;
+    float RollCounter = 0;
+    bool isRollStart = false;
+    Text* dim_text = nullptr;
+    Text* gold_text = nullptr;
+    Node* NextDimengeonButton = nullptr;
+    Monster* mon_object = nullptr;
+    Slider* ChestSlider = nullptr;
+    Node* DimengeonResetAlert = nullptr;
+    BigInteger dim_base = 1500000;
+    Toggle* tgl_AutoNextStage = nullptr;
+    float ChestTimerCounter = 0;
+    bool isChestBonus = false;
+    float ChestTimer = 0;
+    Text* fevertext = nullptr;
+    Text* fevercount = nullptr;
+    ParticleEffect* particle_gold = nullptr;
+    ParticleEffect* particle_star = nullptr;
+    ParticleEffect* particle_damage = nullptr;
+    Toggle* DebugSW = nullptr;
+    bool debugSW = false;
+    bool isEvent = false;
+    bool isShowLoginBonus = false;
+    std::string loginbonus;  // template path of the login bonus panel
+    Node* returnBonus = nullptr;
+    float starCounter = 0;
+    std::vector<Tween> DiceBounceTweener;
+    StoryData* storyData = nullptr;
+    Slider* DimengeonSlider = nullptr;
+    Text* NextDimengeonText = nullptr;
+    Text* chestNum = nullptr;
+    bool isStarPlay = false;
+    Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
+    Color fontCol = Color::white();
+
+    GameContext* context = nullptr;  // set by the scene builder
+
+    // Scene hooks.
+    void awake() override;
+    void start() override;
+    void update(float dt) override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    void EventStart(int storyID);
+    void ShowTutorial();
+    void tglDebugSW();
+
+    // Roll and judgement.
+    void PushRollDice();
+    void BounceDice();
+    void RollDice();
+    void ShowJudge(Hand role);
+    float getRollWeight();
+    void DamageText_Single(const std::array<BigInteger, 8>& dmg);
+    void DamageText(const BigInteger& damage);
+
+    // Treasure chest meter and rushes.
+    void ChestMeter();
+    float getChestMeter();
+    void TweenChestSlider(int start, int end);
+    void CompleteChestSlider();
+    void GetChest();
+    void startChestBonus();
+    void finishChestBonus();
+
+    // Dimension meter and resets.
+    void DimengeonMeter(const BigInteger& gold);
+    void DimengeonReset();
+    void HardReset();
+    void ShowDimengeonResetAlert();
+    void CloseDimengeonResetAlert();
+
+    // Login and return bonus (their screens come with the bonus feature).
+    void ShowLoginBonus();
+    void ReturnBonus();
+
+    // Stage music of the monster entry at index stage mod 182.
+    void PlayStageMusicForCurrentStage();
+
+private:
+    bool isLoginBonusActive = false;
+    std::map<Node*, Vec3> diceHome_;
+    float chestRequirement_ = 100.0f;
+    bool eventAtFrameStart_ = false;
+    std::unique_ptr<UserData> ownedData_;
+    std::unique_ptr<AchievmentData> ownedAchievments_;
+    std::unique_ptr<DiceData> ownedDice_;
+    std::unique_ptr<EquipData> ownedEquip_;
+    std::unique_ptr<StoryData> ownedStory_;
+};

@@ -1,0 +1,174 @@
+#include "core/MainSceneBuilder.h"
+
+#include "core/DebugTest.h"
+#include "core/GameContext.h"
+#include "core/GameMain.h"
+#include "core/Monster.h"
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "platform/Widgets.h"
+#include "ui/DisplayBindings.h"
+#include "upgrades/DicePanel.h"
+#include "upgrades/ComboUpgrade.h"
+#include "upgrades/UpgradePanels.h"
+#include "upgrades/itemDrop.h"
+
+namespace {
+
+template <class T>
+T* comp(Node* root, const char* path) {
+    Node* n = root ? root->findPath(path) : nullptr;
+    return n ? n->getComponent<T>() : nullptr;
+}
+
+void onClick(Node* root, const char* path, std::function<void()> fn) {
+    if (auto* b = comp<Button>(root, path)) b->addListener(std::move(fn));
+}
+
+effect_slash* wireEffect(Node* canvas, const char* path, Monster* mon) {
+    Node* n = canvas->findPath(path);
+    if (!n) return nullptr;
+    auto* fx = n->addComponent<effect_slash>();
+    fx->monster = mon;
+    if (Node* hitNode = n->child("Hit")) {
+        fx->hit = hitNode->addComponent<effect_slash>();
+        fx->hit->monster = nullptr;
+    }
+    return fx;
+}
+
+}  // namespace
+
+void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
+    Node* canvas = root.addChild(layout::load(e, "layouts/main.json"));
+    canvas->name = "Canvas";
+    root.createChild("UICanvas")->sortOrder = 5;
+
+    auto* main = canvas->addComponent<GameMain>();
+    main->context = &ctx;
+    Node* monNode = canvas->findPath("MonsterArea/Monster");
+    auto* mon = (monNode ? monNode : canvas)->addComponent<Monster>();
+    main->mon_object = mon;
+    mon->main = main;
+    mon->image = comp<Image>(canvas, "MonsterArea/Monster");
+    mon->hp_slider = comp<Slider>(canvas, "HpBar");
+    mon->monstername = comp<Text>(canvas, "MonsterName");
+    mon->bg_image = comp<Image>(canvas, "BG");
+    mon->red_filter = comp<Image>(canvas, "RedFilter");
+    mon->effect_normal = wireEffect(canvas, "MonsterArea/EffectNormal", mon);
+    mon->effect_power = wireEffect(canvas, "MonsterArea/EffectPower", mon);
+    mon->effect_sp = wireEffect(canvas, "MonsterArea/EffectSp", mon);
+
+    if (Node* coins = canvas->child("Coins")) {
+        auto* ctl = coins->addComponent<CoinMoverController>();
+        Node* goldIcon = canvas->findPath("GoldBox/Icon");
+        for (auto& c : coins->children()) {
+            auto* m = c->addComponent<GetCoinMover>();
+            m->image = c->getComponent<Image>();
+            m->sprites = {"pictures/coins/coin1.png", "pictures/coins/coin2.png",
+                          "pictures/coins/coin3.png", "pictures/coins/coin4.png"};
+            // The coins fly to the gold counter of this layout.
+            if (goldIcon) {
+                Vec3 target = goldIcon->parent()->localPosition + goldIcon->localPosition;
+                m->coinPos = target - coins->localPosition;
+            }
+            ctl->coins.push_back(m);
+        }
+        mon->coinmove = ctl;
+    }
+    if (Node* gg = canvas->findPath("DamageRoot/GoldGain")) {
+        auto* ga = gg->addComponent<getGoldAnimation>();
+        ga->main = main;
+        ga->txt = gg->getComponent<Text>();
+        mon->getGoldAnimation_ = ga;
+    }
+
+    for (int i = 0; i < 8; ++i) {
+        std::string p = "Die" + std::to_string(i);
+        main->dice_image[i] = comp<Image>(canvas, p.c_str());
+        if (i >= 5) main->dice_multi_text[i - 5] = comp<Text>(canvas, (p + "/Value").c_str());
+    }
+    for (int f = 1; f <= 6; ++f) main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
+    main->dice_sprite_null = "pictures/dice/blank.png";
+    main->txtDmg = comp<Text>(canvas, "DamageLine");
+    main->txtTotalDmg = comp<Text>(canvas, "DamageRoot/TotalDmg");
+    main->textRole = comp<Text>(canvas, "HandName");
+    main->RollSlider = comp<Slider>(canvas, "RollSlider");
+    main->dim_text = comp<Text>(canvas, "DimBox/Value");
+    main->gold_text = comp<Text>(canvas, "GoldBox/Gold");
+    main->NextDimengeonButton = canvas->child("NextDimengeon");
+    main->ChestSlider = comp<Slider>(canvas, "Meters/ChestSlider");
+    main->DimengeonResetAlert = canvas->child("DimengeonResetAlert");
+    main->tgl_AutoNextStage = comp<Toggle>(canvas, "AutoNext");
+    main->fevertext = comp<Text>(canvas, "FeverText");
+    main->fevercount = comp<Text>(canvas, "FeverCount");
+    main->particle_gold = comp<ParticleEffect>(canvas, "GoldParticles");
+    main->particle_star = comp<ParticleEffect>(canvas, "Meters/StarBurst");
+    main->particle_damage = comp<ParticleEffect>(canvas, "DamageParticles");
+    main->DebugSW = comp<Toggle>(canvas, "DebugSW");
+    main->DimengeonSlider = comp<Slider>(canvas, "Meters/DimSlider");
+    main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
+    main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
+    main->loginbonus = "Prefab/LoginBonus";
+
+    auto* drop = canvas->addComponent<itemDrop>();
+    drop->main = main;
+    main->drop = drop;
+
+    if (Node* g = canvas->findPath("GoldBox/Gold")) {
+        auto* cg = g->addComponent<ChangeGold>();
+        cg->main = main;
+        cg->txt = g->getComponent<Text>();
+    }
+    if (Node* s = canvas->findPath("StageBox/Stage")) {
+        auto* cs = s->addComponent<ChangeStage>();
+        cs->main = main;
+        cs->txt = s->getComponent<Text>();
+    }
+    if (Node* bp = canvas->findPath("BPBox/BP")) bp->addComponent<BpLabel>()->main = main;
+
+    onClick(canvas, "Roll", [main] { main->PushRollDice(); });
+    onClick(canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });
+    onClick(canvas, "PrevStage", [mon] { mon->PressStageMoveButton(-1); });
+    onClick(canvas, "NextStage", [mon] { mon->PressStageMoveButton(1); });
+    onClick(canvas, "NextDimengeon", [main] { main->ShowDimengeonResetAlert(); });
+    onClick(canvas, "DimengeonResetAlert/Panel/Yes", [main] { main->DimengeonReset(); });
+    onClick(canvas, "DimengeonResetAlert/Panel/No", [main] { main->CloseDimengeonResetAlert(); });
+    if (auto* t = main->tgl_AutoNextStage)
+        t->addListener([main](bool on) {
+            if (main->data) main->data->AutoNextStage = on;
+        });
+    if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
+    canvas->addComponent<test>();
+
+    // Upgrade panels sit above the battle, parked off screen until opened.
+    if (Node* dicePanel = buildDicePanel(e, *main)) {
+        Node* p = canvas->addChild(std::unique_ptr<Node>(dicePanel));
+        auto* dp = p->getComponent<DicePanel>();
+        onClick(canvas, "DiceButton", [dp] {
+            if (dp) dp->Show();
+        });
+    }
+    if (Node* comboPanel = buildComboPanel(e, *main)) {
+        Node* p = canvas->addChild(std::unique_ptr<Node>(comboPanel));
+        auto* cu = p->getComponentInChildren<ComboUpgrade>();
+        onClick(canvas, "HandButton", [cu] {
+            if (cu) cu->ShowComboUpgrade();
+        });
+    }
+    // The confirmation panel draws above the panels.
+    if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
+}
+
+std::string mainSceneSummary(Engine& e) {
+    Node* canvas = e.find("Canvas");
+    auto* main = canvas ? canvas->getComponent<GameMain>() : nullptr;
+    if (!main || !main->data) return "scene " + e.activeSceneName();
+    const UserData& d = *main->data;
+    std::string lv;
+    for (const Dice& x : main->dice->dices) lv += (lv.empty() ? "" : ",") + std::to_string(x.lv);
+    return "stage " + std::to_string(d.stage) + " (max " + std::to_string(d.stageMax) + "), gold " +
+           d.gold.toString() + ", total gold " + d.totalGold.toString() + ", defeated " +
+           std::to_string(d.totalDestroyMonster) + ", rolls " + std::to_string(d.HandRoll) +
+           ", dice " + lv;
+}

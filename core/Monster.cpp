@@ -1,0 +1,238 @@
+#include "core/Monster.h"
+
+#include "core/GameMain.h"
+#include "core/common.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+#include "ui/DisplayBindings.h"
+
+namespace {
+void playSE(Engine& e, const char* name) {
+    if (auto* a = AudioManager::Instance(e)) a->PlaySE(name, 0);
+}
+}  // namespace
+
+void Monster::start() {
+    stageMove(0);
+    hpObserver_.observe(
+        engine(), [this] { return hp; }, [this](const BigInteger&) { HpSliderValue(); });
+}
+
+void Monster::HpSliderValue() {
+    if (!hp_slider || hp_max <= BigInteger(0)) return;
+    float v = (hp * BigInteger(100) / hp_max).toFloat();
+    engine().tweens().killTarget(&hp_slider->node());
+    engine().tweens().sliderValue(hp_slider, v / 100.0f, 0.2f).ease(Ease::OutCirc);
+}
+
+void Monster::shake(Node* n, float duration, float strength) {
+    if (!n) return;
+    engine().tweens().shakePosition(n, duration, strength, 10, 90, false, true);
+}
+
+void Monster::flash() {
+    if (!image) return;
+    image->color = {1, 0, 0, image->color.a};
+    engine().tweens().color(image, {1, 1, 1, image->color.a}, 0.6f);
+}
+
+void Monster::Damage(const BigInteger& damage, Hand role) {
+    isDamage = true;
+    if (main) main->isRollStart = false;
+    Node* mon = image ? &image->node() : nullptr;
+    Node* bg = bg_image ? &bg_image->node() : nullptr;
+    effect_slash* effect = effect_normal;
+    switch (role) {
+        case Hand::none:
+            playSE(engine(), AUDIO::SE_ATTACK1);
+            break;
+        case Hand::OnePair:
+            playSE(engine(), AUDIO::SE_ATTACK2);
+            shake(mon, 0.5f, 4);
+            break;
+        case Hand::TwoPair:
+            playSE(engine(), AUDIO::SE_ATTACK2);
+            shake(mon, 0.5f, 8);
+            break;
+        case Hand::ThreeCard:
+            playSE(engine(), AUDIO::SE_ATTACK3);
+            shake(mon, 0.6f, 12);
+            break;
+        case Hand::FullHouse:
+            playSE(engine(), AUDIO::SE_ATTACK5);
+            effect = effect_power;
+            shake(mon, 0.6f, 12);
+            shake(bg, 0.5f, 12);
+            flash();
+            break;
+        case Hand::FourCard:
+            playSE(engine(), AUDIO::SE_ATTACK4);
+            effect = effect_power;
+            shake(bg, 0.5f, 4);
+            shake(mon, 0.6f, 12);
+            break;
+        case Hand::FiveCard:
+            playSE(engine(), AUDIO::SE_ATTACK6);
+            effect = effect_sp;
+            shake(mon, 0.6f, 12);
+            shake(bg, 0.5f, 8);
+            flash();
+            if (red_filter) {
+                red_filter->color = {0.8f, 0.5f, 0.5f, 0.7f};
+                engine().tweens().fade(red_filter, 0, 0.6f);
+            }
+            break;
+        case Hand::Straight:
+            playSE(engine(), AUDIO::SE_ATTACK5);
+            effect = effect_sp;
+            shake(mon, 0.6f, 12);
+            shake(bg, 0.5f, 12);
+            flash();
+            break;
+    }
+    if (!effect) {
+        HitEffectComplete(damage, role);
+        return;
+    }
+    effect->damage = damage;
+    effect->role = role;
+    effect->startEffect();
+}
+
+void Monster::HitEffectComplete(const BigInteger& damage, Hand role) {
+    // A hit that lands while the monster is already dying changes nothing: it pays once.
+    if (dying_) return;
+    hp = hp - damage;
+    if (hp <= BigInteger(0)) {
+        hp = 0;
+        Destroy();
+    } else {
+        isDamage = false;
+    }
+}
+
+void Monster::Destroy() {
+    dying_ = true;
+    if (!image) {
+        DestroyComplete();
+        return;
+    }
+    playSE(engine(), AUDIO::SE_MONSTER_DEAD);
+    Node& pic = image->node();
+    image->color = DestroyColor;
+    auto& tw = engine().tweens();
+    Sequence s = tw.sequence(&pic);
+    s.append(tw.scaleY(&pic, 0, 0.4f));
+    s.join(tw.fade(image, 0, 0.4f));
+    s.onComplete([this] { DestroyComplete(); });
+}
+
+void Monster::DestroyComplete() {
+    if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
+    BigInteger g = main->getKillReward(gold);
+    playSE(engine(), AUDIO::SE_GETCOIN);
+    g = main->applyGoldRush(g);
+    gold = g;
+    main->data->gold += gold;
+    main->data->totalGold += gold;
+    if (getGoldAnimation_) getGoldAnimation_->StartAnimation(gold);
+    if (coinmove) coinmove->StartCoin(gold);
+    main->DimengeonMeter(gold);
+    if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
+        destroyMonster->DestroyList[id] += 1;
+    destroyMonster->SaveDestroyList();
+    ++defeatsPaid_;
+    dying_ = false;
+    LoadMonster();
+    main->data->totalDestroyMonster += 1;
+    main->data->SaveUserData();
+    destroyMonster->SaveDestroyList();
+}
+
+void Monster::LoadMonster() {
+    auto& list = destroyMonster->DestroyList;
+    bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
+    int step = (main->data->AutoNextStage && beaten) ? 1 : 0;
+    isDamage = false;
+    stageMove(step);
+    if (image) {
+        engine().tweens().killTarget(&image->node());
+        image->color = {1, 1, 1, 0};
+        engine().tweens().fade(image, 1, 0.4f);
+    }
+}
+
+void Monster::PressStageMoveButton(int arg) {
+    if (main->isEvent || main->isRollStart || isDamage) return;
+    playSE(engine(), AUDIO::SE_BUTTON);
+    stageMove(arg);
+}
+
+void Monster::stageMove(int arg) {
+    auto& list = destroyMonster->DestroyList;
+    if (static_cast<int>(list.size()) <= id + arg + 1) {
+        list.push_back(0);
+        destroyMonster->SaveDestroyList();
+    }
+    bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
+    if (arg == 1 && !beaten) return;
+    if (arg != 0 && (main->isRollStart || isDamage)) return;
+    UserData& data = *main->data;
+    int s = data.stage + arg;
+    if (s < 1) return;
+
+    const auto& table = main->monster->monsters;
+    int N = static_cast<int>(table.size());
+    if (N == 0) return;
+    int k = s <= N ? s - 1 : (s % N) - 1;
+    if (k < 0) k = 0;
+    const MonsterEntry& e = table[k];
+
+    if (!main->isChestBonus && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
+        if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(std::string(common::BGMList[e.bgID]), 0.2f);
+
+    if (image) {
+        Node& pic = image->node();
+        if (!homesKnown_) {
+            imageHome_ = pic.localPosition;
+            if (bg_image) bgHome_ = bg_image->node().localPosition;
+            homesKnown_ = true;
+        }
+        engine().tweens().killTarget(&pic);
+        pic.localPosition = imageHome_;
+        pic.localScale = monsterScale;
+        image->setPicture(e.sprite);
+        image->setNativeSize();
+    }
+    if (monstername) monstername->text = e.monName;
+    data.stage = s;
+    if (data.stageMax < s) data.stageMax = s;
+    if (bg_image) bg_image->setPicture(e.bg_sprite);
+
+    id = s - 1;
+    // A defeat list shorter than the stage (a record restored from defaults) is padded, so
+    // defeats at this stage are counted and the next stage can open.
+    if (static_cast<int>(list.size()) < id + 1) {
+        list.resize(static_cast<std::size_t>(id) + 1, 0);
+        destroyMonster->SaveDestroyList();
+    }
+    hp_max = main->getMonsterHP(id);
+    hp = hp_max;
+    gold = main->getMonsterGold(id);
+
+    static constexpr std::pair<int, int> kStories[] = {{12, 1},  {31, 2},  {52, 3},  {83, 4},
+                                                       {92, 5},  {107, 6}, {135, 7}, {146, 8},
+                                                       {167, 9}, {181, 10}};
+    for (auto [index, story] : kStories)
+        if (id == index && !main->storyData->read(story)) main->EventStart(story);
+}
+
+void Monster::test1() { Damage(0, Hand::FiveCard); }
+void Monster::test2() { Damage(0, Hand::FullHouse); }
+void Monster::test3() { Damage(0, Hand::Straight); }
+void Monster::test1p() { Damage(0, Hand::OnePair); }
+void Monster::test2p() { Damage(0, Hand::TwoPair); }
+void Monster::test3c() { Damage(0, Hand::ThreeCard); }
+void Monster::test4c() { Damage(0, Hand::FourCard); }

@@ -1,0 +1,51 @@
+#include "story/TemplateBuilders.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "platform/Widgets.h"
+#include "story/tutorial.h"
+
+namespace {
+
+std::unique_ptr<Node> buildTutorial(Engine& e, const std::string& layoutPath) {
+    std::unique_ptr<Node> root = layout::load(e, layoutPath);
+    root->sortOrder = 10;
+    root->addComponent<Canvas>()->sortingOrder = 10;
+    auto* t = root->addComponent<tutorial>();
+    Node* panel = root->child("Panel");
+    if (!panel) return root;
+    for (int i = 0;; ++i) {
+        Node* page = panel->child("Page" + std::to_string(i));
+        if (!page) break;
+        t->desc.push_back(page);
+        for (auto& c : page->children())
+            if (c->name.rfind("Arrow", 0) == 0) c->addComponent<tutorial_arrow>()->tutorial_ = t;
+    }
+    t->btnNext = panel->child("Next");
+    t->btnForward = panel->child("Back");
+    auto bind = [panel](const char* name, std::function<void()> fn) {
+        if (Node* n = panel->child(name))
+            if (auto* b = n->getComponent<Button>()) b->addListener(std::move(fn));
+    };
+    bind("Next", [t] { t->MoveDesc(1); });
+    bind("Back", [t] { t->MoveDesc(-1); });
+    bind("Close", [t] { t->btnClose(); });
+    return root;
+}
+
+}  // namespace
+
+void registerTemplates(Engine& e) {
+    const std::pair<const char*, const char*> tutorials[] = {
+        {"Prefab/TutorialCanvas", "layouts/tutorial1.json"},
+        {"Prefab/TutorialCanvas2", "layouts/tutorial2.json"},
+        {"Prefab/TutorialCanvas3", "layouts/tutorial3.json"},
+        {"Prefab/TutorialCanvas5", "layouts/tutorial5.json"},
+    };
+    for (auto [path, file] : tutorials) {
+        std::string f = file;
+        e.registerTemplate(path, [f](Engine& en) { return buildTutorial(en, f); });
+    }
+}

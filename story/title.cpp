@@ -1,0 +1,48 @@
+#include "story/title.h"
+
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "save/UserData.h"
+#include "services/AdService.h"
+#include "story/FadeManager.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+
+title::title() = default;
+title::~title() = default;
+
+void title::awake() {
+    screenWidth = engine().system().screenResolution().x;
+    data = std::make_unique<UserData>(store);
+    if (adUtility) {
+        float k = screenWidth / 854.0f;
+        for (const BannerConfig& cfg : adUtility->bannerConfigs())
+            adUtility->showBanner(cfg.androidAppId, screenWidth - 320 * k, 0, 320 * k, 50 * k);
+    }
+    data->LoadUserData();
+}
+
+void title::start() {
+    res = engine().prefs().getInt("Reserve", 0);
+    if (version) version->text = "Version " + engine().system().appVersion();
+}
+
+void title::PressStartButton() {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_TITLE, 0);
+    if (auto* f = FadeManager::Instance(engine()))
+        if (!f->isFading) f->LoadScene("MainGame", 0.3f);
+}
+
+void title::Reservation() {
+    if (res != 0) return;
+    Reserve += 1;
+    auto* a = AudioManager::Instance(engine());
+    if (a) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    if (Reserve >= 10) {
+        res = 1;
+        if (a) a->PlaySE(AUDIO::SE_LVUP, 0);
+        data->bp += 20;
+        engine().prefs().setInt("Reserve", 1);
+        data->SaveUserData();
+    }
+}

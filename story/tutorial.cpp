@@ -1,0 +1,60 @@
+#include "story/tutorial.h"
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+
+namespace {
+GameMain* findMain(Engine& e) {
+    Node* canvas = e.find("Canvas");
+    return canvas ? canvas->getComponent<GameMain>() : nullptr;
+}
+}  // namespace
+
+void tutorial::start() {
+    main = findMain(engine());
+    if (main) main->isEvent = true;
+    count = 0;
+    for (std::size_t i = 0; i < desc.size(); ++i)
+        if (desc[i]) desc[i]->setActive(i == 0);
+    MoveDesc(0);
+}
+
+void tutorial::MoveDesc(int arg) {
+    if (arg != 0)
+        if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    int pages = static_cast<int>(desc.size());
+    int n = count + arg;
+    if (n < 0 || n >= pages) return;
+    if (desc[count]) desc[count]->setActive(false);
+    if (desc[n]) desc[n]->setActive(true);
+    count = n;
+    if (btnForward) btnForward->setActive(n != 0);
+    if (btnNext) btnNext->setActive(n < pages - 1);
+}
+
+void tutorial::btnClose() {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    engine().tweens().killAll(false);
+    if (!main) main = findMain(engine());
+    if (main && main->data) {
+        main->data->showTutorial = 2;
+        main->data->SaveUserData();
+    }
+    node().destroy();
+    if (main) main->isEvent = false;
+}
+
+void tutorial::ArrowAnimation(Node* g) {
+    if (!g) return;
+    auto& tw = engine().tweens();
+    Sequence s = tw.sequence(g);
+    s.append(tw.scale(g, 1.4f, 1.0f));
+    s.append(tw.scale(g, 1.0f, 1.0f));
+    s.loops(-1);
+}
+
+void tutorial_arrow::start() {
+    if (tutorial_) tutorial_->ArrowAnimation(&node());
+}

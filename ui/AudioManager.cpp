@@ -1,0 +1,121 @@
+#include "ui/AudioManager.h"
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "save/UserData.h"
+
+AudioManager::AudioManager() = default;
+AudioManager::~AudioManager() = default;
+
+void AudioManager::awake() {
+    // A copy met on a later visit to the title removes itself.
+    for (Node* r : engine().roots()) {
+        for (AudioManager* other : r->getComponentsInChildren<AudioManager>()) {
+            if (other != this && !other->duplicate_ && !other->node().isDestroyed()) {
+                duplicate_ = true;
+                node().destroy();
+                return;
+            }
+        }
+    }
+    ownData_ = std::make_unique<UserData>(store);
+    if (store) ownData_->LoadUserData();
+    data = ownData_.get();
+    if (!node().parent() || node().parent()->parent() == nullptr) engine().dontDestroyOnLoad(&node());
+
+    AudioDevice& dev = engine().audio();
+    for (int i = 0; i < SE_SOURCE_NUM + 1; ++i) {
+        int ch = dev.createChannel();
+        if (i == 0) {
+            _bgmSource = ch;
+            dev.setVolume(ch, BGM_VOLUME_KEY);
+        } else if (i == 1) {
+            _battlebgmSource = ch;
+            dev.setVolume(ch, BGM_VOLUME_KEY);
+        } else {
+            _seSourceList.push_back(ch);
+            dev.setVolume(ch, SE_VOLUME_KEY);
+        }
+    }
+    for (auto& [name, clip] : engine().resources().loadAudioFolder(BGM_PATH)) _bgmDic[name] = clip;
+    for (auto& [name, clip] : engine().resources().loadAudioFolder(SE_PATH)) _seDic[name] = clip;
+}
+
+void AudioManager::update(float dt) {
+    if (!_isFadeOut) return;
+    AudioDevice& dev = engine().audio();
+    float v = dev.volume(_bgmSource) - dt * _bgmFadeSpeedRate;
+    dev.setVolume(_bgmSource, v);
+    if (v <= 0) {
+        dev.stop(_bgmSource);
+        dev.setVolume(_bgmSource, BGM_VOLUME_KEY);
+        _isFadeOut = false;
+        if (!_nextBGMName.empty()) PlayBGM(_nextBGMName);
+    }
+}
+
+void AudioManager::PlaySE(const std::string& seName, float delay) {
+    if (!data || !data->PlaySe) return;
+    if (!_seDic.count(seName)) {
+        engine().log().line(seName + "という名前のSEがありません");
+        return;
+    }
+    _nextSEName = seName;
+    // Each scheduled call plays the name of its own request.
+    invoke([this, seName] { DelayPlaySE(seName); }, delay);
+}
+
+void AudioManager::DelayPlaySE(const std::string& seName) {
+    auto it = _seDic.find(seName);
+    if (it == _seDic.end()) return;
+    AudioDevice& dev = engine().audio();
+    for (int ch : _seSourceList) {
+        if (!dev.isPlaying(ch)) {
+            dev.playOneShot(ch, it->second);
+            return;
+        }
+    }
+    // Every effect channel is busy: the effect is dropped.
+}
+
+UserData* AudioManager::recordForMusic() {
+    if (Node* canvas = engine().find("Canvas"))
+        if (auto* gm = canvas->getComponent<GameMain>(); gm && gm->data) return gm->data;
+    return data;
+}
+
+void AudioManager::PlayBGM(const std::string& bgmName, float /*fadeSpeedRate*/) {
+    UserData* rec = recordForMusic();
+    if (!rec || !rec->PlayBgm) return;
+    auto it = _bgmDic.find(bgmName);
+    if (it == _bgmDic.end()) return;
+    AudioDevice& dev = engine().audio();
+    if (dev.isPlaying(_bgmSource)) {
+        if (bgmClipName_ == bgmName) return;
+        _nextBGMName = bgmName;
+        dev.stop(_bgmSource);
+    }
+    _nextBGMName.clear();
+    bgmClipName_ = bgmName;
+    dev.play(_bgmSource, it->second, true);
+}
+
+void AudioManager::StopBGM() { engine().audio().stop(_bgmSource); }
+
+void AudioManager::FadeOutBGM(float fadeSpeedRate) {
+    _bgmFadeSpeedRate = fadeSpeedRate;
+    _isFadeOut = true;
+}
+
+void AudioManager::BGMVolumeChange(float value) { engine().audio().setVolume(_bgmSource, value); }
+
+void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
+    AudioDevice& dev = engine().audio();
+    dev.setVolume(_bgmSource, BGMVolume);
+    for (int ch : _seSourceList) dev.setVolume(ch, SEVolume);
+}
+
+std::string AudioManager::currentBGM() const {
+    if (_bgmSource < 0 || !engine().audio().isPlaying(_bgmSource)) return {};
+    return bgmClipName_;
+}

@@ -1,0 +1,67 @@
+// The one sound service: looping music on one channel, effects on a pool of nine, every clip
+// known by name. Lives from the title scene to the end of the app.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Component.h"
+#include "ui/SceneSingleton.h"
+
+class UserData;
+class SaveStore;
+
+class AudioManager : public Component, public SceneSingleton<AudioManager> {
+public:
+    static constexpr const char* kTypeName = "AudioManager";
+    static constexpr const char* BGM_PATH = "Audio/BGM";
+    static constexpr const char* SE_PATH = "Audio/SE";
+    static constexpr float BGM_FADE_SPEED_RATE_HIGH = 1.0f;
+    static constexpr float BGM_FADE_SPEED_RATE_LOW = 0.2f;
+    static constexpr int SE_SOURCE_NUM = 10;
+
+    AudioManager();
+    ~AudioManager() override;
+
+    float BGM_VOLUME_KEY = 1.0f;
+    float BGM_VOLUME_DEFULT = 1.0f;
+    float SE_VOLUME_KEY = 1.0f;
+    float SE_VOLUME_DEFULT = 1.0f;
+
+    // The record whose switches apply: its own until the battle scene hands over its record.
+    UserData* data = nullptr;
+    SaveStore* store = nullptr;  // set by the builder, for the service's own record
+
+    void awake() override;
+    void update(float dt) override;
+
+    void PlaySE(const std::string& seName, float delay = 0);
+    void DelayPlaySE(const std::string& seName);
+    void PlayBGM(const std::string& bgmName, float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
+    void StopBGM();
+    void FadeOutBGM(float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
+    void BGMVolumeChange(float value);
+    void ChangeVolume(float BGMVolume, float SEVolume);
+
+    // Name of the music on the music channel while it plays, "" otherwise.
+    std::string currentBGM() const;
+    bool duplicate() const { return duplicate_; }
+
+private:
+    UserData* recordForMusic();
+    float _bgmFadeSpeedRate = BGM_FADE_SPEED_RATE_HIGH;
+    std::string _nextBGMName;
+    std::string _nextSEName;
+    bool _isFadeOut = false;
+    int _bgmSource = -1;
+    int _battlebgmSource = -1;
+    std::vector<int> _seSourceList;
+    std::map<std::string, ClipId> _bgmDic;
+    std::map<std::string, ClipId> _seDic;
+    std::string bgmClipName_;
+    std::unique_ptr<UserData> ownData_;
+    bool duplicate_ = false;
+};
