@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the achievement list and the item list (assets/data/*.json).
+
+Positions in the achievement list carry the lasting bonuses the battle reads:
+0-4 chest requirement, 5-10 kill gold, 11-16 roll damage, 17-24 bounce time,
+25-29 hand multiplier, 37-43 roll interval; every entry of type 6 lowers die prices.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "data")
+
+# (type, goal, arg, bp, title, info)
+ACH = [
+    # 0-4: highest stage; each shortens the chest requirement
+    (2, 10, 5, 10, "冒険のはじまり", "ステージ10に到達する"),
+    (2, 30, 5, 20, "草原の覇者", "ステージ30に到達する"),
+    (2, 60, 5, 30, "洞窟探検家", "ステージ60に到達する"),
+    (2, 100, 5, 50, "百戦錬磨", "ステージ100に到達する"),
+    (2, 182, 10, 100, "世界の果て", "ステージ182に到達する"),
+    # 5-10: total gold; each doubles the gold of a defeated monster
+    (4, 1000, 0, 10, "おこづかい", "累計1000ゴールドを稼ぐ"),
+    (4, 1000000, 0, 20, "小金持ち", "累計100万ゴールドを稼ぐ"),
+    (4, 10**9, 0, 30, "大富豪", "累計10億ゴールドを稼ぐ"),
+    (4, 10**12, 0, 50, "黄金の王", "累計1兆ゴールドを稼ぐ"),
+    (4, 10**15, 0, 80, "財宝の山", "累計1000兆ゴールドを稼ぐ"),
+    (4, 10**18, 0, 100, "無限の財産", "累計100京ゴールドを稼ぐ"),
+    # 11-16: manual rolls; each raises roll damage
+    (1, 10, 5, 5, "ダイスデビュー", "自分で10回ダイスを振る"),
+    (1, 100, 10, 10, "ころころ名人", "自分で100回ダイスを振る"),
+    (1, 500, 10, 20, "振り職人", "自分で500回ダイスを振る"),
+    (1, 1000, 15, 30, "ダイスマスター", "自分で1000回ダイスを振る"),
+    (1, 5000, 20, 50, "運命を振る者", "自分で5000回ダイスを振る"),
+    (1, 10000, 25, 80, "神の手", "自分で10000回ダイスを振る"),
+    # 17-24: play time (minutes); each shortens the dice bounce
+    (7, 10, 3, 5, "ひと休み", "10分遊ぶ"),
+    (7, 30, 3, 10, "のめりこみ", "30分遊ぶ"),
+    (7, 60, 4, 15, "1時間の冒険", "1時間遊ぶ"),
+    (7, 180, 4, 20, "夢中の旅人", "3時間遊ぶ"),
+    (7, 600, 5, 30, "熟練の冒険者", "10時間遊ぶ"),
+    (7, 1440, 5, 50, "まる一日", "24時間遊ぶ"),
+    (7, 3000, 5, 80, "ダイスと共に", "50時間遊ぶ"),
+    (7, 6000, 6, 100, "伝説の住人", "100時間遊ぶ"),
+    # 25-29: dimension resets; each adds to every hand multiplier
+    (3, 1, 100, 30, "次元の扉", "はじめて次元移動する"),
+    (3, 3, 200, 50, "次元旅行者", "3回次元移動する"),
+    (3, 5, 300, 80, "次元の探究者", "5回次元移動する"),
+    (3, 10, 500, 100, "次元の支配者", "10回次元移動する"),
+    (3, 20, 1000, 150, "時空を超えて", "20回次元移動する"),
+    # 30-36: equipment bought with BP
+    (5, 1, 0, 10, "はじめての買い物", "BPで装備を1つ買う"),
+    (5, 3, 0, 20, "コレクター見習い", "BPで装備を3つ買う"),
+    (5, 6, 0, 30, "装備好き", "BPで装備を6つ買う"),
+    (5, 12, 0, 50, "武器庫の主", "BPで装備を12個買う"),
+    (5, 24, 0, 80, "宝物庫", "BPで装備を24個買う"),
+    (5, 36, 0, 100, "伝説の収集家", "BPで装備を36個買う"),
+    (5, 48, 0, 150, "すべてを手に", "BPで装備を48個すべて買う"),
+    # 37-43: monsters defeated; each shortens the roll interval and lowers die prices
+    (6, 50, 3, 10, "モンスターハンター", "モンスターを50体倒す"),
+    (6, 300, 3, 20, "退治屋", "モンスターを300体倒す"),
+    (6, 1000, 4, 30, "討伐隊長", "モンスターを1000体倒す"),
+    (6, 5000, 4, 50, "魔物の天敵", "モンスターを5000体倒す"),
+    (6, 20000, 5, 80, "千体斬り", "モンスターを20000体倒す"),
+    (6, 50000, 5, 100, "無双", "モンスターを50000体倒す"),
+    (6, 100000, 6, 150, "伝説の勇者", "モンスターを100000体倒す"),
+    # 44-49: far stages
+    (2, 250, 0, 100, "次元の向こう", "ステージ250に到達する"),
+    (2, 400, 0, 150, "果てなき道", "ステージ400に到達する"),
+    (2, 700, 0, 200, "深淵を越えて", "ステージ700に到達する"),
+    (2, 1000, 0, 300, "千の試練", "ステージ1000に到達する"),
+    (2, 2000, 0, 500, "無限回廊", "ステージ2000に到達する"),
+    (2, 5000, 0, 1000, "到達者", "ステージ5000に到達する"),
+]
+
+TIERS = [("銅", "ブロンズ"), ("銀", "シルバー"), ("金", "ゴールド"), ("虹", "レインボー")]
+KINDS = [
+    ("赤のダイス飾り", "1番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
+    ("青のダイス飾り", "2番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
+    ("緑のダイス飾り", "3番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
+    ("黄のダイス飾り", "4番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
+    ("紫のダイス飾り", "5番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
+    ("倍率の宝玉", "追加ダイスの倍率が3倍になる", "pictures/ui/icon_bp.png"),
+    ("勇者の剣", "通常ダイスのダメージが1.5倍になる", "pictures/ui/icon_sword.png"),
+    ("幸運の財布", "モンスターのゴールドが1.2倍になる（重複なし）", "pictures/ui/icon_gold.png"),
+    ("時の砂時計", "自動ロールのゲージが0.8倍で満タンになる", "pictures/ui/icon_auto.png"),
+    ("役者の仮面", "すべての役の倍率が5倍になる", "pictures/ui/icon_hand.png"),
+    ("疾風の靴", "ダイスの跳ねる時間が0.8倍になる", "pictures/ui/icon_arrow_right.png"),
+    ("商人の証", "ダイス強化の値段が90%になる", "pictures/ui/icon_shop.png"),
+]
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    ach = [{"id": i, "title": t, "info": info, "type": ty, "arg": arg, "num": num, "bp": bp}
+           for i, (ty, num, arg, bp, t, info) in enumerate(ACH)]
+    with open(os.path.join(ROOT, "AchievmentMaster.json"), "w", encoding="utf-8") as f:
+        json.dump({"achievments": ach}, f, ensure_ascii=False, indent=1)
+    items = []
+    for tier, (tj, te) in enumerate(TIERS):
+        for kind, (name, desc, sprite) in enumerate(KINDS):
+            items.append({"itemname": f"{tj}の{name}", "sprite": sprite, "Field": tier,
+                          "id": 12 if kind == 11 else kind, "type": te, "description": desc})
+    with open(os.path.join(ROOT, "ItemDataBase.json"), "w", encoding="utf-8") as f:
+        json.dump({"items": items}, f, ensure_ascii=False, indent=1)
+
+
+if __name__ == "__main__":
+    main()
