@@ -1,5 +1,4 @@
 """Spinning gold coin frames, the gold label's coin stack, and the soft particles."""
-import math
 
 import numpy as np
 

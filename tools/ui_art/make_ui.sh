@@ -12,5 +12,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "installing ${missing[*]}"
     apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+# The logo letters are drawn through fontconfig; make sure the name resolves to Noto.
+if ! fc-match -f '%{file}' "Noto Sans CJK JP:bold" | grep -q NotoSansCJK-Bold; then
+    echo "fontconfig does not resolve Noto Sans CJK JP Bold" >&2
+    exit 1
+fi
 cd "$here"
 exec /usr/bin/python3 -B make_ui.py "$@"

@@ -5,7 +5,7 @@ listed in NINESLICE, so the middle band can be stretched without seams.
 """
 import math
 
-from gfx import OUTLINE, canvas, hexc, lin, outline_fill, rad, rrect, rrect_top, save, set_col
+from gfx import canvas, hexc, lin, outline_fill, rad, rrect, rrect_top, save
 import shapes
 
 NINESLICE = {}
@@ -118,8 +118,11 @@ def selector_highlight():
     return s
 
 
+# Bars keep a flat middle band both ways, so they stretch in height as well as length.
+BAR_INSETS = (18, 16, 18, 16)
+
 def slider_bg():
-    w, h = 128, 32
+    w, h = 128, 40
     s, c = canvas(w, h)
     rrect(c, 2, 2, w - 4, h - 4, 14)
     outline_fill(c, lin(0, 2, 0, h - 2, [(0, hexc("#0e1026")), (1, hexc("#2a2f52"))]), 2,
@@ -131,7 +134,7 @@ def slider_bg():
     c.set_source(lin(0, h - 8, 0, h - 2, [(0, (1, 1, 1, 0)), (1, (1, 1, 1, 0.25))]))
     c.set_line_width(1.5)
     c.stroke()
-    _reg("ui/slider_bg.png", (16, 16, 16, 16))
+    _reg("ui/slider_bg.png", BAR_INSETS)
     return s
 
 
@@ -156,18 +159,18 @@ def _fill_body(c, w, h, pattern, dark):
 
 
 def slider_fill(name):
-    w, h = 128, 32
+    w, h = 128, 40
     s, c = canvas(w, h)
     if name == "hp":
         # Red at the empty end, green at the full end; the caps carry the end colours.
-        pat = lin(16, 0, w - 16, 0, [(0, hexc("#ff4a4a")), (0.5, hexc("#ffd23a")),
+        pat = lin(18, 0, w - 18, 0, [(0, hexc("#ff4a4a")), (0.5, hexc("#ffd23a")),
                                      (1, hexc("#5fe04a"))])
         dark = hexc("#1f6a1a")
     else:
         light, mid, dark = (hexc(x) for x in FILLS[name])
         pat = lin(0, 3, 0, h - 3, [(0, light), (0.5, mid), (1, dark)])
     _fill_body(c, w, h, pat, dark)
-    _reg(f"ui/slider_fill_{name}.png", (16, 16, 16, 16))
+    _reg(f"ui/slider_fill_{name}.png", BAR_INSETS)
     return s
 
 
