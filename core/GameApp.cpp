@@ -7,7 +7,9 @@
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
+#include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
+#include "save/UserData.h"
 #include "services/AdService.h"
 #include "story/FadeManager.h"
 #include "story/TemplateBuilders.h"
@@ -56,6 +58,16 @@ void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
     if (Node* glow = canvas->child("Glow")) glow->addComponent<DiceAnimation>();
 }
 
+void ensureSaveFiles(GameContext& ctx) {
+    SaveStore* st = ctx.store.get();
+    UserData(st).LoadUserData();
+    AchievmentData(st, static_cast<int>(ctx.achievments.achievments.size())).LoadAchievment();
+    DiceData(st).LoadDiceData();
+    EquipData(st).LoadEquips();
+    StoryData(st).LoadStoryRead();
+    DestroyMonster(st, static_cast<int>(ctx.monsters.monsters.size())).LoadDestroyList();
+}
+
 }  // namespace
 
 GameHandle setupGame(Engine& e, const RunnerOptions& options) {
@@ -69,6 +81,10 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     if (auto a = loadMaster<Achievment_Master>(e, "data/AchievmentMaster.json"))
         ctx->achievments = std::move(*a);
     if (auto i = loadMaster<ItemDataBase>(e, "data/ItemDataBase.json")) ctx->items = std::move(*i);
+
+    // Every record file exists from the first start on: a missing one is written with its
+    // defaults now, as the battle scene would on its first visit.
+    ensureSaveFiles(*ctx);
 
     auto ads = std::make_shared<DesktopAdService>(
         std::vector<BannerConfig>{{e.settings().get("adAppIdAndroid")}});
