@@ -152,35 +152,59 @@ std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
     return n;
 }
 
-BigInteger BattleFormulas::dicePrise(int diceID, std::int64_t lv,
-                                     const std::array<int, 2>& discounts) const {
-    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
-    const BigInteger& base = common::dice_base_prise[static_cast<std::size_t>(diceID)];
-    BigInteger price = base;
-    if (lv >= 2) price += levelPart_.get(lv) * (base / 10);
-    for (int i = 0; i < discounts[0]; ++i) price = price * 90 / 100;
-    for (int i = 0; i < discounts[1]; ++i) price = price * 95 / 100;
-    return price;
+void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
+                               const std::array<int, 2>& discounts) const {
+    // Written into a reused number: a multi-buy sums up to 9999 of these per caption.
+    static const std::array<mpz_class, 8> tenth = [] {
+        std::array<mpz_class, 8> t;
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = common::dice_base_prise[i].raw() / 10;
+        return t;
+    }();
+    const auto die = static_cast<std::size_t>(diceID);
+    const mpz_class& base = common::dice_base_prise[die].raw();
+    if (lv >= 2) {
+        mpz_mul(out.get_mpz_t(), levelPart_.get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
+        mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
+    } else {
+        out = base;
+    }
+    for (int i = 0; i < discounts[0]; ++i) {
+        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 90);
+        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
+    }
+    for (int i = 0; i < discounts[1]; ++i) {
+        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 95);
+        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
+    }
 }
 
 BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
-    return dicePrise(diceID, lv, dicePriseDiscounts());
+    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
+    mpz_class price;
+    dicePrise(price, diceID, lv, dicePriseDiscounts());
+    return BigInteger(price);
 }
 
 BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/) const {
+    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
     const int mode = inRange(MultiButton, UpgradeMulti.size()) ? MultiButton : 0;
     const int count = UpgradeMulti[static_cast<std::size_t>(mode)];
     const std::int64_t L = diceLevel(diceID);
     const std::array<int, 2> discounts = dicePriseDiscounts();
-    const BigInteger gold = data ? data->gold : BigInteger(0);
-    BigInteger sum = 0;
+    const mpz_class gold = data ? data->gold.raw() : mpz_class(0);
+    mpz_class sum = 0;
+    mpz_class p;
+    mpz_class next;
     for (int step = 0; step < count; ++step) {
-        const BigInteger p = dicePrise(diceID, L + step, discounts);
-        sum += p;
+        dicePrise(p, diceID, L + step, discounts);
+        mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), p.get_mpz_t());
         // The maximum mode keeps the first level that, added once more, would pass the gold.
-        if (mode == 3 && sum + p > gold) break;
+        if (mode == 3) {
+            mpz_add(next.get_mpz_t(), sum.get_mpz_t(), p.get_mpz_t());
+            if (next > gold) break;
+        }
     }
-    return sum;
+    return BigInteger(sum);
 }
 
 // ---- monsters and rewards ----

@@ -90,7 +90,9 @@ private:
     int bpShopLv(int item) const;
     // How many x90/100 item discounts and x95/100 achievement discounts the die price takes.
     std::array<int, 2> dicePriseDiscounts() const;
-    BigInteger dicePrise(int diceID, std::int64_t lv, const std::array<int, 2>& discounts) const;
+    // The price of one level of a valid die into out.
+    void dicePrise(mpz_class& out, int diceID, std::int64_t lv,
+                   const std::array<int, 2>& discounts) const;
     BigInteger monsterValue(int id, bool hp) const;
 
     // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.

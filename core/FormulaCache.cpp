@@ -12,49 +12,37 @@ std::size_t mpzBytes(const mpz_class& v) { return mpz_size(v.get_mpz_t()) * size
 void PowerQuotient::reset(std::int64_t n) {
     n_ = n;
     const auto e = static_cast<unsigned long>(n);
-    mpz_ui_pow_ui(den_.get_mpz_t(), d_, e);
-    mpz_ui_pow_ui(t_.get_mpz_t(), m_, e);
-    mpz_tdiv_qr(q_.get_mpz_t(), r_.get_mpz_t(), t_.get_mpz_t(), den_.get_mpz_t());
+    mpz_class den;
+    mpz_ui_pow_ui(x_.get_mpz_t(), m_, e);
+    mpz_mul_2exp(x_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
+    mpz_ui_pow_ui(den.get_mpz_t(), d_, e);
+    mpz_tdiv_q(x_.get_mpz_t(), x_.get_mpz_t(), den.get_mpz_t());
+    err_ = 1;
+    // Shifting a truncated quotient truncates the same as dividing once: always exact here.
+    mpz_tdiv_q_2exp(q_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
+    ++exact_;
 }
 
 void PowerQuotient::step() {
-    // m^n = q d^n + r. Then m^(n+1) = (m q + c) d^n + r' with c = floor(m r / d^n) < m and
-    // r' = m r - c d^n; and m q + c = d q' + e gives m^(n+1) = q' d^(n+1) + (e d^n + r').
-    mpz_ptr x = t_.get_mpz_t();
-    mpz_srcptr den = den_.get_mpz_t();
-    mpz_mul_ui(x, r_.get_mpz_t(), m_);
-    unsigned long c = 0;
-    if (mpz_sgn(x) != 0) {
-        // c from the leading bits, then exact correction: at most a step or two either way.
-        long ex = 0;
-        long ed = 0;
-        const double mx = mpz_get_d_2exp(&ex, x);
-        const double md = mpz_get_d_2exp(&ed, den);
-        const double ratio = std::ldexp(mx / md, static_cast<int>(ex - ed));
-        c = static_cast<unsigned long>(std::clamp(std::floor(ratio), 0.0, double(m_ - 1)));
-        mpz_submul_ui(x, den, c);
-        while (mpz_sgn(x) < 0) {
-            mpz_add(x, x, den);
-            --c;
-        }
-        while (mpz_cmp(x, den) >= 0) {
-            mpz_sub(x, x, den);
-            ++c;
-        }
-    }
-    mpz_ptr q = q_.get_mpz_t();
-    mpz_mul_ui(q, q, m_);
-    mpz_add_ui(q, q, c);
-    const unsigned long e = mpz_tdiv_q_ui(q, q, d_);
-    mpz_addmul_ui(x, den, e);
-    mpz_mul_ui(den_.get_mpz_t(), den, d_);
-    mpz_swap(r_.get_mpz_t(), x);
+    // With x <= v < x + err for the true value v: x' = floor(x m / d) <= v m / d and
+    // v m / d < x' + 1 + err m / d.
+    mpz_ptr x = x_.get_mpz_t();
+    mpz_mul_ui(x, x, m_);
+    mpz_tdiv_q_ui(x, x, d_);
+    err_ = err_ * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
     ++n_;
+    // The floor is certain when the error (at most 2^(F - margin)) cannot carry into the
+    // integer part: some bit among the top `margin` fraction bits of x is 0.
+    const unsigned long top = fractionBits_ - kMarginBits;
+    const bool wide = err_ > std::ldexp(1.0, static_cast<int>(top));
+    if (wide || mpz_scan0(x, top) >= fractionBits_) {
+        reset(n_);
+        return;
+    }
+    mpz_tdiv_q_2exp(q_.get_mpz_t(), x, fractionBits_);
 }
 
-std::size_t PowerQuotient::bytes() const {
-    return mpzBytes(q_) + mpzBytes(r_) + mpzBytes(den_) + mpzBytes(t_);
-}
+std::size_t PowerQuotient::bytes() const { return mpzBytes(x_) + mpzBytes(q_); }
 
 BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b,
                                        std::int64_t lv) {

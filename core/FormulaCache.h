@@ -3,10 +3,9 @@
 // The price of a die level is base + k(lv) * (base / 10) with
 //   k(lv) = ((118^lv / 100^lv + 107^lv / 100^lv) * 8 / 10 + 10 lv) / 3 + lv,
 // which is the same for every die and depends on the level alone. Evaluated directly it needs
-// two powers and two long divisions of numbers with tens of thousands of digits at high levels,
+// two powers and a long division of numbers with tens of thousands of digits at high levels,
 // and a multi-buy caption asks for up to 9999 consecutive levels. So k is kept in a few windows
-// of consecutive levels, and a window grows by stepping the two quotients from lv to lv + 1
-// exactly (quotient and remainder carried along, a handful of linear-time operations per step).
+// of consecutive levels, and a window grows by stepping the two quotients from lv to lv + 1.
 #pragma once
 
 #include <gmpxx.h>
@@ -18,25 +17,37 @@
 
 #include "platform/BigInteger.h"
 
-// floor(m^n / d^n) for a fixed m and d, stepped from n to n + 1 exactly.
+// floor(m^n / d^n) for fixed m > d, stepped from n to n + 1.
+//
+// A step multiplies a fixed-point value (fractionBits binary places) by m / d, which costs
+// time in proportion to the quotient's size, not the size of d^n. The value is a lower bound
+// whose error bound is carried along; the quotient is taken only when that bound cannot
+// reach the next integer, and otherwise (or once the bound has grown too wide) the level is
+// evaluated exactly again. So every quotient is exact.
 class PowerQuotient {
 public:
-    PowerQuotient(unsigned long m, unsigned long d) : m_(m), d_(d) {}
-    // Starts at level n >= 0 by direct evaluation.
+    static constexpr unsigned long kFractionBits = 512;
+    static constexpr unsigned long kMarginBits = 64;
+
+    PowerQuotient(unsigned long m, unsigned long d, unsigned long fractionBits = kFractionBits)
+        : m_(m), d_(d), fractionBits_(fractionBits) {}
+    // Starts at level n >= 0 by exact evaluation.
     void reset(std::int64_t n);
     // Moves to level n + 1.
     void step();
     std::int64_t level() const { return n_; }
     const mpz_class& quotient() const { return q_; }
+    // Exact evaluations so far (resets included).
+    int exactEvaluations() const { return exact_; }
     std::size_t bytes() const;
 
 private:
-    unsigned long m_, d_;
+    unsigned long m_, d_, fractionBits_;
     std::int64_t n_ = 0;
-    mpz_class q_{1};    // floor(m^n / d^n)
-    mpz_class r_{0};    // m^n - q * d^n, in [0, d^n)
-    mpz_class den_{1};  // d^n
-    mpz_class t_;       // scratch
+    mpz_class x_{0};  // lower bound of (m / d)^n * 2^fractionBits
+    double err_ = 1;  // x_ + err_ is an upper bound
+    mpz_class q_{1};  // floor(m^n / d^n)
+    int exact_ = 0;
 };
 
 class DiceLevelPartCache {

@@ -84,6 +84,25 @@ TEST(DicePrise, LongAscendingRunPastTheWindowSize) {
     }
 }
 
+// With few fraction bits the error bound soon gets too wide or straddles an integer, so the
+// exact fall-backs run often; the quotients must stay exact throughout.
+TEST(DicePrise, SteppedQuotientFallsBackToExact) {
+    for (unsigned long bits : {66ul, 70ul, PowerQuotient::kFractionBits}) {
+        PowerQuotient q(107, 100, bits);
+        q.reset(0);
+        for (int n = 1; n <= 1500; ++n) {
+            q.step();
+            ASSERT_EQ(BigInteger(q.quotient()), BigInteger::Pow(107, n) / BigInteger::Pow(100, n))
+                << "level " << n << ", " << bits << " bits";
+        }
+        if (bits < 100) {
+            EXPECT_GT(q.exactEvaluations(), 20) << bits;
+        } else {
+            EXPECT_LE(q.exactEvaluations(), 2);  // the fast path really is the usual one
+        }
+    }
+}
+
 TEST(DicePrise, MemoStaysWithinItsBudget) {
     const std::size_t budget = 256 * 1024;
     DiceLevelPartCache cache(budget);
