@@ -54,8 +54,8 @@ class DiceLevelPartCache {
 public:
     static constexpr int kWindows = 8;                   // about one per die row
     static constexpr std::size_t kMaxEntries = 10240;    // a whole maximum-mode run
-    static constexpr std::size_t kMaxBytes = 24u << 20;  // all windows together
-    static constexpr std::int64_t kMaxStepGap = 64;      // steps cheaper than a restart
+    static constexpr std::size_t kMaxBytes = 16u << 20;  // all windows together
+    static constexpr std::int64_t kMaxStepGap = 512;     // steps cheaper than a restart
 
     explicit DiceLevelPartCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
 

@@ -60,10 +60,36 @@ TEST(HandPrise, Levels) {
 // short gaps that are stepped over, jumps back, more distinct regions than windows.
 TEST(DicePrise, FastPathMatchesThePlainFormula) {
     FormulaGame g;
-    const std::vector<int> levels = {1,     2,     3,     100,   99,    101,   1000,  1001,
-                                     1064,  1065,  1129,  1200,  20000, 20001, 20040, 19999,
-                                     2,     5000,  300,   301,   7000,  8000,  9000,  10000,
-                                     11000, 12000, 20000, 13000, 1000,  14000};
+    const int gap = static_cast<int>(DiceLevelPartCache::kMaxStepGap);
+    const std::vector<int> levels = {1,
+                                     2,
+                                     3,
+                                     100,
+                                     99,
+                                     101,
+                                     1000,
+                                     1001,
+                                     1000 + gap,      // stepped over from the window at 1000
+                                     1000 + 3 * gap,  // too far ahead: a window of its own
+                                     20000,
+                                     20001,
+                                     20040,
+                                     19999,
+                                     2,
+                                     5000,
+                                     300,
+                                     301,
+                                     7000,
+                                     8000,
+                                     9000,
+                                     10000,
+                                     11000,
+                                     12000,
+                                     20000,
+                                     13000,
+                                     1000,
+                                     14000,
+                                     1001 + gap};
     for (int lv : levels) {
         for (int die = 0; die < 8; ++die) {
             ASSERT_EQ(g.f.getDicePrise(die, lv), plainDicePrise(die, lv, 0, 0))
