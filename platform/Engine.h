@@ -125,11 +125,17 @@ public:
         Component* owner;
         std::function<void()> fn;
         double due;
-        float rate;  // 0: once
+        float rate;  // 0: once; below 0: every frame
         bool cancelled = false;
+        std::uint64_t seq = 0;  // set by addTimer: ties at the same due time keep call order
     };
     void addTimer(Timer t);
     void cancelTimers(const Component* owner);
+    void queueDestroy() { destroyPending_ = true; }  // a node was marked by destroy()
+    void treeJoined(Node& n);             // a subtree was added under a node of the engine
+    void componentAdded(Component& c);    // awakes it when its tree is already running
+    void componentGone(Component* c);     // a component is freed: its calls and tasks end
+    int timerCount() const;               // pending delayed and repeating calls
 
 private:
     EngineServices services_;
@@ -152,6 +158,26 @@ private:
     std::uint64_t frame_ = 0;
     bool quitRequested_ = false;
     bool stepping_ = false;
+    bool destroyPending_ = false;
+    bool pollingObservers_ = false;
+    int building_ = 0;            // > 0 while a scene builder runs: awake waits for the end
+    std::uint64_t timerSeq_ = 0;
+
+    void runInput();
+    void runStarts();
+    void runUpdates();
+    void runTimers();
+    void pollObservers();
+    void runDestroys();
+    void changeScene();
+    void buildScene(const std::string& name);
+    void removeNodes(const std::vector<Node*>& tops);
+    static void markContainer(Node& n);
+    Node* hitTest(Vec2 p) const;
+    void pointerDown(Vec2 p);
+    void pointerUp(Vec2 p);
+    std::vector<Node*> rootsInDrawOrder() const;
+    void collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const;
 };
 
 template <class T>

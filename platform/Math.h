@@ -23,7 +23,7 @@ struct Color {
     static Color white() { return {1, 1, 1, 1}; }
     static Color black() { return {0, 0, 0, 1}; }
     static Color clear() { return {0, 0, 0, 0}; }
-    // "#RRGGBB" or "#RRGGBBAA"; anything else gives white.
+    // "#RRGGBB", "#RRGGBBAA" or the short "#RGB", "#RGBA"; anything else gives white.
     static Color fromHex(const char* hex);
 };
 

@@ -76,7 +76,10 @@ public:
     void markDestroyed();
 
 private:
+    friend class Engine;
     Node* parent_ = nullptr;
+    Node* owner_ = nullptr;      // whose children_ holds this: the parent, or a scene container
+    bool container_ = false;     // a scene's (or the kept nodes') invisible holder
     Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -14,6 +14,7 @@ public:
     virtual void poll() = 0;
 
 protected:
+    friend class Engine;  // clears engine_ of observers that outlive it
     void registerWith(Engine& e);
     void unregister();
     Engine* engine_ = nullptr;

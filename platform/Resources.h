@@ -1,6 +1,7 @@
 // Resources by path under assets/: texts, JSON data, pictures (2x density), audio folders.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>

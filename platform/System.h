@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,7 @@ public:
 
 private:
     Log* log_;
+    std::vector<int> children_;  // openers started, reaped without waiting
 };
 
 // Only http://, https:// and mailto: URLs without control characters are opened.

@@ -68,6 +68,7 @@ public:
     ToggleGroup* group = nullptr;
     Node* graphic = nullptr;     // shown while on (e.g. a check mark)
     bool interactable = true;
+    void start() override;       // shows the graphic to match the state
     void onDestroy() override;
 
 private:
@@ -81,7 +82,11 @@ public:
     void add(Toggle* t);
     void remove(Toggle* t);
     void notifyOn(Toggle* t);  // turns the others off
+    void notifyOn(Toggle* t, bool sendCallbacks);
     const std::vector<Toggle*>& toggles() const { return toggles_; }
+    bool anyOtherOn(const Toggle* t) const;
+    void start() override;      // one toggle on: the first when none is, the first on of many
+    void onDestroy() override;  // its toggles forget it
 
 private:
     std::vector<Toggle*> toggles_;
@@ -174,6 +179,7 @@ private:
     float time_ = 0;
     std::size_t nextEvent_ = 0;
     bool playing_ = false;
+    int shownFrame_ = -1;
     void showFrame();
 };
 

@@ -1,0 +1,378 @@
+// Engine core: scenes, templates, the frame phases and deferred removal.
+//
+// Sections: construction | scenes and templates | look-ups | frame phases | removal
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/Observer.h"
+#include "platform/TaskScheduler.h"
+
+namespace {
+std::unique_ptr<Node> makeContainer(Engine* e, const char* name) {
+    auto n = std::make_unique<Node>(name);
+    n->attach(e);
+    return n;
+}
+
+void preorder(Node& n, std::vector<Node*>& out) {
+    out.push_back(&n);
+    for (auto& c : n.children()) preorder(*c, out);
+}
+}  // namespace
+
+// ---- construction ------------------------------------------------------------------------
+
+Engine::Engine(EngineServices services, std::uint64_t seed)
+    : services_(std::move(services)),
+      random_(seed),
+      tasks_(std::make_unique<TaskScheduler>(*this)) {
+    persistent_ = makeContainer(this, "(kept)");
+    scene_ = makeContainer(this, "(scene)");
+    markContainer(*persistent_);
+    markContainer(*scene_);
+    tweens_.setRandomSeed(static_cast<unsigned>(seed ^ (seed >> 32)) ^ 0x9e3779b9u);
+}
+
+Engine::~Engine() {
+    // Components may reach the engine from onDestroy and their destructors: remove the
+    // trees while every member is still alive.
+    for (int guard = 0; guard < 8; ++guard) {
+        std::vector<Node*> tops;
+        for (Node* r : roots()) tops.push_back(r);
+        if (tops.empty()) break;
+        removeNodes(tops);
+    }
+    tasks_->cancelAll();
+    tweens_.killAll(false);
+    for (ObserverBase* o : observers_)
+        if (o) o->engine_ = nullptr;
+    observers_.clear();
+}
+
+void Engine::markContainer(Node& n) { n.container_ = true; }
+
+// ---- scenes and templates ----------------------------------------------------------------
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
+
+void Engine::registerTemplate(const std::string& path, TemplateBuilder builder) {
+    templates_[path] = std::move(builder);
+}
+
+bool Engine::hasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+
+void Engine::loadScene(const std::string& name) {
+    if (!scenes_.count(name)) {
+        log().line("Scene " + name + " is not registered");
+        return;
+    }
+    if (!stepping_ && frame_ == 0 && sceneName_.empty()) {
+        buildScene(name);
+        return;
+    }
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+}
+
+void Engine::buildScene(const std::string& name) {
+    sceneName_ = name;
+    ++building_;
+    scenes_[name](*this, *scene_);
+    --building_;
+    awakeTree(*scene_);
+}
+
+void Engine::changeScene() {
+    if (!hasPendingScene_) return;
+    hasPendingScene_ = false;
+    std::unique_ptr<Node> old = std::move(scene_);
+    scene_ = makeContainer(this, "(scene)");
+    markContainer(*scene_);
+    for (int guard = 0; guard < 8 && !old->children().empty(); ++guard) {
+        std::vector<Node*> tops;
+        for (auto& c : old->children()) tops.push_back(c.get());
+        removeNodes(tops);
+    }
+    old.reset();
+    buildScene(pendingScene_);
+}
+
+Node* Engine::instantiate(const std::string& path, Node* parent) {
+    auto it = templates_.find(path);
+    if (it == templates_.end()) {
+        log().line(path + " is missing");
+        return nullptr;
+    }
+    std::unique_ptr<Node> tree = it->second(*this);
+    if (!tree) {
+        log().line(path + " is missing");
+        return nullptr;
+    }
+    return add(std::move(tree), parent);
+}
+
+Node* Engine::add(std::unique_ptr<Node> tree, Node* parent) {
+    if (!tree) return nullptr;
+    Node* target = parent ? parent : scene_.get();
+    Node* n = target->addChild(std::move(tree));
+    n->attach(this);
+    awakeTree(*n);
+    return n;
+}
+
+void Engine::dontDestroyOnLoad(Node* n) {
+    if (!n) return;
+    while (n->parent()) n = n->parent();
+    if (n->owner_ != scene_.get()) return;  // already kept, or not in the scene
+    persistent_->addChild(scene_->detachChild(n));
+}
+
+// ---- look-ups ----------------------------------------------------------------------------
+
+const std::vector<Node*> Engine::roots() const {
+    std::vector<Node*> out;
+    out.reserve(persistent_->children().size() + scene_->children().size());
+    for (auto& c : persistent_->children()) out.push_back(c.get());
+    for (auto& c : scene_->children()) out.push_back(c.get());
+    return out;
+}
+
+namespace {
+Node* findActive(Node& n, std::string_view name) {
+    if (!n.activeSelf()) return nullptr;
+    if (n.name == name) return &n;
+    for (auto& c : n.children())
+        if (Node* f = findActive(*c, name)) return f;
+    return nullptr;
+}
+}  // namespace
+
+Node* Engine::find(std::string_view name) const {
+    for (Node* r : roots())
+        if (Node* f = findActive(*r, name)) return f;
+    return nullptr;
+}
+
+Node* Engine::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view top = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Node* r : roots()) {
+        if (r->name != top) continue;
+        if (Node* f = r->findPath(rest)) return f;
+    }
+    return nullptr;
+}
+
+// ---- frame phases ------------------------------------------------------------------------
+
+void Engine::step(float dt) {
+    stepping_ = true;
+    dt_ = dt;
+    time_ += dt;
+    ++frame_;
+    runInput();
+    runStarts();
+    runUpdates();
+    runTimers();
+    tasks_->resumeDue();
+    tweens_.update(dt);
+    pollObservers();
+    runDestroys();
+    changeScene();
+    stepping_ = false;
+}
+
+void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const {
+    if (activeOnly && !n.activeSelf()) return;
+    for (auto& c : n.components()) out.push_back(c.get());
+    for (auto& ch : n.children()) collectComponents(*ch, out, activeOnly);
+}
+
+void Engine::runStarts() {
+    // Starts can create nodes; those start in this phase too (a few passes at most).
+    std::vector<Component*> list;
+    for (int pass = 0; pass < 8; ++pass) {
+        list.clear();
+        for (Node* r : roots()) collectComponents(*r, list, true);
+        bool any = false;
+        for (Component* c : list) {
+            if (c->started_ || !c->awoken_ || !c->enabled) continue;
+            Node& n = c->node();
+            if (n.isDestroyed() || !n.activeInHierarchy()) continue;
+            c->started_ = true;
+            c->start();
+            any = true;
+        }
+        if (!any) break;
+    }
+}
+
+void Engine::runUpdates() {
+    std::vector<Component*> list;
+    for (Node* r : roots()) collectComponents(*r, list, true);
+    for (Component* c : list) {
+        if (!c->started_ || !c->enabled) continue;
+        Node& n = c->node();
+        if (n.isDestroyed() || !n.activeInHierarchy()) continue;
+        c->update(dt_);
+    }
+}
+
+void Engine::addTimer(Timer t) {
+    t.seq = ++timerSeq_;
+    timers_.push_back(std::move(t));
+}
+
+void Engine::cancelTimers(const Component* owner) {
+    for (auto& t : timers_)
+        if (t.owner == owner) t.cancelled = true;
+}
+
+int Engine::timerCount() const {
+    return static_cast<int>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
+}
+
+void Engine::runTimers() {
+    const double now = time_ + 1e-6;
+    const std::uint64_t lastSeq = timerSeq_;  // calls made in this phase wait for the next
+    std::vector<std::uint64_t> firedEveryFrame;
+    for (int guard = 0; guard < 100000; ++guard) {
+        std::size_t best = timers_.size();
+        for (std::size_t i = 0; i < timers_.size(); ++i) {
+            const Timer& t = timers_[i];
+            if (t.cancelled || t.seq > lastSeq || t.due > now) continue;
+            if (best == timers_.size() || t.due < timers_[best].due ||
+                (t.due == timers_[best].due && t.seq < timers_[best].seq))
+                best = i;
+        }
+        if (best == timers_.size()) break;
+        Timer& t = timers_[best];
+        if (t.rate == 0) {
+            t.cancelled = true;
+        } else if (t.rate < 0) {
+            t.due = std::numeric_limits<double>::infinity();
+            firedEveryFrame.push_back(t.seq);
+        } else {
+            t.due += t.rate;
+        }
+        std::function<void()> fn = t.fn;  // the call may add timers and move the vector
+        if (fn) fn();
+    }
+    for (auto& t : timers_)
+        if (std::find(firedEveryFrame.begin(), firedEveryFrame.end(), t.seq) != firedEveryFrame.end())
+            t.due = time_;
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+void Engine::addObserver(ObserverBase* o) { observers_.push_back(o); }
+
+void Engine::removeObserver(ObserverBase* o) {
+    for (auto& p : observers_)
+        if (p == o) p = nullptr;
+    if (!pollingObservers_) std::erase(observers_, nullptr);
+}
+
+void Engine::pollObservers() {
+    pollingObservers_ = true;
+    for (std::size_t i = 0; i < observers_.size(); ++i)
+        if (ObserverBase* o = observers_[i]) o->poll();
+    pollingObservers_ = false;
+    std::erase(observers_, nullptr);
+}
+
+void Engine::applicationPause(bool paused) {
+    std::vector<Component*> list;
+    for (Node* r : roots()) collectComponents(*r, list, false);
+    for (Component* c : list)
+        if (c->awoken_ && !c->node().isDestroyed()) c->onApplicationPause(paused);
+}
+
+void Engine::applicationQuit() {
+    std::vector<Component*> list;
+    for (Node* r : roots()) collectComponents(*r, list, false);
+    for (Component* c : list)
+        if (c->awoken_ && !c->node().isDestroyed()) c->onApplicationQuit();
+}
+
+// ---- awakening ---------------------------------------------------------------------------
+
+void Engine::awakeTree(Node& n) {
+    std::vector<Component*> list;
+    collectComponents(n, list, false);
+    for (Component* c : list) {
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+    }
+}
+
+void Engine::treeJoined(Node& n) {
+    if (building_ == 0) awakeTree(n);
+}
+
+void Engine::componentAdded(Component& c) {
+    if (building_ > 0 || c.awoken_) return;
+    // Only a node that is part of the scene (or the kept nodes) is running.
+    const Node* top = &c.node();
+    while (top->parent()) top = top->parent();
+    if (top->owner_ != scene_.get() && top->owner_ != persistent_.get()) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void Engine::componentGone(Component* c) {
+    cancelTimers(c);
+    tasks_->cancel(c);
+}
+
+// ---- removal -----------------------------------------------------------------------------
+
+namespace {
+void collectDestroyed(Node& n, std::vector<Node*>& out) {
+    for (auto& c : n.children()) {
+        if (c->isDestroyed())
+            out.push_back(c.get());
+        else
+            collectDestroyed(*c, out);
+    }
+}
+}  // namespace
+
+void Engine::runDestroys() {
+    for (int guard = 0; guard < 16 && destroyPending_; ++guard) {
+        destroyPending_ = false;
+        std::vector<Node*> tops;
+        collectDestroyed(*persistent_, tops);
+        collectDestroyed(*scene_, tops);
+        if (!tops.empty()) removeNodes(tops);
+    }
+}
+
+void Engine::removeNodes(const std::vector<Node*>& tops) {
+    std::vector<Node*> all;
+    for (Node* t : tops) preorder(*t, all);
+    // Every onDestroy runs before anything is freed, so they may still reach each other.
+    for (Node* n : all) {
+        n->markDestroyed();
+        for (std::size_t i = 0; i < n->components().size(); ++i) {
+            Component* c = n->components()[i].get();
+            if (c->awoken_) c->onDestroy();
+        }
+    }
+    for (Node* n : all) nodeDestroyed(*n);
+    for (Node* t : tops)
+        if (t->owner_) t->owner_->detachChild(t);  // frees the subtree
+}
+
+void Engine::nodeDestroyed(Node& n) {
+    tweens_.killTarget(&n, false);
+    for (auto& c : n.components()) componentGone(c.get());
+    if (pressedNode_ == &n) pressedNode_ = nullptr;
+}

@@ -1,0 +1,142 @@
+// Scene tree: ownership, look-ups, sibling order and activity.
+#include "platform/Node.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/Engine.h"
+
+namespace {
+// Ids only need to be unique within the process; they are never reused.
+std::uint64_t nextNodeId() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+Node::Node(std::string name) : name(std::move(name)), id_(nextNodeId()) {}
+
+Node::~Node() {
+    // Components go before children, matching the order they were built in reverse.
+    components_.clear();
+    children_.clear();
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child) {
+    if (!child) return nullptr;
+    Node* c = child.get();
+    c->owner_ = this;
+    c->parent_ = container_ ? nullptr : this;
+    children_.push_back(std::move(child));
+    if (engine_) {
+        c->attach(engine_);
+        engine_->treeJoined(*c);
+    }
+    return c;
+}
+
+Node* Node::createChild(std::string childName) {
+    return addChild(std::make_unique<Node>(std::move(childName)));
+}
+
+Node* Node::child(std::string_view childName) const {
+    for (auto& c : children_)
+        if (c->name == childName) return c.get();
+    return nullptr;
+}
+
+Node* Node::childAt(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+Node* Node::findPath(std::string_view path) const {
+    const Node* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (step.empty()) continue;
+        cur = cur->child(step);
+    }
+    return const_cast<Node*>(cur);
+}
+
+Node* Node::findDescendant(std::string_view childName) const {
+    for (auto& c : children_) {
+        if (c->name == childName) return c.get();
+        if (Node* d = c->findDescendant(childName)) return d;
+    }
+    return nullptr;
+}
+
+std::string Node::path() const {
+    std::string out = name;
+    for (const Node* p = parent_; p; p = p->parent_) out = p->name + "/" + out;
+    return out;
+}
+
+void Node::setAsLastSibling() {
+    if (!owner_) return;
+    auto& v = owner_->children_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
+    if (it != v.end()) std::rotate(it, it + 1, v.end());
+}
+
+void Node::setAsFirstSibling() {
+    if (!owner_) return;
+    auto& v = owner_->children_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
+    if (it != v.end()) std::rotate(v.begin(), it, it + 1);
+}
+
+int Node::siblingIndex() const {
+    if (!owner_) return 0;
+    auto& v = owner_->children_;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (v[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Node::setActive(bool active) { active_ = active; }
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::destroy() {
+    if (destroyed_) return;
+    markDestroyed();
+    if (engine_) engine_->queueDestroy();
+}
+
+void Node::attach(Engine* engine) {
+    engine_ = engine;
+    for (auto& c : children_) c->attach(engine);
+}
+
+Component* Node::addComponentInternal(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->node_ = this;
+    components_.push_back(std::move(c));
+    if (engine_) engine_->componentAdded(*raw);
+    return raw;
+}
+
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() != child) continue;
+        std::unique_ptr<Node> out = std::move(*it);
+        children_.erase(it);
+        out->parent_ = nullptr;
+        out->owner_ = nullptr;
+        return out;
+    }
+    return nullptr;
+}
+
+void Node::markDestroyed() {
+    destroyed_ = true;
+    for (auto& c : children_) c->markDestroyed();
+}

@@ -1,0 +1,26 @@
+#include "platform/Transform.h"
+
+#include <cmath>
+
+#include "platform/Backend.h"
+#include "platform/Node.h"
+
+WorldTransform worldTransform(const Node& n) {
+    WorldTransform parent;
+    if (const Node* p = n.parent()) parent = worldTransform(*p);
+    WorldTransform w;
+    w.pos = {parent.pos.x + n.localPosition.x * parent.scale.x,
+             parent.pos.y + n.localPosition.y * parent.scale.y};
+    w.scale = {parent.scale.x * n.localScale.x, parent.scale.y * n.localScale.y};
+    return w;
+}
+
+Vec2 canvasToScreen(Vec2 p) { return {kCanvasWidth / 2 + p.x, kCanvasHeight / 2 - p.y}; }
+
+Rect screenRect(const Node& n) {
+    WorldTransform w = worldTransform(n);
+    Vec2 c = canvasToScreen(w.pos);
+    float width = n.size.x * std::fabs(w.scale.x);
+    float height = n.size.y * std::fabs(w.scale.y);
+    return {c.x - width / 2, c.y - height / 2, width, height};
+}

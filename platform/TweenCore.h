@@ -1,0 +1,54 @@
+// Inside of a tween: its timing, how it reads and writes its value, and the sequence timeline.
+// Used by Tween.cpp and TweenManager.cpp only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Tween.h"
+
+struct TweenCore {
+    bool isSequence = false;
+    float duration = 0;  // one loop (a sequence: its timeline)
+    float delay = 0;
+    int loops = 1;       // -1 endless
+    Ease ease = Ease::Default;
+    std::function<void()> onComplete;
+    std::optional<int> id;
+    std::vector<const Node*> targets;  // nodes whose removal ends it (a sequence: all inside)
+
+    // A value tween reads its start value(s) once, then writes the eased t (0..1, may overshoot).
+    std::function<void()> capture;
+    std::function<void(float)> apply;
+
+    // A sequence places tweens and callbacks on its timeline.
+    struct Item {
+        double at = 0;
+        std::shared_ptr<TweenCore> tween;  // or
+        std::function<void()> callback;
+        bool fired = false;                // callback run / tween reached its end this loop
+    };
+    std::vector<Item> items;
+    double lastInsert = 0;
+
+    TweenCore* parent = nullptr;  // the sequence that drives it
+    bool killed = false;
+    bool finished = false;
+    bool started = false;   // start values read
+    double elapsed = 0;     // top level: game time since it began, delay included
+    double position = 0;    // last position applied, 0..fullLength
+    double local = 0;       // sequence: last timeline time applied within the loop
+    int loopIndex = 0;
+
+    double fullLength() const;  // delay excluded; infinity when endless
+    bool killedChain() const;   // killed itself or inside a killed sequence
+};
+
+// Moves a tween to position p (0..fullLength); runs callbacks when `callbacks`.
+void tweenGoTo(TweenCore& c, double p, bool callbacks);
+// Stops it; with complete (finite tweens) jumps to the end and runs onComplete.
+void tweenKill(TweenCore& c, bool complete);
+// Advances a top-level tween by dt of game time.
+void tweenStep(TweenCore& c, float dt);

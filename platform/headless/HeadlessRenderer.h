@@ -1,0 +1,44 @@
+// A renderer with no screen: reads picture sizes from file headers and records what a frame
+// drew (texts, draw calls), for tests and the fast simulation.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+class HeadlessRenderer : public Renderer {
+public:
+    struct DrawnText {
+        std::string text;
+        Rect box;
+        TextStyle style;
+        float opacity = 1;
+    };
+
+    TextureInfo loadTexture(const std::string& path) override;
+    void beginFrame(Color clear) override;
+    void drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) override;
+    void fillRect(Rect dst, Color color) override;
+    void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
+    // Rough metrics: half the size per ASCII character, the full size per other character.
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
+    void endFrame() override;
+    bool screenshot(const std::string& pngPath) override { return false; }
+
+    // The last finished frame.
+    const std::vector<DrawnText>& texts() const { return lastTexts_; }
+    bool drewText(std::string_view fragment) const;  // any text of the last frame contains it
+    int drawCount() const { return lastDraws_; }     // textures, rectangles and texts
+    int frames() const { return frames_; }
+    int textureCount() const { return static_cast<int>(textures_.size()); }
+
+private:
+    std::map<std::string, TextureInfo> textures_;
+    std::vector<DrawnText> texts_, lastTexts_;
+    int draws_ = 0, lastDraws_ = 0, frames_ = 0;
+};
+
+// Width and height in pixels from a PNG or JPEG file header; false when neither.
+bool readPictureSize(const std::string& path, int* width, int* height);
