@@ -1,0 +1,189 @@
+// Command line and --script parsing of the runner. The loops live with the backends
+// (sdl/SdlRunner.cpp) and the shared frame work in RunnerSession.cpp.
+#include "platform/Runner.h"
+
+#include <charconv>
+#include <type_traits>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T* out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(*out);
+    return true;
+}
+
+bool parseWindowSize(std::string_view s, int* w, int* h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    return parseNumber(s.substr(0, x), w) && parseNumber(s.substr(x + 1), h);
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits the first whitespace-separated word off s.
+std::string_view nextWord(std::string_view& s) {
+    s = trim(s);
+    auto end = s.find_first_of(" \t");
+    std::string_view w = s.substr(0, end);
+    s = end == std::string_view::npos ? std::string_view() : trim(s.substr(end));
+    return w;
+}
+
+}  // namespace
+
+std::string runnerUsage() {
+    return "usage: dicebattle [options]\n"
+           "  --headless             run without a window, at a fixed frame time, as fast as possible\n"
+           "  --seconds S            quit in order after S seconds of game time\n"
+           "  --dt D                 frame time in seconds (default 1/60; the window uses real time\n"
+           "                         unless --dt is given)\n"
+           "  --seed N               seed of the random source (default: from the time of day)\n"
+           "  --data-dir DIR         data folder (default: $DICEBATTLE_DATA_DIR or the per-user one)\n"
+           "  --script FILE          timed input, one '<t> click <path>' (down, up, pause, resume,\n"
+           "                         quit) a line\n"
+           "  --screenshot T PATH    write the canvas as PNG at game time T (repeatable)\n"
+           "  --audio-dump PATH      write the game's sound as 44.1 kHz 16-bit stereo WAV\n"
+           "  --clock \"YYYY-MM-DD HH:MM:SS\"  the date and time the game starts at\n"
+           "  --autoplay             let the automatic player play\n"
+           "  --window WxH           window size in points (default 1136x640)\n"
+           "  --help                 this text\n";
+}
+
+std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::string* error) {
+    RunnerOptions o;
+    std::string err;
+    auto fail = [&](std::string msg) -> std::optional<RunnerOptions> {
+        if (error) *error = std::move(msg);
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;  // --opt=value
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        // The option's next value, from "=value" or the next argument.
+        auto value = [&](std::string* out) {
+            if (inlineValue) {
+                *out = *inlineValue;
+                inlineValue.reset();
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless" || arg == "--autoplay" || arg == "--help" || arg == "-h") {
+            if (inlineValue) return fail(arg + " takes no value");
+            if (arg == "--headless") o.headless = true;
+            if (arg == "--autoplay") o.autoplay = true;
+            if (arg == "--help" || arg == "-h") o.help = true;
+        } else if (arg == "--seconds") {
+            if (!value(&v) || !parseNumber(v, &o.seconds) || o.seconds < 0)
+                return fail("--seconds needs a number of seconds >= 0");
+        } else if (arg == "--dt") {
+            if (!value(&v) || !parseNumber(v, &o.dt) || o.dt <= 0 || o.dt > 1)
+                return fail("--dt needs a frame time in seconds, more than 0 and at most 1");
+            o.dtGiven = true;
+        } else if (arg == "--seed") {
+            if (!value(&v) || !parseNumber(v, &o.seed))
+                return fail("--seed needs a whole number from 0 to 18446744073709551615");
+            o.seedGiven = true;
+        } else if (arg == "--data-dir") {
+            if (!value(&o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (arg == "--script") {
+            if (!value(&o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
+        } else if (arg == "--audio-dump") {
+            if (!value(&o.audioDump) || o.audioDump.empty()) return fail("--audio-dump needs a file");
+        } else if (arg == "--screenshot") {
+            double t = 0;
+            std::string path;
+            if (!value(&v) || !parseNumber(v, &t) || t < 0 || i + 1 >= argc)
+                return fail("--screenshot needs a game time >= 0 and a PNG file");
+            path = argv[++i];
+            if (path.empty()) return fail("--screenshot needs a game time >= 0 and a PNG file");
+            o.screenshots.emplace_back(t, path);
+        } else if (arg == "--clock") {
+            if (!value(&v)) return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\"");
+            o.clockStart = DateTime::parseIso(v);
+            if (!o.clockStart) return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
+        } else if (arg == "--window") {
+            if (!value(&v) || !parseWindowSize(v, &o.windowWidth, &o.windowHeight) ||
+                o.windowWidth < 160 || o.windowHeight < 90 || o.windowWidth > 16384 ||
+                o.windowHeight > 16384)
+                return fail("--window needs a size WxH, e.g. 1136x640 (160x90 to 16384x16384)");
+        } else {
+            return fail("unknown option '" + std::string(argv[i]) + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std::string>* errors) {
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto report = [&](const std::string& msg) {
+        if (errors) errors->push_back("script line " + std::to_string(lineNo) + ": " + msg);
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string_view line = raw;
+        // '#' starts a comment at the line's start or after a space (not inside a name).
+        for (std::size_t p = line.find('#'); p != std::string_view::npos; p = line.find('#', p + 1)) {
+            if (p == 0 || line[p - 1] == ' ' || line[p - 1] == '\t') {
+                line = line.substr(0, p);
+                break;
+            }
+        }
+        line = trim(line);
+        if (line.empty()) continue;
+        ScriptCommand c;
+        std::string_view timeWord = nextWord(line);
+        if (!parseNumber(timeWord, &c.time) || c.time < 0) {
+            report("'" + std::string(timeWord) + "' is not a game time in seconds");
+            continue;
+        }
+        c.verb = std::string(nextWord(line));
+        if (c.verb == "click") {
+            if (line.empty()) {
+                report("click needs a scene path");
+                continue;
+            }
+            c.path = std::string(line);
+        } else if (c.verb == "down" || c.verb == "up") {
+            std::string_view xs = nextWord(line), ys = nextWord(line);
+            if (!parseNumber(xs, &c.x) || !parseNumber(ys, &c.y) || !line.empty()) {
+                report(c.verb + " needs canvas coordinates x y");
+                continue;
+            }
+        } else if (c.verb == "pause" || c.verb == "resume" || c.verb == "quit") {
+            if (!line.empty()) {
+                report(c.verb + " takes nothing after it");
+                continue;
+            }
+        } else {
+            report(c.verb.empty() ? "a command is missing after the time"
+                                  : "unknown command '" + c.verb + "'");
+            continue;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}

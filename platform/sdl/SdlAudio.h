@@ -1,0 +1,75 @@
+// Sound on SDL_mixer. Clip timing and the optional WAV dump come from a game-time mixer, so
+// isPlaying and the dump are the same whether a sound card plays along or not. Without a
+// sound card (or in headless runs) the mixer opens SDL's silent "dummy" driver just to
+// decode clips.
+#pragma once
+
+#include "platform/sdl/SdlInclude.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+
+#include "platform/Backend.h"
+#include "platform/sdl/GameTimeMixer.h"
+#include "platform/sdl/WavWriter.h"
+
+class Log;
+
+class SdlAudio : public AudioDevice {
+public:
+    enum class Output { Speakers, Silent };
+    // Speakers falls back to Silent when no device opens. dumpPath empty: no dump.
+    SdlAudio(Output output, const std::string& dumpPath, Log* log);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool opened() const { return opened_; }   // clips can be decoded
+    bool audible() const { return audible_; }  // a real device plays them
+    bool dumping() const { return dump_ && dump_->ok(); }
+    // Pauses the device's output (application in the background); game time is unaffected.
+    void pauseOutput(bool paused);
+
+    ClipId loadClip(const std::string& path) override;
+    float clipLength(ClipId clip) const override;
+    int createChannel() override;
+    void play(int channel, ClipId clip, bool loop) override;
+    void playOneShot(int channel, ClipId clip) override;
+    void stop(int channel) override;
+    bool isPlaying(int channel) const override;
+    void setVolume(int channel, float volume) override;
+    float volume(int channel) const override;
+    void advance(float dt) override;
+
+private:
+    struct ChunkFree {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    struct Clip {
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+        MixClip mix;
+    };
+    bool open(const char* driver);
+    MixClip mixClip(ClipId id) const;
+    int freeOneShotChannel();
+    void applyVolume(int logical);
+
+    Log* log_;
+    bool opened_ = false;
+    bool audible_ = false;
+    bool sdlAudioInit_ = false;
+    std::vector<Clip> clips_;  // ClipId = index + 1
+    GameTimeMixer mixer_;
+    // Real playback: each logical channel owns one mixer channel for its clip; one-shots take
+    // any free channel of a shared pool and remember whose they are.
+    std::vector<int> mainChannel_;
+    std::vector<int> oneShotOwner_;  // per mixer channel of the pool, -1 when free
+    int poolStart_ = 0;
+    std::unique_ptr<WavWriter> dump_;
+    double time_ = 0;
+    std::uint64_t framesDone_ = 0;
+    std::vector<std::int16_t> buffer_;
+};

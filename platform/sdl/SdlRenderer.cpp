@@ -1,0 +1,173 @@
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlInclude.h"
+
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SdlWindow& window, FontFiles fonts, Log* log)
+    : window_(window), r_(window.renderer()), log_(log), text_(window.renderer(), std::move(fonts), log) {
+    int flags = IMG_INIT_PNG | IMG_INIT_JPG;
+    imgInit_ = (IMG_Init(flags) & flags) != 0;
+    view_ = window_.viewport();
+}
+
+SdlRenderer::~SdlRenderer() {
+    text_.clear();
+    canvas_.reset();
+    textures_.clear();
+    if (imgInit_) IMG_Quit();
+}
+
+TextureInfo SdlRenderer::loadTexture(const std::string& path) {
+    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+    TexturePtr t(IMG_LoadTexture(r_, path.c_str()));
+    if (!t) {
+        if (log_) log_->line("picture: cannot load " + path + ": " + IMG_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    TextureInfo info;
+    SDL_QueryTexture(t.get(), nullptr, nullptr, &info.pixelWidth, &info.pixelHeight);
+    textures_.push_back(std::move(t));
+    info.id = static_cast<TextureId>(textures_.size());
+    byPath_[path] = info;
+    return info;
+}
+
+void SdlRenderer::ensureCanvas() {
+    CanvasViewport v = window_.viewport();
+    int tw = 0, th = 0;
+    if (canvas_) SDL_QueryTexture(canvas_.get(), nullptr, nullptr, &tw, &th);
+    view_ = v;
+    if (canvas_ && tw == v.w && th == v.h) return;
+    canvas_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    std::max(1, v.w), std::max(1, v.h)));
+    if (!canvas_ && log_) log_->line(std::string("renderer: no canvas texture: ") + SDL_GetError());
+    if (canvas_) {
+        SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(canvas_.get(), SDL_ScaleModeLinear);
+    }
+}
+
+void SdlRenderer::beginFrame(Color clear) {
+    ensureCanvas();
+    SDL_SetRenderTarget(r_, canvas_.get());
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
+    SDL_RenderClear(r_);
+    frameOpen_ = true;
+}
+
+SDL_FRect SdlRenderer::toPixels(Rect r) const {
+    float s = view_.scale;
+    return {r.x * s, r.y * s, r.w * s, r.h * s};
+}
+
+void SdlRenderer::drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) {
+    if (tex <= 0 || tex > static_cast<int>(textures_.size()) || tint.a <= 0) return;
+    SDL_Texture* t = textures_[tex - 1].get();
+    SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(t, channel(tint.a));
+    SDL_FRect d = toPixels(dst);
+    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.w),
+               static_cast<int>(src.h)};
+    // Our rotation is counter-clockwise with y up; SDL turns clockwise on screen.
+    SDL_RenderCopyExF(r_, t, src.w > 0 ? &s : nullptr, &d, -rotationDeg, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::fillRect(Rect dst, Color color) {
+    if (color.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_FRect d = toPixels(dst);
+    SDL_RenderFillRectF(r_, &d);
+}
+
+void SdlRenderer::drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float opacity) {
+    if (!t) return;
+    SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(t, channel(c.a * opacity));
+    SDL_RenderCopy(r_, t, nullptr, &at);
+}
+
+void SdlRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) {
+    if (utf8.empty() || opacity <= 0) return;
+    float s = view_.scale;
+    const TextBlock* b = text_.get(utf8, style, box.w * s, s, true);
+    if (!b || !b->fill) return;
+    SDL_FRect px = toPixels(box);
+    float ax = style.halign == HAlign::Left ? 0.0f : style.halign == HAlign::Center ? 0.5f : 1.0f;
+    float ay = style.valign == VAlign::Top ? 0.0f : style.valign == VAlign::Middle ? 0.5f : 1.0f;
+    // Whole pixels keep the glyphs exactly as rasterised.
+    SDL_Rect at{static_cast<int>(std::lround(px.x + (px.w - b->width) * ax)) - b->pad,
+                static_cast<int>(std::lround(px.y + (px.h - b->height) * ay)) - b->pad,
+                b->width + 2 * b->pad, b->height + 2 * b->pad};
+    if (style.shadow.a > 0) {
+        int off = std::max(1, static_cast<int>(std::lround(2 * s)));
+        SDL_Rect sh{at.x + off, at.y + off, at.w, at.h};
+        drawBlock(b->outline.get(), sh, style.shadow, opacity);
+        drawBlock(b->fill.get(), sh, style.shadow, opacity);
+    }
+    drawBlock(b->outline.get(), at, style.outline, opacity);
+    drawBlock(b->fill.get(), at, style.color, opacity);
+}
+
+Vec2 SdlRenderer::measureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
+    float s = view_.scale > 0 ? view_.scale : 1.0f;
+    const TextBlock* b = text_.get(utf8, style, maxWidth * s, s, false);
+    if (!b) return {};
+    return {b->width / s, b->height / s};
+}
+
+void SdlRenderer::endFrame() {
+    if (!frameOpen_) return;
+    frameOpen_ = false;
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
+    if (canvas_) SDL_RenderCopy(r_, canvas_.get(), nullptr, &dst);
+    SDL_RenderPresent(r_);
+}
+
+bool SdlRenderer::screenshot(const std::string& pngPath) {
+    if (!canvas_) return false;
+    const int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
+    // At any other size, scale the canvas down (or up) to the size layouts are made for.
+    TexturePtr scaled;
+    SDL_Texture* source = canvas_.get();
+    if (view_.w != w || view_.h != h) {
+        scaled.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!scaled) return false;
+        SDL_SetRenderTarget(r_, scaled.get());
+        SDL_RenderCopy(r_, canvas_.get(), nullptr, nullptr);
+        source = scaled.get();
+    }
+    SDL_SetRenderTarget(r_, source);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    bool ok = shot && SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                           shot->pitch) == 0;
+    SDL_SetRenderTarget(r_, frameOpen_ ? canvas_.get() : nullptr);
+    if (ok) {
+        // The canvas is opaque; drop any alpha left by blending so viewers show it as drawn.
+        SDL_LockSurface(shot.get());
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+        }
+        SDL_UnlockSurface(shot.get());
+        ok = IMG_SavePNG(shot.get(), pngPath.c_str()) == 0;
+    }
+    if (!ok && log_) log_->line("screenshot: cannot write " + pngPath + ": " + SDL_GetError());
+    return ok;
+}

@@ -1,0 +1,53 @@
+// Renderer on SDL: the canvas is drawn into a texture the size of its place in the window
+// (in real pixels, so text is rasterised at the screen's density), then copied into the
+// letterboxed window. Screenshots read that texture back, scaled to 1136 x 640.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
+
+class Log;
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SdlWindow& window, FontFiles fonts, Log* log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    TextureInfo loadTexture(const std::string& path) override;
+    void beginFrame(Color clear) override;
+    void drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) override;
+    void fillRect(Rect dst, Color color) override;
+    void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
+    void endFrame() override;
+    bool screenshot(const std::string& pngPath) override;
+
+    // The canvas texture is lost on some drivers when the device resets; rebuilt next frame.
+    void targetsReset() { canvas_.reset(); }
+    const TextCache& textCache() const { return text_; }
+    float scale() const { return view_.scale; }
+
+private:
+    void ensureCanvas();
+    SDL_FRect toPixels(Rect r) const;
+    void drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float opacity);
+
+    SdlWindow& window_;
+    SDL_Renderer* r_;
+    Log* log_;
+    TextCache text_;
+    std::vector<TexturePtr> textures_;  // TextureId = index + 1
+    std::map<std::string, TextureInfo> byPath_;
+    TexturePtr canvas_;
+    CanvasViewport view_;
+    bool imgInit_ = false;
+    bool frameOpen_ = false;
+};

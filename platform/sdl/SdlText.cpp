@@ -1,0 +1,194 @@
+#include "platform/sdl/SdlText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/sdl/TextLayout.h"
+
+namespace {
+
+bool endsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+FontPtr openFont(const std::string& path, int px) {
+    if (path.empty()) return nullptr;
+    // Collections (.ttc) hold several faces; the first is the one we want.
+    if (endsWith(path, ".ttc")) return FontPtr(TTF_OpenFontIndex(path.c_str(), px, 0));
+    return FontPtr(TTF_OpenFont(path.c_str(), px));
+}
+
+// Copies a white glyph surface into the block, keeping the stronger alpha where lines touch.
+void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+    SurfacePtr conv(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!conv) return;
+    SDL_LockSurface(conv.get());
+    SDL_LockSurface(dst);
+    for (int sy = 0; sy < conv->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(conv->pixels) +
+                                                         sy * conv->pitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
+                                                   dy * dst->pitch);
+        for (int sx = 0; sx < conv->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            std::uint32_t a = std::max(s[sx] >> 24, d[dx] >> 24);
+            d[dx] = (a << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(conv.get());
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log)
+    : renderer_(renderer), files_(std::move(files)), log_(log) {
+    ttfInit_ = TTF_Init() == 0;
+    if (!ttfInit_) {
+        if (log_) log_->line(std::string("text: SDL_ttf unavailable: ") + TTF_GetError());
+        return;
+    }
+    const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    if (!openFont(files_.regular, 24)) {
+        if (log_) log_->line("text: cannot open font '" + files_.regular + "', using " + fallback);
+        files_.regular = fallback;
+    }
+    if (!openFont(files_.bold, 24)) files_.bold = files_.regular;
+    fontOk_ = openFont(files_.regular, 24) != nullptr;
+    if (!fontOk_ && log_) log_->line("text: no usable font, text is not drawn");
+}
+
+TextCache::~TextCache() {
+    clear();
+    fonts_.clear();
+    if (ttfInit_) TTF_Quit();
+}
+
+void TextCache::clear() {
+    lru_.clear();
+    index_.clear();
+    bytes_ = 0;
+}
+
+TTF_Font* TextCache::font(bool bold, int px, int outlinePx) {
+    auto key = std::make_tuple(bold, px, outlinePx);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    // Sizes change with the window; old ones are simply reopened when needed again.
+    if (fonts_.size() >= 48) fonts_.clear();
+    FontPtr f = openFont(bold ? files_.bold : files_.regular, px);
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
+    if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
+    return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+void TextCache::layout(TextBlock& b, std::string_view utf8, const TextStyle& style,
+                       float maxWidthPx, int px) {
+    TTF_Font* f = font(style.bold, px, 0);
+    if (!f) return;
+    std::string tmp;
+    auto measure = [&](std::string_view s) {
+        tmp.assign(s);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, tmp.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    b.lines = breakLines(utf8, style.wrap, maxWidthPx, measure);
+    b.lineWidths.clear();
+    b.width = 0;
+    for (const std::string& line : b.lines) {
+        int w = static_cast<int>(measure(line));
+        b.lineWidths.push_back(w);
+        b.width = std::max(b.width, w);
+    }
+    b.lineStep = static_cast<int>(std::lround(TTF_FontLineSkip(f) * style.lineSpacing));
+    b.height = TTF_FontHeight(f) + static_cast<int>(b.lines.size() - 1) * b.lineStep;
+    if (utf8.empty()) b.width = 0;
+}
+
+SurfacePtr TextCache::renderLines(const TextBlock& b, const TextStyle& style, TTF_Font* f,
+                                  int offset) {
+    SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, b.width + 2 * b.pad, b.height + 2 * b.pad,
+                                                    32, SDL_PIXELFORMAT_ARGB8888));
+    if (!block) return nullptr;
+    // Transparent white, so filtering at the edges never pulls in a dark fringe.
+    SDL_FillRect(block.get(), nullptr, 0x00FFFFFFu);
+    float along = style.halign == HAlign::Left ? 0.0f : style.halign == HAlign::Center ? 0.5f : 1.0f;
+    for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        if (b.lines[i].empty()) continue;
+        SurfacePtr line(TTF_RenderUTF8_Blended(f, b.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!line) continue;
+        int x = static_cast<int>(std::lround((b.width - b.lineWidths[i]) * along)) + offset;
+        int y = static_cast<int>(i) * b.lineStep + offset;
+        blitAlphaMax(line.get(), block.get(), x, y);
+    }
+    return block;
+}
+
+void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+    if (b.width <= 0 || b.height <= 0) return;
+    b.pad = outlinePx;
+    auto upload = [&](SurfacePtr s) {
+        if (!s) return TexturePtr();
+        TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        if (t) {
+            SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+            b.bytes += static_cast<std::size_t>(s->w) * s->h * 4;
+        }
+        return t;
+    };
+    if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(renderLines(b, style, f, b.pad));
+    if (outlinePx > 0)
+        if (TTF_Font* o = font(style.bold, px, outlinePx)) b.outline = upload(renderLines(b, style, o, 0));
+}
+
+const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                                float scale, bool renderNow) {
+    if (!fontOk_) return nullptr;
+    int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
+    int outlinePx = style.outline.a > 0 && style.outlineWidth > 0
+                        ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
+                        : 0;
+    int maxW = style.wrap ? static_cast<int>(std::floor(maxWidthPx)) : 0;
+    std::string key;
+    key.reserve(utf8.size() + 48);
+    key.append(utf8);
+    key += '\x1f';
+    key += std::to_string(px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(maxW) + ',' +
+           std::to_string(std::lround(style.lineSpacing * 1000)) + ',' + std::to_string(outlinePx) +
+           ',' + std::to_string(static_cast<int>(style.halign));
+
+    auto it = index_.find(key);
+    if (it == index_.end()) {
+        lru_.push_front(Entry{key, {}});
+        it = index_.emplace(key, lru_.begin()).first;
+        layout(lru_.front().block, utf8, style, static_cast<float>(maxW), px);
+    } else if (it->second != lru_.begin()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+    }
+    TextBlock& b = lru_.front().block;
+    if (renderNow && !b.fill && b.width > 0) {
+        render(b, style, px, outlinePx);
+        bytes_ += b.bytes;
+        evict();
+    } else if (lru_.size() > kMaxEntries) {
+        evict();
+    }
+    return &lru_.front().block;
+}
+
+void TextCache::evict() {
+    // Never the entry just used (the front).
+    while (lru_.size() > 1 && (bytes_ > kMaxBytes || lru_.size() > kMaxEntries)) {
+        bytes_ -= lru_.back().block.bytes;
+        index_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+}

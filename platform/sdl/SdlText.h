@@ -1,0 +1,76 @@
+// Text for the SDL renderer: fonts by size, line layout, and a bounded cache of rendered
+// blocks. A block is rendered in white once (fill and, when asked, outline) and tinted when
+// drawn, so colour and opacity changes cost nothing; the key is what changes the pixels.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/sdl/SdlHandles.h"
+
+class Log;
+
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
+// A laid-out block of text in output pixels.
+struct TextBlock {
+    std::vector<std::string> lines;
+    std::vector<int> lineWidths;
+    int width = 0, height = 0;  // of the text itself
+    int pad = 0;                // outline margin around it in the textures
+    int lineStep = 0;
+    TexturePtr fill;            // white glyphs, (width + 2 pad) x (height + 2 pad)
+    TexturePtr outline;
+    std::size_t bytes = 0;
+};
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontFiles files, Log* log);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool hasFont() const { return fontOk_; }
+    // Layout (and textures when `render`) for text at `scale` output pixels per canvas unit.
+    const TextBlock* get(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                         float scale, bool render);
+    std::size_t entries() const { return lru_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    void clear();
+
+    static constexpr std::size_t kMaxBytes = 64u << 20;
+    static constexpr std::size_t kMaxEntries = 2048;
+
+private:
+    struct Entry {
+        std::string key;
+        TextBlock block;
+    };
+    TTF_Font* font(bool bold, int px, int outlinePx);
+    void layout(TextBlock& b, std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                int px);
+    void render(TextBlock& b, const TextStyle& style, int px, int outlinePx);
+    SurfacePtr renderLines(const TextBlock& b, const TextStyle& style, TTF_Font* f, int offset);
+    void evict();
+
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    Log* log_;
+    bool fontOk_ = false;
+    bool ttfInit_ = false;
+    std::map<std::tuple<bool, int, int>, FontPtr> fonts_;
+    std::list<Entry> lru_;  // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::size_t bytes_ = 0;
+};

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/Runner.h"
+
+namespace {
+
+TEST(Script, ReadsEveryVerbAndSkipsComments) {
+    std::vector<std::string> errors;
+    auto cmds = parseScript(
+        "# opening\n"
+        "\n"
+        "0.5 click Canvas/Start   # the start button\n"
+        "1 click Main Camera/Event#2/Next\n"
+        "2.25 down 100 200.5\r\n"
+        "2.5 up 100 200.5\n"
+        "3 pause\n"
+        "4 resume\n"
+        "10 quit\n",
+        &errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(cmds.size(), 7u);
+    EXPECT_DOUBLE_EQ(cmds[0].time, 0.5);
+    EXPECT_EQ(cmds[0].verb, "click");
+    EXPECT_EQ(cmds[0].path, "Canvas/Start");
+    // Names may hold spaces and '#'.
+    EXPECT_EQ(cmds[1].path, "Main Camera/Event#2/Next");
+    EXPECT_EQ(cmds[2].verb, "down");
+    EXPECT_FLOAT_EQ(cmds[2].x, 100);
+    EXPECT_FLOAT_EQ(cmds[2].y, 200.5f);
+    EXPECT_EQ(cmds[3].verb, "up");
+    EXPECT_EQ(cmds[4].verb, "pause");
+    EXPECT_EQ(cmds[5].verb, "resume");
+    EXPECT_EQ(cmds[6].verb, "quit");
+    EXPECT_DOUBLE_EQ(cmds[6].time, 10);
+}
+
+TEST(Script, BadLinesAreReportedWithTheirNumberAndSkipped) {
+    std::vector<std::string> errors;
+    auto cmds = parseScript(
+        "x click A\n"       // 1: no time
+        "-1 quit\n"         // 2: negative time
+        "1 click\n"         // 3: no path
+        "1 down 5\n"        // 4: one coordinate
+        "1 up 5 6 7\n"      // 5: extra word
+        "1 jump\n"          // 6: unknown verb
+        "1 quit now\n"      // 7: extra word
+        "1\n"               // 8: no verb
+        "2 click Canvas/Ok\n",
+        &errors);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].path, "Canvas/Ok");
+    ASSERT_EQ(errors.size(), 8u);
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        EXPECT_NE(errors[i].find("line " + std::to_string(i + 1) + ":"), std::string::npos) << errors[i];
+}
+
+}  // namespace
