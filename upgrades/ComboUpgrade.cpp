@@ -1,0 +1,90 @@
+#include "upgrades/ComboUpgrade.h"
+
+#include <algorithm>
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+#include "upgrades/comboUpgradeObjectController.h"
+
+namespace {
+constexpr float kSlideSeconds = 0.5f;
+}
+
+void ComboUpgrade::start() {
+    if (!main)
+        if (Node* canvas = engine().find("Canvas")) main = canvas->getComponent<GameMain>();
+    slideHighlight(MultiButton);
+    for (int id = 0; id < static_cast<int>(controller.size()); ++id) ViewInfo(id);
+}
+
+void ComboUpgrade::playSE(const char* name) {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(name);
+}
+
+void ComboUpgrade::slideHighlight(int id) {
+    if (!btn) return;
+    pos = {highlightX(id), btn->node().localPosition.y, 0};
+    highlightSlide_.kill();
+    highlightSlide_ = engine().tweens().moveX(&btn->node(), pos.x, kSlideSeconds).ease(Ease::OutCirc);
+}
+
+void ComboUpgrade::slidePanel(float x) {
+    playSE(AUDIO::SE_BUTTON);
+    if (!combo) return;
+    panelSlide_.kill();
+    panelSlide_ = engine().tweens().moveX(combo, x, kSlideSeconds).ease(Ease::OutCirc);
+}
+
+void ComboUpgrade::ShowComboUpgrade() { slidePanel(kShownX); }
+
+void ComboUpgrade::CloseComboUpgrade() { slidePanel(kParkedX); }
+
+void ComboUpgrade::ViewInfo(int id) {
+    if (!main || !main->data || id < 0 || id >= static_cast<int>(controller.size())) return;
+    comboUpgradeObjectController* row = controller[id];
+    if (!row) return;
+    const int step = std::clamp(MultiButton, 0, static_cast<int>(LvUpCount.size()) - 1);
+    const int count = LvUpCount[step];
+    const int hand = id + 1;
+    const int L = main->data->HandLv[hand];
+    const BigInteger& inHand = main->data->gold;
+
+    row->EnableLvUpCounter = count;
+    BigInteger total = 0;
+    for (int i = 0; i < count; ++i) {
+        const BigInteger p = main->getHandPrise(hand, L + i);
+        // The as-many-as-possible step offers only what the gold pays for right now.
+        if (step == 3 && total + p > inHand) {
+            row->EnableLvUpCounter = i;
+            break;
+        }
+        total += p;
+    }
+    row->_gold = total;
+    if (row->gold) row->gold->text = main->getDigit(total, 0);
+    if (row->multi) row->multi->text = main->getDigit(main->getHandMulti(hand), 0) + "%";
+}
+
+void ComboUpgrade::ComboLvUp(int ComboID) {
+    const int id = ComboID - 1;
+    if (!main || !main->data || id < 0 || id >= static_cast<int>(controller.size())) return;
+    comboUpgradeObjectController* row = controller[id];
+    if (!row) return;
+    UserData& d = *main->data;
+    if (d.gold < row->_gold) return;
+    playSE(AUDIO::SE_LVUP);
+    d.gold -= row->_gold;
+    d.HandLv[ComboID] += row->EnableLvUpCounter;
+    d.SaveUserData();
+    ViewInfo(id);
+}
+
+void ComboUpgrade::MultiButtonMove(int id) {
+    playSE(AUDIO::SE_BUTTON);
+    MultiButton = std::clamp(id, 0, static_cast<int>(LvUpCount.size()) - 1);
+    slideHighlight(MultiButton);
+    for (int row = 0; row < static_cast<int>(controller.size()); ++row) ViewInfo(row);
+}

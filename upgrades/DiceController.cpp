@@ -1,0 +1,237 @@
+#include "upgrades/DiceController.h"
+
+#include <algorithm>
+
+#include "core/GameMain.h"
+#include "core/common.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+#include "upgrades/DiceControllerMaster.h"
+
+namespace {
+
+constexpr float kPulseScale = 1.2f;
+constexpr float kPulseHalf = 0.8f;  // seconds for each half of the pulse
+
+void setText(Text* t, std::string s) {
+    if (t) t->text = std::move(s);
+}
+
+// prefix + text, built by appending: GCC 12 warns falsely (-Wrestrict) on "x" + string.
+std::string joined(const char* prefix, const std::string& text) {
+    std::string s(prefix);
+    s += text;
+    return s;
+}
+
+int selectedStep(const GameMain& m) {
+    return std::clamp(m.MultiButton, 0, static_cast<int>(m.UpgradeMulti.size()) - 1);
+}
+
+}  // namespace
+
+// Letters of a level caption, counted like spreadsheet columns: a..z for 1..26, then aa, ab,
+// ... az (52), ba (53), ... zz (702), aaa. Where the two-letter rule "letter i/26, then letter
+// i mod 26" yields two real letters it agrees with this; it is only at multiples of 26, where
+// that rule would print a grave accent ("a`"), and past zz, where it would print punctuation,
+// that the count carries on with letters instead.
+std::string DiceController::ToAscii(std::int64_t i) {
+    std::string s;
+    while (i > 0) {
+        --i;
+        s.push_back(static_cast<char>('a' + i % 26));
+        i /= 26;
+    }
+    std::reverse(s.begin(), s.end());
+    return s;
+}
+
+void DiceController::start() {
+    if (!main)
+        if (Node* canvas = engine().find("Canvas")) main = canvas->getComponent<GameMain>();
+    SetView();
+    isAnim = false;
+    seq = Sequence();
+}
+
+void DiceController::update(float) {
+    if (!main || !main->data) return;
+    const bool affordable = prise <= main->data->gold;
+    if (affordable && !isAnim) {
+        startPulse();
+    } else if (!affordable && isAnim) {
+        stopPulse();
+    }
+}
+
+void DiceController::startPulse() {
+    TweenManager& tw = engine().tweens();
+    seq = tw.sequence(&node());
+    seq.append(tw.scale(&node(), kPulseScale, kPulseHalf).ease(Ease::OutCirc));
+    seq.append(tw.scale(&node(), 1.0f, kPulseHalf).ease(Ease::InCirc));
+    seq.loops(-1);
+    isAnim = true;
+}
+
+void DiceController::stopPulse() {
+    node().localScale = {1, 1, 1};
+    seq.kill();
+    isAnim = false;
+}
+
+std::int64_t DiceController::level() const { return main->dice->dices[DiceID].lv; }
+
+void DiceController::setShown(bool shown) {
+    if (Dice_Image) Dice_Image->setActive(shown);
+    node().setActive(shown);
+    if (info) info->setActive(shown);
+}
+
+bool DiceController::isEvolutionLevel(std::int64_t lv) const {
+    if (DiceID <= 4) return lv % 100 == 0;
+    return lv >= 11 && lv % 10 == 1;
+}
+
+std::string DiceController::levelCaption(std::int64_t lv) const {
+    if (DiceID <= 4) {
+        if (lv < 100) return "Lv." + std::to_string(lv);
+        const std::int64_t q = lv / 100;
+        return "Lv." + std::to_string(lv % 100) + ToAscii(q) + std::to_string(q);
+    }
+    if (lv <= 10) return "Lv." + std::to_string(lv);
+    const std::int64_t q = (lv - 1) / 10;
+    return "Lv." + std::to_string(lv % 10) + ToAscii(q) + std::to_string(q);
+}
+
+void DiceController::SetView() {
+    if (!main || !main->data || !main->dice) return;
+    const auto& dices = main->dice->dices;
+    if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
+    const Dice& d = dices[DiceID];
+
+    if (!d.enable && !buy) {
+        setShown(false);
+        // A die becomes buyable once the one before it has ten levels in its current hundred.
+        if (DiceID >= 1) {
+            const Dice& prev = dices[DiceID - 1];
+            if (prev.enable && prev.lv % 100 >= 10) {
+                setShown(true);
+                buy = true;
+                SetView();
+            }
+        }
+        return;
+    }
+    if (evolution) {
+        if (main->data->showTutorial2 == 0) {
+            engine().instantiate("Prefab/TutorialCanvas2");
+            main->data->showTutorial2 = 1;
+            main->data->SaveUserData();
+        }
+        setText(LvText, "");
+        setText(UpgradeText, "進化");
+        setText(MultiText, "");
+        return;
+    }
+    setShown(true);
+    if (buy) {
+        const BigInteger& base = common::dice_base_prise[DiceID];
+        setText(LvText, "Lv.0");
+        setText(UpgradeText, "Buy\n" + main->getDigit(base, 0));
+        prise = base;
+        setText(MultiText, "");
+        return;
+    }
+    setText(LvText, levelCaption(d.lv));
+    multi = main->getMulti(DiceID);
+    prise = main->getDicePriseMulti(DiceID, false);
+    setText(UpgradeText, "Upgrade\n" + main->getDigit(prise, 0));
+    if (DiceID <= 4) {
+        setText(MultiText, joined("x", main->getDigit(multi, 0)));
+    } else {
+        const auto top = static_cast<std::size_t>(((d.lv - 1) % 10 + 10) % 10);
+        setText(MultiText, joined("1-", std::to_string(main->AddDiceMulti[top])));
+    }
+}
+
+void DiceController::saveDice() { main->dice->SaveDiceData(*main->dice); }
+
+void DiceController::playSE(const char* name) {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(name);
+}
+
+void DiceController::unlockNextDie(std::int64_t lv) {
+    const int next = DiceID + 1;
+    const auto& dices = main->dice->dices;
+    if (lv < 10 || next >= static_cast<int>(dices.size()) || dices[next].enable) return;
+    if (!master || next >= static_cast<int>(master->diceControllers.size())) return;
+    DiceController* row = master->diceControllers[next];
+    if (!row) return;
+    row->buy = true;
+    row->prise = common::dice_base_prise[next];
+    row->SetView();
+}
+
+void DiceController::PushLvUp() {
+    if (!main || !main->data || !main->dice) return;
+    auto& dices = main->dice->dices;
+    if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
+    Dice& d = dices[DiceID];
+    BigInteger& gold = main->data->gold;
+    EnableSe = false;
+
+    if (evolution) {
+        if (DiceID <= 4) d.lv += 1;
+        evolution = false;
+        EnableSe = true;
+        main->ChestMeter();
+        saveDice();
+        SetView();
+        playSE(AUDIO::SE_LVUP);
+        return;
+    }
+
+    // Every purchase is followed by a redraw of this row. The redraw reads only the records and
+    // nothing between two purchases looks at the captions, so the redraws of one press are
+    // folded into one, made wherever the press ends: without this, the buy-as-many mode would
+    // re-add its whole price run after each of thousands of levels.
+    bool redraw = false;
+    const auto settle = [&] {
+        if (redraw) SetView();
+    };
+    const int count = main->UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
+    for (int i = 0; i < count; ++i) {
+        if (buy) {
+            const BigInteger& base = common::dice_base_prise[DiceID];
+            if (gold < base) return settle();
+            gold -= base;
+            EnableSe = true;
+            buy = false;
+            d.enable = true;
+            d.lv = 1;
+            redraw = true;
+        } else {
+            // Prices are looked up with the level as a 32-bit value.
+            const BigInteger price = main->getDicePrise(DiceID, static_cast<int>(d.lv));
+            if (gold < price) return settle();
+            gold -= price;
+            EnableSe = true;
+            d.lv += 1;
+            buy = false;
+            unlockNextDie(d.lv);
+            if (isEvolutionLevel(d.lv)) {
+                evolution = true;
+                saveDice();
+                SetView();
+                playSE(AUDIO::SE_LVUP);
+                return;
+            }
+        }
+        saveDice();
+        redraw = true;
+    }
+    settle();
+    if (EnableSe) playSE(AUDIO::SE_LVUP);
+}

@@ -1,0 +1,57 @@
+// One row of the dice upgrade panel: shows a die's level, strength and next price, and buys
+// the die, its levels or its evolution when the row's button is pressed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/BigInteger.h"
+#include "platform/Component.h"
+#include "platform/Tween.h"
+
+class Button;
+class DiceControllerMaster;
+class GameMain;
+class Text;
+
+class DiceController : public Component {
+public:
+    int DiceID = 0;
+    DiceControllerMaster* master = nullptr;
+    Node* Dice_Image = nullptr;   // the die picture of the row
+    Text* UpgradeText = nullptr;  // caption of the button
+    Node* info = nullptr;         // level and multiplier area
+    Text* LvText = nullptr;
+    Text* MultiText = nullptr;
+    Button* button = nullptr;
+    GameMain* main = nullptr;
+    BigInteger multi;             // last strength factor drawn
+    BigInteger prise;             // price of the next press, as shown
+    bool evolution = false;       // waits for an evolution press (not saved)
+    bool buy = false;             // locked but may be bought now (not saved)
+    bool isAnim = false;          // the affordability pulse runs
+    bool EnableSe = false;        // something was bought during the current press
+    Sequence seq;                 // the running pulse
+
+    void start() override;
+    // Keeps the pulse in step with whether the shown price is affordable.
+    void update(float dt) override;
+
+    // Redraws the row from the records (locked, evolution, buyable or normal).
+    void SetView();
+    // The row's button: evolve, buy the die, or buy up to the selected number of levels.
+    void PushLvUp();
+    // Letter part of a level caption for a count of at least 1 (1 -> "a", 27 -> "aa").
+    static std::string ToAscii(std::int64_t i);
+
+private:
+    std::int64_t level() const;
+    void setShown(bool shown);
+    std::string levelCaption(std::int64_t lv) const;
+    bool isEvolutionLevel(std::int64_t lv) const;
+    void unlockNextDie(std::int64_t lv);
+    void saveDice();
+    void playSE(const char* name);
+    void startPulse();
+    void stopPulse();
+};

@@ -1,0 +1,15 @@
+#include "upgrades/DicePanel.h"
+
+#include "platform/Engine.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+
+void DicePanel::Show() { slideTo(shownPosition); }
+
+void DicePanel::Close() { slideTo(parkedPosition); }
+
+void DicePanel::slideTo(Vec3 to) {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON);
+    slide_.kill();
+    slide_ = engine().tweens().move(&node(), to, slideSeconds).ease(Ease::OutCirc);
+}

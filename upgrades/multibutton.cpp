@@ -1,0 +1,50 @@
+#include "upgrades/multibutton.h"
+
+#include <algorithm>
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+#include "upgrades/DiceController.h"
+#include "upgrades/DiceControllerMaster.h"
+
+namespace {
+constexpr float kSlideSeconds = 0.5f;
+}
+
+void multibutton::start() {
+    if (!gamemain)
+        if (Node* canvas = engine().find("Canvas")) gamemain = canvas->getComponent<GameMain>();
+    if (!gamemain || !gamemain->data) return;
+    // The highlight starts under the hub's own start value; the saved step then slides it.
+    if (btn) {
+        Node& n = btn->node();
+        n.localPosition = {highlightX(gamemain->MultiButton), n.localPosition.y, 0};
+    }
+    const int last = static_cast<int>(gamemain->UpgradeMulti.size()) - 1;
+    gamemain->MultiButton = std::clamp(gamemain->data->multibutton, 0, last);
+    MultiButtonMove(gamemain->MultiButton);
+}
+
+void multibutton::MultiButtonMove(int id) {
+    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON);
+    if (!gamemain || !gamemain->data) return;
+    const int last = static_cast<int>(gamemain->UpgradeMulti.size()) - 1;
+    id = std::clamp(id, 0, last);
+    gamemain->MultiButton = id;
+    if (dicemaster && gamemain->dice) {
+        const auto& dices = gamemain->dice->dices;
+        for (std::size_t i = 0; i < dicemaster->diceControllers.size() && i < dices.size(); ++i)
+            if (dices[i].enable && dicemaster->diceControllers[i])
+                dicemaster->diceControllers[i]->SetView();
+    }
+    if (btn) {
+        slide_.kill();
+        pos = {highlightX(id), btn->node().localPosition.y, 0};
+        slide_ = engine().tweens().moveX(&btn->node(), pos.x, kSlideSeconds).ease(Ease::OutCirc);
+    }
+    gamemain->data->multibutton = id;
+    gamemain->data->SaveUserData();
+}
