@@ -289,13 +289,35 @@ def rocks(rng, n, y0, y1, col, inner=0.3, size=1.0):
     def p(c):
         for x, y, r in sorted(items, key=lambda t: t[1]):
             cc = hexc(col)
-            g = cairo.LinearGradient(x - r, y - r, x + r, y)
-            g.add_color_stop_rgb(0, *lighten(cc, 0.3))
-            g.add_color_stop_rgb(1, *darken(cc, 0.35))
+            # A low, lumpy boulder: shaded body, lit top facet, contact shadow.
+            c.save()
+            c.translate(x, y)
+            c.scale(1.3, 0.8)
+            g = cairo.RadialGradient(0, r * 0.4, r * 0.2, 0, r * 0.4, r * 1.6)
+            g.add_color_stop_rgba(0, 0, 0, 0, 0.18)
+            g.add_color_stop_rgba(1, 0, 0, 0, 0)
             c.set_source(g)
-            c.move_to(x - r * 1.2, y)
-            c.curve_to(x - r * 1.1, y - r * 0.9, x - r * 0.2, y - r * 1.1, x + r * 0.3, y - r)
-            c.curve_to(x + r, y - r * 0.8, x + r * 1.3, y - r * 0.3, x + r * 1.2, y)
+            c.arc(0, r * 0.05, r * 1.5, 0, 2 * math.pi)
+            c.fill()
+            c.restore()
+            body = [(x - r * 1.25, y), (x - r * 1.05, y - r * 0.45), (x - r * 0.55, y - r * 0.7),
+                    (x + r * 0.1, y - r * 0.78), (x + r * 0.75, y - r * 0.55),
+                    (x + r * 1.2, y - r * 0.15), (x + r * 1.25, y)]
+            g = cairo.LinearGradient(x - r, y - r, x + r, y)
+            g.add_color_stop_rgb(0, *lighten(cc, 0.2))
+            g.add_color_stop_rgb(1, *darken(cc, 0.45))
+            c.set_source(g)
+            c.move_to(*body[0])
+            for q in body[1:]:
+                c.line_to(*q)
+            c.close_path()
+            c.fill()
+            c.set_source_rgba(*lighten(cc, 0.45), 0.8)
+            c.move_to(x - r * 1.0, y - r * 0.45)
+            c.line_to(x - r * 0.55, y - r * 0.7)
+            c.line_to(x + r * 0.1, y - r * 0.78)
+            c.line_to(x + r * 0.4, y - r * 0.5)
+            c.line_to(x - r * 0.5, y - r * 0.42)
             c.close_path()
             c.fill()
     return p
