@@ -157,7 +157,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
         ScriptCommand c;
         std::string_view timeWord = nextWord(line);
         if (!parseNumber(timeWord, &c.time) || c.time < 0) {
-            report("'" + std::string(timeWord) + "' is not a game time in seconds");
+            std::string msg(timeWord);
+            report(msg.append(" is not a game time in seconds"));
             continue;
         }
         c.verb = std::string(nextWord(line));

@@ -141,8 +141,15 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::screenshot(const std::string& pngPath) {
-    if (!canvas_) return false;
-    const int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
+    return saveCanvas(pngPath, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+}
+
+bool SdlRenderer::screenshotAtOutputSize(const std::string& pngPath) {
+    return saveCanvas(pngPath, view_.w, view_.h);
+}
+
+bool SdlRenderer::saveCanvas(const std::string& pngPath, int w, int h) {
+    if (!canvas_ || w <= 0 || h <= 0) return false;
     // At any other size, scale the canvas down (or up) to the size layouts are made for.
     TexturePtr scaled;
     SDL_Texture* source = canvas_.get();

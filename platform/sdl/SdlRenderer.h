@@ -28,7 +28,9 @@ public:
     void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
     void endFrame() override;
-    bool screenshot(const std::string& pngPath) override;
+    bool screenshot(const std::string& pngPath) override;  // always 1136 x 640
+    // The canvas as drawn, at its size in the window's pixels.
+    bool screenshotAtOutputSize(const std::string& pngPath);
 
     // The canvas texture is lost on some drivers when the device resets; rebuilt next frame.
     void targetsReset() { canvas_.reset(); }
@@ -37,6 +39,7 @@ public:
 
 private:
     void ensureCanvas();
+    bool saveCanvas(const std::string& pngPath, int w, int h);
     SDL_FRect toPixels(Rect r) const;
     void drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float opacity);
 
