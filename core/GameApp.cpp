@@ -1,6 +1,7 @@
 #include "core/GameApp.h"
 
 #include "core/GameContext.h"
+#include "core/AutoPlayer.h"
 #include "core/DiceAnimation.h"
 #include "core/GameServices.h"
 #include "core/MainSceneBuilder.h"
@@ -44,6 +45,7 @@ void addSharedServices(Engine& e, Node& root, GameContext& ctx) {
 }
 
 void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
+    if (ctx.autoplay) e.log().line("autoplay: on");
     addSharedServices(e, root, ctx);
     Node* canvas = root.addChild(layout::load(e, "layouts/title.json"));
     auto* t = canvas->addComponent<title>();
@@ -54,6 +56,7 @@ void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
         if (auto* btn = b->getComponent<Button>()) btn->addListener([t] { t->PressStartButton(); });
     if (Node* b = canvas->child("Reservation"))
         if (auto* btn = b->getComponent<Button>()) btn->addListener([t] { t->Reservation(); });
+    if (ctx.autoplay) canvas->addComponent<AutoStart>();
     // The glow behind the start button breathes so the screen invites a tap.
     if (Node* glow = canvas->child("Glow")) glow->addComponent<DiceAnimation>();
 }

@@ -117,7 +117,28 @@ void GameMain::start() {
 
 // ---------------------------------------------------------------- every frame
 
+void GameMain::refreshDiceRow() {
+    for (int i = 0; i < 8; ++i) {
+        bool on = dice && i < static_cast<int>(dice->dices.size()) && dice->dices[i].enable;
+        int state = on ? 1 : 0;
+        if (shownDieState_[i] == state || !dice_image[i]) continue;
+        shownDieState_[i] = state;
+        if (!on) {
+            dice_image[i]->setPicture("pictures/dice/locked.png");
+        } else if (i < 5) {
+            dice_image[i]->setPicture(dice_sprite[std::max(0, dices[i] - 1)]);
+        } else {
+            dice_image[i]->setPicture("pictures/dice/multi" + std::to_string(i - 4) + ".png");
+        }
+        if (i >= 5 && dice_multi_text[i - 5]) {
+            dice_multi_text[i - 5]->node().setActive(on);
+            if (on && dice_multi_text[i - 5]->text.empty()) dice_multi_text[i - 5]->text = "1";
+        }
+    }
+}
+
 void GameMain::update(float dt) {
+    refreshDiceRow();
     if (isEvent) {
         isRollStart = false;
         return;

@@ -118,6 +118,9 @@ public:
     void ShowLoginBonus();
     void ReturnBonus();
 
+    // Shows a locked die as locked and an unlocked one at rest, when its state changed.
+    void refreshDiceRow();
+
     // Stage music of the monster entry at index stage mod 182.
     void PlayStageMusicForCurrentStage();
 
@@ -125,6 +128,7 @@ private:
     bool isLoginBonusActive = false;
     std::map<Node*, Vec3> diceHome_;
     float chestRequirement_ = 100.0f;
+    std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
     bool eventAtFrameStart_ = false;
     std::unique_ptr<UserData> ownedData_;
     std::unique_ptr<AchievmentData> ownedAchievments_;

@@ -1,5 +1,6 @@
 #include "core/MainSceneBuilder.h"
 
+#include "core/AutoPlayer.h"
 #include "core/DebugTest.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
@@ -156,6 +157,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             if (cu) cu->ShowComboUpgrade();
         });
     }
+    if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
     // The confirmation panel draws above the panels.
     if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
 }

@@ -156,7 +156,11 @@ void Monster::LoadMonster() {
     bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
     int step = (main->data->AutoNextStage && beaten) ? 1 : 0;
     isDamage = false;
+    // The automatic advance happens even while the next roll bounces: that roll's hit simply
+    // lands on the new monster. (Only the player's stage buttons wait for a roll to end.)
+    autoAdvance_ = true;
     stageMove(step);
+    autoAdvance_ = false;
     if (image) {
         engine().tweens().killTarget(&image->node());
         image->color = {1, 1, 1, 0};
@@ -178,7 +182,7 @@ void Monster::stageMove(int arg) {
     }
     bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
     if (arg == 1 && !beaten) return;
-    if (arg != 0 && (main->isRollStart || isDamage)) return;
+    if (arg != 0 && !autoAdvance_ && (main->isRollStart || isDamage)) return;
     UserData& data = *main->data;
     int s = data.stage + arg;
     if (s < 1) return;

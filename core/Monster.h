@@ -73,4 +73,5 @@ private:
     Vec3 imageHome_;
     Vec3 bgHome_;
     bool homesKnown_ = false;
+    bool autoAdvance_ = false;
 };

@@ -1,0 +1,252 @@
+#include "core/AutoPlayer.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/GameMain.h"
+#include "core/Monster.h"
+#include "platform/Engine.h"
+#include "story/title.h"
+#include "story/tutorial.h"
+#include "upgrades/ComboUpgrade.h"
+#include "upgrades/DiceController.h"
+#include "upgrades/DiceControllerMaster.h"
+#include "upgrades/comboUpgradeObjectController.h"
+
+namespace {
+
+// log10 of a positive amount, exact enough for comparing prices of any size.
+double log10Big(const BigInteger& x) {
+    if (x <= BigInteger(0)) return -1e300;
+    std::string s = x.toString();
+    std::size_t keep = std::min<std::size_t>(s.size(), 15);
+    return std::log10(std::stod(s.substr(0, keep))) + static_cast<double>(s.size() - keep);
+}
+
+// Strength factor of a die at a level (the rule the dice rows draw).
+double strength(int die, std::int64_t lv) {
+    static constexpr int kPlus[] = {1, 2, 4, 8, 16};
+    if (lv <= 0) return 0;
+    if (die <= 4) {
+        std::int64_t q = lv / 100, r = lv % 100;
+        if (q < 1) return static_cast<double>(kPlus[die] * lv);
+        return kPlus[die] * std::pow(10.0, static_cast<double>(q)) * static_cast<double>(10 * q + r);
+    }
+    std::int64_t t = lv / 10;
+    if (t < 1) return die == 5 ? 1 : 2.0 * (die - 5);
+    return die == 5 ? 10.0 * t : 20.0 * t * (die - 5);
+}
+
+// Chance of each hand among n unlocked face dice (pairs counted as the judge counts them).
+const std::array<double, 8>& handOdds(int n) {
+    static std::array<std::array<double, 8>, 6> table{};
+    static std::array<bool, 6> done{};
+    if (n < 1) n = 1;
+    if (n > 5) n = 5;
+    if (!done[n]) {
+        std::array<double, 8> p{};
+        int total = 1;
+        for (int i = 0; i < n; ++i) total *= 6;
+        for (int code = 0; code < total; ++code) {
+            int v[5] = {0, 0, 0, 0, 0}, c = code;
+            for (int i = 0; i < n; ++i) { v[i] = c % 6 + 1; c /= 6; }
+            int pairs = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j) pairs += v[i] == v[j];
+            int h = pairs == 1 ? 1 : pairs == 2 ? 2 : pairs == 3 ? 3 : pairs == 4 ? 4
+                  : pairs == 6 ? 5 : pairs == 10 ? 6 : 0;
+            p[h] += 1.0 / total;
+        }
+        table[n] = p;
+        done[n] = true;
+    }
+    return table[n];
+}
+
+struct Candidate {
+    double score = -1e300;   // log10(gain / price)
+    BigInteger price;
+    int kind = 0;            // 1 die levels, 2 hand level
+    int index = 0;
+    int presses = 1;
+};
+
+}  // namespace
+
+void AutoStart::update(float dt) {
+    waited_ += dt;
+    if (pressed_ || waited_ < 1.0f) return;
+    if (auto* t = node().getComponent<title>()) {
+        pressed_ = true;
+        t->PressStartButton();
+    }
+}
+
+void AutoPlayer::start() {
+    main_ = node().getComponent<GameMain>();
+    if (main_ && main_->data) {
+        main_->data->AutoNextStage = true;
+        main_->MultiButton = 0;
+        lastStageMax_ = main_->data->stageMax;
+    }
+    lastProgressTime_ = engine().time();
+}
+
+void AutoPlayer::closeOverlays() {
+    for (Node* r : engine().roots())
+        for (tutorial* t : r->getComponentsInChildren<tutorial>())
+            if (!t->node().isDestroyed() && t->node().activeInHierarchy()) t->btnClose();
+}
+
+void AutoPlayer::update(float dt) {
+    if (!main_ || !main_->data) return;
+    closeOverlays();
+    if (main_->isEvent) return;
+    UserData& d = *main_->data;
+    static constexpr int kMilestones[] = {13, 32, 53, 100, 182};
+    if (d.stageMax > lastStageMax_) {
+        for (int m : kMilestones)
+            if (lastStageMax_ < m && d.stageMax >= m)
+                engine().log().line("autoplay: stage " + std::to_string(m) + " at " +
+                                    std::to_string(static_cast<long long>(engine().time())) + " s");
+        lastStageMax_ = d.stageMax;
+        lastProgressTime_ = engine().time();
+    }
+    tapTimer_ += dt;
+    if (tapTimer_ >= tapInterval && !main_->isRollStart) {
+        tapTimer_ = 0;
+        main_->PushRollDice();
+    }
+    manageStages(dt);
+    thinkTimer_ += dt;
+    if (thinkTimer_ >= 0.5f) {
+        thinkTimer_ = 0;
+        spendGold();
+    }
+    // A long stall with a full dimension meter: move on to the next dimension.
+    if (main_->NextDimengeonButton && main_->NextDimengeonButton->activeSelf() &&
+        engine().time() - lastProgressTime_ > 900) {
+        engine().log().line("autoplay: dimension reset at " +
+                            std::to_string(static_cast<long long>(engine().time())) + " s");
+        lastProgressTime_ = engine().time();
+        main_->DimengeonReset();
+    }
+}
+
+void AutoPlayer::manageStages(float dt) {
+    Monster* mon = main_->mon_object;
+    if (!mon) return;
+    UserData& d = *main_->data;
+    if (d.stage != lastStage_) {
+        lastStage_ = d.stage;
+        fightTime_ = 0;
+    }
+    fightTime_ += dt;
+    if (farmTime_ >= 0) {
+        farmTime_ += dt;
+        if (farmTime_ >= farmSeconds && !mon->isDamage && !main_->isRollStart) {
+            farmTime_ = -1;
+            d.AutoNextStage = true;
+            mon->PressStageMoveButton(1);
+        }
+        return;
+    }
+    if (fightTime_ > stuckSeconds && d.stage > 1 && !mon->isDamage && !main_->isRollStart) {
+        d.AutoNextStage = false;
+        farmTime_ = 0;
+        mon->PressStageMoveButton(-1);
+    }
+}
+
+void AutoPlayer::spendGold() {
+    Node* canvas = &node();
+    auto* master = canvas->getComponentInChildren<DiceControllerMaster>();
+    auto* combo = canvas->getComponentInChildren<ComboUpgrade>();
+    if (!master) return;
+    for (int round = 0; round < 40; ++round) {
+        DiceData& dice = *main_->dice;
+        UserData& d = *main_->data;
+        // Free evolutions first, then new dice as soon as they are affordable.
+        bool acted = false;
+        for (DiceController* row : master->diceControllers) {
+            if (!row) continue;
+            if (row->evolution) {
+                row->PushLvUp();
+                acted = true;
+            } else if (row->buy && d.gold >= row->prise) {
+                row->PushLvUp();
+                acted = true;
+            }
+        }
+        if (acted) continue;
+
+        double face = 0, multi = 1;
+        int faces = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (i >= static_cast<int>(dice.dices.size()) || !dice.dices[i].enable) continue;
+            std::int64_t lv = dice.dices[i].lv;
+            if (i <= 4) {
+                face += 3.5 * strength(i, lv);
+                ++faces;
+            } else {
+                int top = main_->AddDiceMulti[static_cast<std::size_t>((lv - 1) % 10)];
+                multi *= (1 + top) / 2.0 * strength(i, lv);
+            }
+        }
+        const auto& odds = handOdds(faces);
+        double handAvg = 0;
+        for (int h = 0; h < 8; ++h) handAvg += odds[h] * main_->getHandMulti(h).toDouble();
+
+        Candidate best;
+        auto consider = [&](Candidate c, double gain) {
+            if (gain <= 0) return;
+            c.score = std::log10(gain) - log10Big(c.price);
+            if (c.score > best.score) best = c;
+        };
+        for (int i = 0; i < 8; ++i) {
+            if (i >= static_cast<int>(dice.dices.size()) || !dice.dices[i].enable) continue;
+            DiceController* row = master->diceControllers[i];
+            if (!row || row->evolution || row->buy) continue;
+            std::int64_t lv = dice.dices[i].lv;
+            if (i <= 4) {
+                Candidate c{0, main_->getDicePrise(i, static_cast<int>(lv)), 1, i, 1};
+                consider(c, 3.5 * (strength(i, lv + 1) - strength(i, lv)) / std::max(face, 1.0));
+            } else {
+                // The face range restarts after each tenth level: buy up to the next tenth.
+                std::int64_t target = (lv / 10 + 1) * 10;
+                BigInteger sum = 0;
+                for (std::int64_t l = lv; l < target; ++l) sum += main_->getDicePrise(i, static_cast<int>(l));
+                auto value = [&](std::int64_t l) {
+                    int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
+                    return (1 + top) / 2.0 * strength(i, l);
+                };
+                Candidate c{0, sum, 1, i, static_cast<int>(target - lv)};
+                consider(c, value(target) / value(lv) - 1);
+            }
+        }
+        if (combo) {
+            for (int h = 1; h <= 7; ++h) {
+                int L = d.HandLv[h];
+                int base = main_->HundMultiBase[h].toDouble() > 0
+                               ? static_cast<int>(main_->HundMultiBase[h].toDouble()) : 0;
+                Candidate c{0, main_->getHandPrise(h, L), 2, h, 1};
+                consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
+            }
+        }
+        (void)multi;
+        if (best.kind == 0 || d.gold < best.price) return;
+        if (best.kind == 1) {
+            DiceController* row = master->diceControllers[best.index];
+            int saved = main_->MultiButton;
+            main_->MultiButton = 0;
+            for (int k = 0; k < best.presses && d.gold >= row->prise && !row->evolution; ++k)
+                row->PushLvUp();
+            main_->MultiButton = saved;
+        } else if (best.kind == 2 && combo) {
+            combo->MultiButton = 0;
+            combo->ViewInfo(best.index - 1);
+            combo->ComboLvUp(best.index);
+        }
+    }
+}

@@ -1,0 +1,44 @@
+// The automatic player of balance runs (--autoplay): presses start on the title, closes
+// tutorials, taps the roll button now and then, and spends gold on the upgrade with the best
+// expected damage gain per gold, through the same buttons a player uses. Logs when it first
+// reaches the milestone stages, so runs can be compared.
+#pragma once
+
+#include <array>
+#include <set>
+
+#include "platform/Component.h"
+
+class GameMain;
+
+class AutoStart : public Component {
+public:
+    void update(float dt) override;
+
+private:
+    float waited_ = 0;
+    bool pressed_ = false;
+};
+
+class AutoPlayer : public Component {
+public:
+    float tapInterval = 1.0f;   // seconds between the player's own taps
+    float stuckSeconds = 45;    // a fight this long sends the player back to farm
+    float farmSeconds = 40;     // farming time before trying the next stage again
+
+    void start() override;
+    void update(float dt) override;
+
+private:
+    void closeOverlays();
+    void spendGold();
+    void manageStages(float dt);
+    GameMain* main_ = nullptr;
+    float tapTimer_ = 0;
+    float thinkTimer_ = 0;
+    float fightTime_ = 0;
+    float farmTime_ = -1;  // < 0: not farming
+    int lastStage_ = 0;
+    int lastStageMax_ = 0;
+    double lastProgressTime_ = 0;
+};
