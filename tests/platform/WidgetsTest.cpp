@@ -1,0 +1,194 @@
+// Toggles and groups, sliders, pointer input on buttons, frame animations and particles.
+#include <gtest/gtest.h>
+
+#include "platform/Widgets.h"
+#include "tests/platform/PlatformTestUtil.h"
+
+TEST(ToggleGroup, KeepsExactlyOneOnAndRunsHandlersWhenSetByCode) {
+    HeadlessGame g;
+    std::vector<Toggle*> t;
+    std::vector<std::string> ev;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        Node* tabs = root.createChild("Tabs");
+        auto* group = tabs->addComponent<ToggleGroup>();
+        for (const char* name : {"T0", "T1", "T2"}) {
+            const int i = name[1] - '0';
+            Node* n = tabs->createChild(name);
+            auto* tg = n->addComponent<Toggle>();
+            tg->graphic = n->createChild("Check");
+            tg->addListener([&ev, i](bool on) { ev.push_back(std::to_string(i) + (on ? "+" : "-")); });
+            group->add(tg);
+            t.push_back(tg);
+        }
+    });
+    g.stepFrames(1);  // the group's start turns the first on
+    EXPECT_EQ(ev, (std::vector<std::string>{"0+"}));
+    EXPECT_TRUE(t[0]->graphic->activeSelf());
+    EXPECT_FALSE(t[1]->graphic->activeSelf());
+    ev.clear();
+    t[2]->setIsOn(true);
+    EXPECT_EQ(ev, (std::vector<std::string>{"0-", "2+"}));
+    EXPECT_FALSE(t[0]->isOn());
+    EXPECT_TRUE(t[2]->graphic->activeSelf());
+    ev.clear();
+    t[2]->setIsOn(false);  // the only one on stays on
+    EXPECT_TRUE(t[2]->isOn());
+    EXPECT_TRUE(g.click("Tabs/T2"));  // tapping the chosen one keeps it chosen
+    EXPECT_TRUE(t[2]->isOn());
+    EXPECT_TRUE(g.click("Tabs/T1"));
+    EXPECT_EQ(ev, (std::vector<std::string>{"2-", "1+"}));
+    t[0]->setIsOnWithoutNotify(true);
+    EXPECT_EQ(ev.size(), 2u);
+    EXPECT_FALSE(t[1]->isOn());
+    int on = 0;
+    for (auto* x : t) on += x->isOn();
+    EXPECT_EQ(on, 1);
+}
+
+TEST(Slider, ClampsAndSizesItsFill) {
+    HeadlessGame g;
+    Slider* s = nullptr;
+    Image* fill = nullptr;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        Node* n = root.createChild("Hp");
+        s = n->addComponent<Slider>();
+        s->fill = n->createChild("Fill");
+        fill = s->fill->addComponent<Image>();
+    });
+    std::vector<float> changes;
+    s->onValueChanged.push_back([&](float v) { changes.push_back(v); });
+    s->maxValue = 200;
+    struct Case { float set, value, fillAmount; };
+    for (Case c : {Case{50, 50, 0.25f}, Case{250, 200, 1}, Case{-5, 0, 0}, Case{0, 0, 0}}) {
+        s->setValue(c.set);
+        EXPECT_EQ(s->value(), c.value);
+        EXPECT_FLOAT_EQ(fill->fillAmount, c.fillAmount);
+    }
+    EXPECT_EQ(changes, (std::vector<float>{50, 200, 0}));  // no report without a change
+    s->setValue(100);
+    s->setMaxValue(50);
+    EXPECT_EQ(s->value(), 50);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+}
+
+namespace {
+// Two overlapping buttons; the later sibling draws on top.
+struct ButtonScene {
+    HeadlessGame g;
+    int backClicks = 0, frontClicks = 0;
+    Button* front = nullptr;
+    CanvasGroup* group = nullptr;
+    ButtonScene() {
+        loadSceneWith(g, "s", [this](Engine&, Node& root) {
+            Node* canvas = root.createChild("Canvas");
+            Node* back = canvas->createChild("Back");
+            back->size = {400, 200};
+            back->addComponent<Button>()->addListener([this] { ++backClicks; });
+            Node* holder = canvas->createChild("Holder");
+            group = holder->addComponent<CanvasGroup>();
+            Node* f = holder->createChild("Front");
+            f->localPosition = {100, 0, 0};  // screen x 618..718
+            f->size = {100, 100};
+            front = f->addComponent<Button>();
+            front->addListener([this] { ++frontClicks; });
+            f->createChild("Label")->size = {100, 100};  // no input: passes through
+        });
+    }
+    void tap(Vec2 down, Vec2 up) {
+        g.engine().pushPointer({PointerEvent::Kind::Down, down});
+        g.stepFrames(1);
+        g.engine().pushPointer({PointerEvent::Kind::Up, up});
+        g.stepFrames(1);
+    }
+};
+}  // namespace
+
+TEST(ButtonInput, TopmostTakesTheTapAndClicksOnReleaseOverIt) {
+    ButtonScene s;
+    s.tap({668, 320}, {668, 320});
+    EXPECT_EQ(s.frontClicks, 1);
+    EXPECT_EQ(s.backClicks, 0);
+    s.tap({668, 320}, {500, 320});  // released over another button: nothing
+    EXPECT_EQ(s.frontClicks + s.backClicks, 1);
+    s.tap({450, 320}, {450, 320});
+    EXPECT_EQ(s.backClicks, 1);
+    s.tap({10, 10}, {10, 10});  // nothing there
+    EXPECT_EQ(s.frontClicks + s.backClicks, 2);
+}
+
+TEST(ButtonInput, GroupsAndInteractableDecideWhoGetsIt) {
+    ButtonScene s;
+    s.group->blocksRaycasts = false;  // the front passes the tap to the back
+    s.tap({668, 320}, {668, 320});
+    EXPECT_EQ(s.backClicks, 1);
+    s.group->blocksRaycasts = true;
+    s.front->interactable = false;  // takes the tap without clicking
+    s.tap({668, 320}, {668, 320});
+    EXPECT_EQ(s.frontClicks, 0);
+    EXPECT_EQ(s.backClicks, 1);
+    EXPECT_FALSE(s.g.click("Canvas/Holder/Front"));
+    s.front->interactable = true;
+    s.group->interactable = false;
+    EXPECT_FALSE(s.g.click("Canvas/Holder/Front"));
+    s.group->interactable = true;
+    s.front->node().parent()->setActive(false);  // hidden: skipped
+    s.tap({668, 320}, {668, 320});
+    EXPECT_EQ(s.backClicks, 2);
+    EXPECT_FALSE(s.g.click("Canvas/Holder/Front"));
+    EXPECT_TRUE(s.g.click("Canvas/Back"));
+    EXPECT_FALSE(s.g.click("Canvas/Nope"));
+    EXPECT_TRUE(s.g.log().contains("Canvas/Nope"));
+    EXPECT_EQ(s.frontClicks, 0);
+}
+
+TEST(AnimationPlayer, EventsFireOnceEachInOrderEvenWhenAFrameSkipsThem) {
+    HeadlessGame g;
+    AnimationPlayer* a = nullptr;
+    std::vector<std::string> ev;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        Node* n = root.createChild("Effect");
+        n->addComponent<Image>();
+        a = n->addComponent<AnimationPlayer>();
+        AnimationClip clip{"effect_slash", {"f0", "f1", "f2", "f3"}, 0.1f, {}};
+        clip.events = {{0.4f, "end"}, {0.1f, "hit"}, {0.15f, "flash"}};
+        a->clips[clip.name] = clip;
+        for (const char* name : {"hit", "flash", "end"})
+            a->eventHandlers[name] = [&ev, name] { ev.push_back(name); };
+    });
+    a->play("effect_slash");
+    g.engine().step(0.05f);
+    EXPECT_TRUE(ev.empty());
+    g.engine().step(0.5f);  // crosses every event in one frame
+    EXPECT_EQ(ev, (std::vector<std::string>{"hit", "flash", "end"}));
+    EXPECT_FALSE(a->isPlaying());
+    g.engine().step(1.0f);
+    EXPECT_EQ(ev.size(), 3u);
+    a->play("missing");
+    EXPECT_TRUE(g.log().contains("missing"));
+}
+
+TEST(ParticleEffect, SameSeedSameParticles) {
+    auto run = [](std::uint64_t seed) {
+        HeadlessGame::Config c;
+        c.seed = seed;
+        HeadlessGame g(c);
+        ParticleEffect* p = nullptr;
+        loadSceneWith(g, "s", [&](Engine&, Node& root) {
+            p = root.createChild("Coins")->addComponent<ParticleEffect>();
+            p->burst = 5;
+            p->rate = 30;
+            p->lifetime = 0.5f;
+            p->loop = false;
+            p->duration = 0.3f;
+        });
+        p->play();
+        g.stepFrames(12);
+        const int mid = p->liveCount();
+        g.stepFrames(60);
+        return std::make_pair(mid, g.renderer().drawCount() == 0 && p->liveCount() == 0);
+    };
+    auto [mid, empty] = run(3);
+    EXPECT_GT(mid, 5);
+    EXPECT_TRUE(empty);  // not looping: stops emitting, the last ones fade
+    EXPECT_EQ(run(3), run(3));
+}
