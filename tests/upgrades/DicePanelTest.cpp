@@ -1,0 +1,232 @@
+// The dice upgrade panel driven through its buttons in the battle scene.
+#include <gtest/gtest.h>
+
+#include "PanelScene.h"
+#include "core/common.h"
+#include "platform/Widgets.h"
+#include "upgrades/DicePanel.h"
+
+namespace {
+
+TEST(DiceLevelLetters, CountLikeSpreadsheetColumns) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "a"},   {2, "b"},   {25, "y"},  {26, "z"},   {27, "aa"},  {28, "ab"},
+        {51, "ay"}, {52, "az"}, {53, "ba"}, {677, "za"}, {702, "zz"}, {703, "aaa"},
+    };
+    for (auto [i, letters] : cases) EXPECT_EQ(DiceController::ToAscii(i), letters) << i;
+}
+
+using DicePanelTest = PanelScene;
+
+TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
+    struct Case {
+        int die;
+        std::int64_t lv;
+        const char* level;
+        const char* range;  // multiplier dice only
+    };
+    const Case cases[] = {
+        {0, 99, "Lv.99", nullptr},  {0, 150, "Lv.50a1", nullptr}, {3, 201, "Lv.1b2", nullptr},
+        {1, 2600, "Lv.0z26", nullptr}, {2, 2701, "Lv.1aa27", nullptr},
+        {5, 9, "Lv.9", "1-50"},     {5, 10, "Lv.10", "1-100"},    {5, 11, "Lv.1a1", "1-2"},
+        {6, 20, "Lv.0a1", "1-100"}, {7, 21, "Lv.1b2", "1-2"},
+    };
+    gold() = 0;
+    for (const Case& c : cases) {
+        setDie(c.die, c.lv);
+        DiceController& r = row(c.die);
+        EXPECT_EQ(r.LvText->text, c.level) << c.die << " at " << c.lv;
+        if (c.range) {
+            EXPECT_EQ(r.MultiText->text, c.range) << c.die << " at " << c.lv;
+        } else {
+            EXPECT_EQ(r.MultiText->text, "x" + main->getDigit(main->getMulti(c.die), 0));
+        }
+        EXPECT_EQ(r.UpgradeText->text, "Upgrade\n" + main->getDigit(r.prise, 0));
+        EXPECT_EQ(r.prise, main->getDicePriseMulti(c.die, false));
+        EXPECT_EQ(main->Dice_Multi[c.die], r.multi);
+    }
+}
+
+TEST_F(DicePanelTest, PressStopsSilentlyWhenTheGoldRunsOut) {
+    setDie(0, 5);
+    diceStep(1);  // ten levels a press
+    gold() = priceOf(0, 5, 8);
+    const int lvups = sounds("lvup");
+    pressDie(0);
+    EXPECT_EQ(die(0).lv, 8);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(sounds("lvup"), lvups);
+    EXPECT_EQ(row(0).LvText->text, "Lv.8");
+    EXPECT_EQ(savedDice().dices[0].lv, 8);
+}
+
+TEST_F(DicePanelTest, HundredStepStopsAtTheEvolutionLevel) {
+    setDie(0, 50);
+    diceStep(2);
+    const BigInteger cost = priceOf(0, 50, 100);
+    gold() = cost * 10;
+    const int lvups = sounds("lvup");
+    pressDie(0);
+    EXPECT_EQ(die(0).lv, 100);
+    EXPECT_EQ(gold(), cost * 9);
+    EXPECT_TRUE(row(0).evolution);
+    EXPECT_EQ(row(0).UpgradeText->text, "進化");
+    EXPECT_EQ(row(0).LvText->text, "");
+    EXPECT_EQ(row(0).MultiText->text, "");
+    EXPECT_EQ(sounds("lvup"), lvups + 1);
+    EXPECT_EQ(savedDice().dices[0].lv, 100);
+    // The first evolution opens its tutorial once.
+    EXPECT_EQ(main->data->showTutorial2, 1);
+    EXPECT_EQ(savedUser().showTutorial2, 1);
+}
+
+TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
+    struct Case {
+        int die;
+        std::int64_t lv, after;
+        const char* caption;
+    };
+    for (const Case& c : {Case{2, 100, 101, "Lv.1a1"}, Case{6, 11, 11, "Lv.1a1"}}) {
+        setDie(c.die, c.lv);
+        row(c.die).evolution = true;
+        row(c.die).SetView();
+        gold() = 0;
+        const int chest = main->data->ChestMeter;
+        const int lvups = sounds("lvup");
+        pressDie(c.die);
+        EXPECT_EQ(die(c.die).lv, c.after);
+        EXPECT_FALSE(row(c.die).evolution);
+        EXPECT_EQ(row(c.die).LvText->text, c.caption);
+        EXPECT_EQ(main->data->ChestMeter, chest + 100);
+        EXPECT_EQ(gold(), 0);
+        EXPECT_EQ(sounds("lvup"), lvups + 1);
+        EXPECT_EQ(savedDice().dices[c.die].lv, c.after);
+    }
+    EXPECT_EQ(row(6).MultiText->text, "1-2");
+}
+
+TEST_F(DicePanelTest, MaximumStepBuysWhatTheGoldPaysUpToTheNextThreshold) {
+    diceStep(3);
+    setDie(0, 1);
+    gold() = priceOf(0, 1, 8) + 1;
+    pressDie(0);
+    EXPECT_EQ(die(0).lv, 8);
+    EXPECT_EQ(gold(), 1);
+
+    setDie(5, 1);
+    gold() = priceOf(5, 1, 40);
+    pressDie(5);
+    EXPECT_EQ(die(5).lv, 11);  // the first evolution level of a multiplier die
+    EXPECT_TRUE(row(5).evolution);
+    EXPECT_EQ(gold(), priceOf(5, 11, 40));
+}
+
+TEST_F(DicePanelTest, LockedDieIsBoughtThenLevelledByTheSamePress) {
+    setDie(0, 10);  // die 1 becomes buyable on its next refresh
+    row(1).SetView();
+    ASSERT_TRUE(row(1).buy);
+    EXPECT_TRUE(game.node("Canvas/DicePanel/Row1")->activeSelf());
+    EXPECT_EQ(row(1).LvText->text, "Lv.0");
+    EXPECT_EQ(row(1).UpgradeText->text, "Buy\n" + main->getDigit(common::dice_base_prise[1], 0));
+    EXPECT_EQ(row(1).prise, common::dice_base_prise[1]);
+
+    diceStep(1);
+    gold() = common::dice_base_prise[1] - 1;
+    const int lvups = sounds("lvup");
+    pressDie(1);
+    EXPECT_FALSE(die(1).enable);
+    EXPECT_EQ(sounds("lvup"), lvups);
+
+    gold() = common::dice_base_prise[1] + priceOf(1, 1, 10);
+    pressDie(1);
+    EXPECT_TRUE(die(1).enable);
+    EXPECT_EQ(die(1).lv, 10);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(sounds("lvup"), lvups + 1);
+    EXPECT_TRUE(savedDice().dices[1].enable);
+    // Level 10 offers the next die.
+    EXPECT_TRUE(row(2).buy);
+    EXPECT_TRUE(game.node("Canvas/DicePanel/Row2")->activeSelf());
+}
+
+TEST_F(DicePanelTest, RefreshOffersTheNextDieByTheLevelWithinTheHundred) {
+    struct Case {
+        std::int64_t prevLv;
+        bool offered;
+    };
+    for (const Case& c : {Case{9, false}, Case{10, true}, Case{110, true}, Case{200, false},
+                          Case{199, true}}) {
+        setDie(0, c.prevLv);
+        row(1).buy = false;
+        row(1).SetView();
+        EXPECT_EQ(row(1).buy, c.offered) << c.prevLv;
+        EXPECT_EQ(game.node("Canvas/DicePanel/Row1")->activeSelf(), c.offered) << c.prevLv;
+        EXPECT_EQ(game.node("Canvas/DicePanel/Row1/Dice")->activeSelf(), c.offered);
+        EXPECT_EQ(game.node("Canvas/DicePanel/Row1/Info")->activeSelf(), c.offered);
+    }
+}
+
+TEST_F(DicePanelTest, LevelTenOffersTheNextDieExceptAfterTheLast) {
+    diceStep(0);
+    setDie(4, 9);
+    gold() = priceOf(4, 9, 10);
+    pressDie(4);
+    EXPECT_TRUE(row(5).buy);
+    EXPECT_EQ(row(5).UpgradeText->text, "Buy\n" + main->getDigit(common::dice_base_prise[5], 0));
+
+    setDie(7, 9);
+    gold() = priceOf(7, 9, 10);
+    const int lvups = sounds("lvup");
+    pressDie(7);
+    EXPECT_EQ(die(7).lv, 10);
+    EXPECT_EQ(sounds("lvup"), lvups + 1);
+}
+
+TEST_F(DicePanelTest, AffordableRowPulsesAndStopsAtOnceWhenNoLonger) {
+    setDie(0, 5);
+    gold() = BigInteger(1000000);
+    game.stepSeconds(0.5);
+    Node* r = game.node("Canvas/DicePanel/Row0");
+    EXPECT_TRUE(row(0).isAnim);
+    EXPECT_GT(r->localScale.x, 1.05f);
+    EXPECT_LE(r->localScale.x, 1.2f);
+    gold() = 0;
+    game.stepFrames(1);
+    EXPECT_FALSE(row(0).isAnim);
+    EXPECT_EQ(r->localScale.x, 1.0f);
+    game.stepSeconds(0.5);
+    EXPECT_EQ(r->localScale.x, 1.0f);
+}
+
+TEST_F(DicePanelTest, SelectorSlidesSavesAndComesBackWithTheScene) {
+    setDie(0, 30);
+    gold() = 0;
+    const int buttons = sounds("button");
+    diceStep(2);
+    EXPECT_EQ(sounds("button"), buttons + 1);
+    EXPECT_EQ(main->MultiButton, 2);
+    EXPECT_EQ(row(0).prise, priceOf(0, 30, 130));
+    game.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(game.node("Canvas/DicePanel/Selector/Highlight")->localPosition.x, 0.0f);
+    EXPECT_EQ(savedUser().multibutton, 2);
+
+    reload();
+    EXPECT_EQ(main->MultiButton, 2);
+    game.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(game.node("Canvas/DicePanel/Selector/Highlight")->localPosition.x, 0.0f);
+}
+
+TEST_F(DicePanelTest, PanelSlidesInAndOut) {
+    Node* panel = game.node("Canvas/DicePanel");
+    EXPECT_EQ(panel->localPosition.x, 3000.0f);
+    const int buttons = sounds("button");
+    panel->getComponent<DicePanel>()->Show();
+    game.stepSeconds(0.6);
+    EXPECT_EQ(panel->localPosition, (Vec3{0, 0, 0}));
+    press("Canvas/DicePanel/Close");
+    game.stepSeconds(0.6);
+    EXPECT_EQ(panel->localPosition, (Vec3{3000, 0, 0}));
+    EXPECT_EQ(sounds("button"), buttons + 2);
+}
+
+}  // namespace
