@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class Clock;
 class Log;
 
 // The cipher's settings as shipped in the settings file.
@@ -34,6 +36,11 @@ public:
     // with a timestamp, logs one line, and returns the backup's text when that reads cleanly,
     // else nullopt (the caller then keeps its defaults and saves them).
     std::optional<std::string> read(std::string_view key);
+    // Like read(), but the record judges the deciphered text: accept takes it over the record
+    // and returns false, leaving the record as it was, when the text cannot be used. Such a
+    // file counts as damaged, and the backup is offered to accept next.
+    std::optional<std::string> read(std::string_view key,
+                                    const std::function<bool(std::string_view)>& accept);
     // Returns when everything asked for is on disk (pause, quit).
     void flush();
 
@@ -42,6 +49,8 @@ public:
     std::optional<std::string> DecryptString(std::string_view base64) const;
 
     const std::filesystem::path& folder() const;
+    // Names moved-aside files by this clock's time; the wall clock when none is set.
+    void setClock(const Clock* clock);
 
 private:
     struct Impl;

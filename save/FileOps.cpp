@@ -1,0 +1,72 @@
+#include "save/FileOps.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace fileops {
+
+namespace {
+
+// Closes a descriptor when it leaves scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+}  // namespace
+
+std::optional<std::string> readWhole(const std::filesystem::path& file) {
+    Fd f(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (f.fd < 0) return std::nullopt;
+    std::string out;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes) {
+    Fd f(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (f.fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(f.fd) != 0) return false;
+    const int fd = f.fd;
+    f.fd = -1;
+    return ::close(fd) == 0;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    Fd d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.fd >= 0) ::fsync(d.fd);
+}
+
+bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    std::optional<std::string> bytes = readWhole(from);
+    return bytes && writeWholeSynced(to, *bytes);
+}
+
+bool replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace fileops

@@ -1,0 +1,23 @@
+// Whole-file reads and durable writes for the save writer (POSIX).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fileops {
+
+std::optional<std::string> readWhole(const std::filesystem::path& file);
+// Creates or truncates, writes every byte, fsyncs. False on any failure (the file may then
+// be partial, so callers write to a temporary name).
+bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes);
+// Makes renames inside the folder durable.
+void syncFolder(const std::filesystem::path& folder);
+// Puts a complete copy of from at to (a hard link when the file system allows, else a
+// synced copy). to must not exist.
+bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+// rename(2): atomic replacement inside one folder.
+bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace fileops

@@ -1,0 +1,138 @@
+// The save files on disk: one line of Base64, atomic replacement with a backup, coalesced
+// background writes, and recovery from damaged files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SaveFixture.h"
+
+namespace {
+
+using SaveStoreTest = SaveFixture;
+
+TEST_F(SaveStoreTest, WritesOneLineOfCipherTextAndReadsItBack) {
+    const std::string json = R"({"t":"2019年5月1日 9:05:03 夜空","n":1})";
+    store->write("UserData", json);
+    EXPECT_TRUE(store->exists("UserData"));  // pending counts
+    EXPECT_EQ(store->read("UserData"), json);
+    const std::string bytes = bytesOf("UserData");
+    EXPECT_EQ(bytes, store->EncryptString(json));
+    EXPECT_EQ(bytes.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(store->GetFilePath("UserData"), root / "Data" / "UserData");
+    reopen();
+    EXPECT_EQ(store->read("UserData"), json);
+    EXPECT_FALSE(store->exists("dices"));
+    EXPECT_FALSE(store->read("dices"));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SaveStoreTest, SameTextGivesTheSameBytes) {
+    store->write("StoryRead", R"({"story_reads":[true]})");
+    store->flush();
+    const std::string once = bytesOf("StoryRead");
+    reopen();
+    store->write("StoryRead", R"({"story_reads":[true]})");
+    store->flush();
+    EXPECT_EQ(bytesOf("StoryRead"), once);
+}
+
+TEST_F(SaveStoreTest, LaterWritesWinAndTheOldFileBecomesTheBackup) {
+    store->write("dices", "v1");
+    store->flush();
+    for (int i = 2; i <= 50; ++i) store->write("dices", std::string("v").append(std::to_string(i)));
+    EXPECT_EQ(store->read("dices"), "v50");
+    store->flush();
+    EXPECT_EQ(plainOf("dices.bak").substr(0, 1), "v");
+    EXPECT_NE(plainOf("dices.bak"), "v50");
+    EXPECT_FALSE(std::filesystem::exists(file("dices.tmp")));
+}
+
+TEST_F(SaveStoreTest, RecreatesTheFolderAndFlushesOnDestruction) {
+    store->write("Equips", "a");
+    store->flush();
+    std::filesystem::remove_all(root / "Data");
+    store->write("Equips", "b");
+    store->write("StoryRead", "c");
+    store.reset();  // joins the writer after the last write
+    reopen();
+    EXPECT_EQ(plainOf("Equips"), "b");
+    EXPECT_EQ(plainOf("StoryRead"), "c");
+}
+
+// Each kind of damage, with and without a good backup beside it.
+TEST_F(SaveStoreTest, DamagedFileIsMovedAsideLoggedAndReplacedByTheBackup) {
+    const std::string good = R"({"stage":7})";
+    const struct {
+        const char* why;
+        std::function<std::string(SaveStore&)> damaged;
+        const char* logged;
+    } rows[] = {
+        {"truncated",
+         [&](SaveStore& s) {
+             std::string b = s.EncryptString(good);
+             return b.substr(0, b.size() - 1);
+         },
+         "is not Base64 text"},
+        {"truncated at a quad",
+         [&](SaveStore& s) { return s.EncryptString(good + good).substr(0, 24); },
+         "cannot be deciphered"},
+        {"garbage", [](SaveStore&) { return std::string("\x01\x02 garbage\n"); },
+         "is not Base64 text"},
+        {"wrong key",
+         [&](SaveStore&) {
+             return SaveStore(std::filesystem::path(), {"other", "another salt"}, nullptr)
+                 .EncryptString(good);
+         },
+         "cannot be deciphered"},
+        {"not parsable", [](SaveStore& s) { return s.EncryptString("{\"sta"); },
+         "cannot be parsed"},
+    };
+    auto accept = [](std::string_view t) { return t.ends_with("}"); };
+    for (bool withBackup : {true, false}) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.why) + (withBackup ? " with backup" : " without backup"));
+            std::filesystem::remove_all(root / "Data");
+            reopen();
+            if (withBackup) putBytes("UserData.bak", store->EncryptString(good));
+            const std::string broken = r.damaged(*store);
+            putBytes("UserData", broken);
+            const std::size_t logged = log.lines().size();
+
+            const std::optional<std::string> text = store->read("UserData", accept);
+
+            EXPECT_EQ(bytesOf("UserData.broken-20240102-030405"), broken);
+            ASSERT_EQ(log.lines().size(), logged + 1);
+            const std::string& line = log.lines().back();
+            EXPECT_NE(line.find("UserData"), std::string::npos) << line;
+            EXPECT_NE(line.find(r.logged), std::string::npos) << line;
+            store->flush();
+            if (withBackup) {
+                EXPECT_EQ(text, good);
+                EXPECT_EQ(plainOf("UserData"), good);  // the backup became the file again
+            } else {
+                EXPECT_FALSE(text);
+                EXPECT_FALSE(std::filesystem::exists(file("UserData")));
+            }
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, SecondDamageInOneSecondGetsACounter) {
+    for (int i = 0; i < 2; ++i) {
+        putBytes("StoryRead", "garbage");
+        EXPECT_FALSE(store->read("StoryRead"));
+    }
+    EXPECT_EQ(bytesOf("StoryRead.broken-20240102-030405"), "garbage");
+    EXPECT_EQ(bytesOf("StoryRead.broken-20240102-030405-2"), "garbage");
+}
+
+TEST_F(SaveStoreTest, DamagedFileNeverDisplacesTheBackup) {
+    putBytes("dices.bak", store->EncryptString("old good"));
+    putBytes("dices", "garbage");
+    store->write("dices", "new");  // written without reading the damaged file first
+    store->flush();
+    EXPECT_EQ(plainOf("dices"), "new");
+    EXPECT_EQ(plainOf("dices.bak"), "old good");
+}
+
+}  // namespace

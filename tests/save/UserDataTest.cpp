@@ -1,0 +1,133 @@
+// The player record's file text: exact layout, round trip, forgiving reads, first start.
+#include <gtest/gtest.h>
+
+#include "SaveFixture.h"
+#include "save/UserData.h"
+
+namespace {
+
+const char* const kNewRecord =
+    R"({"first":true,"_gold":"0","_thisGameGold":"0","stage":1,"_dim_xp":"100","_dim_val":"0",)"
+    R"("ChestMeter":0,"ChestNum":0,"ChestLv":1,"HandLv":[1,1,1,1,1,1,1,1],"showTutorial":0,)"
+    R"("showTutorial2":0,"showTutorial3":0,"showTutorial4":0,"showTutorial5":0,"bp":0,)"
+    R"("_totalGold":"0","dimengeon":0,"_dim_bonus":"0","stageMax":1,"HandRoll":0,)"
+    R"("totalItemNum":0,"totalDestroyMonster":0,"DestroyMonsterNum":0,"GamePlayTime":0.0,)"
+    R"("_GameStartTime":"0001/01/01 0:00:00","BPShopLv":[0,0,0,0,0,0,0,0],)"
+    R"("_LastLoginDate":"0001/01/01 0:00:00","TotalLogin":0,"ContinueLogin":0,"PlayBgm":true,)"
+    R"("BgmVolume":1.0,"PlaySe":true,"SeVolume":1.0,"DigitTypeJpn":true,"AutoNextStage":false,)"
+    R"("HidePurchasingMessage":false,"isShowEnding":false,"multibutton":0})";
+
+UserData lateGame() {
+    UserData u;
+    u.first = false;
+    u.gold = BigInteger::Pow(10, 100) + 7;  // far beyond any machine integer
+    u.thisGameGold = BigInteger::Pow(2, 200);
+    u.stage = 1234;
+    u.dim_xp = 98765;
+    u.dim_val = 42;
+    u.ChestMeter = 17;
+    u.HandLv = {1, 2, 3, 4, 5, 6, 7, 2147483647};
+    u.bp = 550;
+    u.totalGold = BigInteger::Pow(10, 150);
+    u.GamePlayTime = 12345.25;
+    u.GameStartTime = DateTime::fromCivil(2019, 5, 1, 9, 5, 3).value();
+    u.LastLoginDate = DateTime::fromCivil(2024, 12, 31, 23, 59, 59).value();
+    u.BPShopLv = {3, 0, 1, 0, 0, 0, 0, 9};
+    u.BgmVolume = 0.7f;
+    u.PlaySe = false;
+    u.AutoNextStage = true;
+    u.multibutton = 3;
+    return u;
+}
+
+TEST(UserDataJson, NewRecordTextIsExact) {
+    UserData u;
+    EXPECT_EQ(u.toJson(), kNewRecord);
+    EXPECT_EQ(u._GameStartTime, "0001/01/01 0:00:00");  // mirrors filled, never empty
+}
+
+TEST(UserDataJson, EveryFieldSurvivesARoundTrip) {
+    UserData a = lateGame();
+    const std::string text = a.toJson();
+    EXPECT_NE(text.find(R"("_gold":"1)" + std::string(99, '0') + R"(7")"), std::string::npos);
+    EXPECT_NE(text.find(R"("GamePlayTime":12345.25,)"), std::string::npos);
+    EXPECT_NE(text.find(R"("BgmVolume":0.7,)"), std::string::npos);
+    UserData b;
+    ASSERT_TRUE(b.fromJson(text));
+    b.OnAfterDeserialize();
+    EXPECT_EQ(b.gold, a.gold);
+    EXPECT_EQ(b.LastLoginDate, a.LastLoginDate);
+    EXPECT_EQ(b.toJson(), text);
+}
+
+TEST(UserDataJson, MissingKeysKeepDefaultsAndOthersAreIgnored) {
+    UserData u;
+    ASSERT_TRUE(u.fromJson(R"({"stage":5,"gold":{},"nonsense":[1,{}],"_gold":"123",)"
+                           R"("GamePlayTime":3600,"SeVolume":0.5,"ChestLv":2.0,)"
+                           R"("_LastLoginDate":"05/01/2019 09:05:03"})"));
+    u.OnAfterDeserialize();
+    EXPECT_EQ(u.stage, 5);
+    EXPECT_EQ(u.gold, 123);
+    EXPECT_EQ(u.GamePlayTime, 3600.0);
+    EXPECT_EQ(u.SeVolume, 0.5f);
+    EXPECT_EQ(u.ChestLv, 2);
+    EXPECT_EQ(u.LastLoginDate, DateTime::fromCivil(2019, 5, 1, 9, 5, 3).value());
+    EXPECT_EQ(u.dim_xp, 100);
+    EXPECT_TRUE(u.PlayBgm);
+}
+
+TEST(UserDataJson, BadValuesKeepTheFieldAsItWas) {
+    for (const char* bad :
+         {R"({"stage":"5"})", R"({"stage":0})", R"({"stage":2147483648})", R"({"stage":1.5})",
+          R"({"HandLv":[1,2]})", R"({"HandLv":[1,1,1,1,1,1,1,"x"]})", R"({"first":"True"})",
+          R"({"multibutton":4})", R"({"_gold":"12x"})", R"({"_gold":5})",
+          R"({"_LastLoginDate":"yesterday"})", R"({"GamePlayTime":"1"})", R"({"BgmVolume":1e300})",
+          R"({"bp":null})"}) {
+        UserData u;
+        ASSERT_TRUE(u.fromJson(bad)) << bad;
+        u.OnAfterDeserialize();
+        EXPECT_EQ(u.toJson(), kNewRecord) << bad;
+    }
+    for (const char* notObject : {"", "[1,2]", "\"text\"", "{\"stage\":", "garbage"}) {
+        UserData u;
+        u.stage = 9;
+        EXPECT_FALSE(u.fromJson(notObject)) << notObject;
+        EXPECT_EQ(u.stage, 9);
+    }
+}
+
+using UserDataFile = SaveFixture;
+
+TEST_F(UserDataFile, FirstStartWritesDefaultsThenLoadsThem) {
+    UserData u(store.get());
+    u.LoadUserData();
+    store->flush();
+    EXPECT_EQ(plainOf("UserData"), kNewRecord);
+    EXPECT_EQ(u.toJson(), kNewRecord);
+}
+
+TEST_F(UserDataFile, SavedRecordLoadsBackInANewSession) {
+    UserData a = lateGame();
+    a.setStore(store.get());
+    a.SaveUserData();
+    reopen();
+    UserData b(store.get());
+    b.LoadUserData();
+    EXPECT_EQ(b.toJson(), a.toJson());
+}
+
+TEST_F(UserDataFile, UnparsableFileFallsBackToTheBackup) {
+    UserData a = lateGame();
+    a.setStore(store.get());
+    a.SaveUserData();
+    store->flush();
+    store->write("UserData", "{not json");  // a bad save becomes the file; the good one the .bak
+    reopen();
+    UserData b(store.get());
+    b.LoadUserData();
+    EXPECT_EQ(b.gold, a.gold);
+    EXPECT_TRUE(log.contains("UserData"));
+    EXPECT_EQ(plainOf("UserData.broken-20240102-030405"), "{not json");
+}
+
+}  // namespace
