@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "SaveFixture.h"
+#include "save/SaveCipher.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ TEST_F(SaveStoreTest, DamagedFileIsMovedAsideLoggedAndReplacedByTheBackup) {
          "is not Base64 text"},
         {"wrong key",
          [&](SaveStore&) {
-             return SaveStore(std::filesystem::path(), {"other", "another salt"}, nullptr)
-                 .EncryptString(good);
+             return SaveCipher({"other", "another salt"}).encrypt(good);
          },
          "cannot be deciphered"},
         {"not parsable", [](SaveStore& s) { return s.EncryptString("{\"sta"); },
