@@ -101,7 +101,11 @@ void AutoPlayer::closeOverlays() {
 
 void AutoPlayer::update(float dt) {
     if (!main_ || !main_->data) return;
-    closeOverlays();
+    overlayTimer_ += dt;
+    if (overlayTimer_ >= 0.5f) {
+        overlayTimer_ = 0;
+        closeOverlays();
+    }
     if (main_->isEvent) return;
     UserData& d = *main_->data;
     static constexpr int kMilestones[] = {13, 32, 53, 100, 182};

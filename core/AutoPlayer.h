@@ -36,6 +36,7 @@ private:
     GameMain* main_ = nullptr;
     float tapTimer_ = 0;
     float thinkTimer_ = 0;
+    float overlayTimer_ = 0;
     float fightTime_ = 0;
     float farmTime_ = -1;  // < 0: not farming
     int lastStage_ = 0;

@@ -80,6 +80,7 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     if (cipher.passphrase.empty() || cipher.salt.empty())
         e.log().line("settings.json has no save cipher settings; saves cannot be read back");
     ctx->store = std::make_unique<SaveStore>(e.dataFolder(), cipher, &e.log());
+    ctx->store->setClock(&e.clock());
     if (auto m = loadMaster<MonsterData>(e, "data/MonsterData.json")) ctx->monsters = std::move(*m);
     if (auto a = loadMaster<Achievment_Master>(e, "data/AchievmentMaster.json"))
         ctx->achievments = std::move(*a);

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "SceneFixture.h"
+#include "ui/AudioManager.h"
+
+namespace {
+
+int stepUntil(SceneGame& g, const std::function<bool()>& done, int maxFrames = 60 * 60) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return i;
+        g.game.stepFrames(1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(BattleScene, FirstStartPlaysTenMinutesAndTheSavedNumbersAgree) {
+    SceneGame g;
+    g.enterBattle();
+    g.data().AutoNextStage = true;
+    g.game.stepSeconds(600);
+    UserData& d = g.data();
+    EXPECT_GE(d.totalDestroyMonster, 5);  // the starting die alone, nothing bought
+    EXPECT_GT(d.stage, 3);
+    EXPECT_EQ(d.stage, d.stageMax);
+    EXPECT_EQ(d.gold, d.totalGold);  // nothing was bought
+    const auto& list = g.monster().destroyMonster->DestroyList;
+    EXPECT_EQ(std::accumulate(list.begin(), list.end(), 0), d.totalDestroyMonster);
+
+    g.game.engine().applicationQuit();
+    SaveStore store(g.game.dataDir(), g.cipher(), &g.game.log());
+    UserData saved(&store);
+    saved.LoadUserData();
+    EXPECT_EQ(saved.gold, d.gold);
+    EXPECT_EQ(saved.totalGold, d.totalGold);
+    EXPECT_EQ(saved.totalDestroyMonster, d.totalDestroyMonster);
+    EXPECT_EQ(saved.stage, d.stage);
+    EXPECT_NE(saved.LastLoginDate, DateTime::MinValue());  // the quit time is stored
+    DestroyMonster kills(&store, 182);
+    kills.LoadDestroyList();
+    EXPECT_EQ(kills.DestroyList, list);
+}
+
+TEST(BattleScene, ATapDuringTheBounceChangesNothing) {
+    SceneGame g;
+    g.enterBattle();
+    ASSERT_FALSE(g.main().isEvent);
+    int poyo = g.sounds("poyo");
+    ASSERT_TRUE(g.game.click("Canvas/Roll"));
+    g.game.stepFrames(2);
+    EXPECT_TRUE(g.main().isRollStart);
+    EXPECT_EQ(g.data().HandRoll, 1);
+    g.game.click("Canvas/Roll");
+    g.game.click("Canvas/MonsterArea/Tap");
+    g.game.stepFrames(2);
+    EXPECT_EQ(g.data().HandRoll, 1);
+    EXPECT_EQ(g.sounds("poyo"), poyo + 1);
+}
+
+TEST(BattleScene, StageButtonsAreRefusedWhereTheyMustBe) {
+    SceneGame g;
+    g.enterBattle();
+    Monster& m = g.monster();
+    // Stage 1, previous: the sound plays, nothing moves.
+    int button = g.sounds("button");
+    g.game.click("Canvas/PrevStage");
+    g.game.stepFrames(1);
+    EXPECT_EQ(g.data().stage, 1);
+    EXPECT_EQ(g.sounds("button"), button + 1);
+    // Next before the first defeat.
+    g.game.click("Canvas/NextStage");
+    g.game.stepFrames(1);
+    EXPECT_EQ(g.data().stage, 1);
+    // Defeat once, then next works.
+    ASSERT_GE(stepUntil(g, [&] { return g.data().totalDestroyMonster >= 1 && !m.isDamage; }), 0);
+    ASSERT_GE(stepUntil(g, [&] { return !g.main().isRollStart && !m.isDamage; }), 0);
+    g.game.click("Canvas/NextStage");
+    g.game.stepFrames(1);
+    EXPECT_EQ(g.data().stage, 2);
+    // During a roll and during a hit the buttons do nothing, not even the sound.
+    g.main().isRollStart = true;
+    button = g.sounds("button");
+    m.PressStageMoveButton(-1);
+    g.main().isRollStart = false;
+    m.isDamage = true;
+    m.PressStageMoveButton(-1);
+    m.isDamage = false;
+    g.game.stepFrames(1);
+    EXPECT_EQ(g.data().stage, 2);
+    EXPECT_EQ(g.sounds("button"), button);
+    // Back and forth works after the first defeat.
+    m.PressStageMoveButton(-1);
+    m.PressStageMoveButton(1);
+    EXPECT_EQ(g.data().stage, 2);
+}
+
+TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
+    SceneGame g;
+    g.enterBattle();
+    Monster& m = g.monster();
+    g.main().isEvent = true;  // hold the roll timer so only our hits land
+    g.game.stepFrames(1);
+    BigInteger before = g.data().gold;
+    m.isDamage = true;
+    m.HitEffectComplete(m.hp, Hand::none);
+    m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // arrives while dying
+    g.main().isEvent = false;
+    g.main().RollCounter = -100;  // no roll of its own for a while
+    g.game.stepSeconds(1.0);
+    EXPECT_EQ(m.defeatsPaid(), 1);
+    EXPECT_EQ(g.data().totalDestroyMonster, 1);
+    EXPECT_EQ(g.data().gold - before, g.data().totalGold);
+    EXPECT_EQ(m.hp, m.hp_max);  // the next monster came with full HP
+    EXPECT_FALSE(m.isDamage);
+}
+
+TEST(BattleScene, AHitLeavingExactlyZeroHpDefeats) {
+    SceneGame g;
+    g.enterBattle();
+    Monster& m = g.monster();
+    g.main().RollCounter = -100;
+    m.isDamage = true;
+    m.HitEffectComplete(m.hp, Hand::none);
+    g.game.stepSeconds(0.6);
+    EXPECT_EQ(g.data().totalDestroyMonster, 1);
+}
+
+TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
+    SceneGame g;
+    g.enterBattle(false);
+    ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
+    EXPECT_TRUE(g.main().isEvent);
+    float counter = g.main().RollCounter;
+    g.game.stepSeconds(10);
+    EXPECT_EQ(g.main().RollCounter, counter);
+    EXPECT_EQ(g.data().totalDestroyMonster, 0);
+    g.game.click("TutorialCanvas/Panel/Close");
+    g.game.stepSeconds(1);
+    EXPECT_FALSE(g.main().isEvent);
+    EXPECT_GT(g.main().RollCounter, counter);
+}
+
+TEST(BattleScene, PauseSavesThePlayerRecord) {
+    SceneGame g;
+    g.enterBattle();
+    g.data().gold = BigInteger::Parse("123456789012345678901234567890");
+    g.game.engine().applicationPause(true);
+    EXPECT_TRUE(g.game.log().contains("Pause()"));
+    SaveStore store(g.game.dataDir(), g.cipher(), &g.game.log());
+    UserData saved(&store);
+    saved.LoadUserData();
+    EXPECT_EQ(saved.gold.toString(), "123456789012345678901234567890");
+}
+
+TEST(BattleScene, FirstRunGoldOfTheShopIsPaidOnce) {
+    SceneGame g([](SaveStore& s) {
+        UserData u(&s);
+        u.BPShopLv[4] = 2;
+        u.SaveUserData();
+    });
+    g.enterBattle();
+    EXPECT_EQ(g.data().gold, BigInteger(200));
+    EXPECT_FALSE(g.data().first);
+}
+
+TEST(Sound, TheSameMusicIsNotRestartedAndNineEffectsAtMost) {
+    SceneGame g;
+    g.enterBattle();
+    auto* audio = AudioManager::Instance(g.game.engine());
+    ASSERT_NE(audio, nullptr);
+    audio->PlayBGM("5");
+    int starts = g.sounds("5");
+    audio->PlayBGM("5");
+    audio->PlayBGM("5");
+    EXPECT_EQ(g.sounds("5"), starts);
+    EXPECT_EQ(audio->currentBGM(), "5");
+
+    g.main().isEvent = true;  // keep the battle quiet
+    g.game.stepSeconds(3);
+    int before = g.sounds("attack6");
+    for (int i = 0; i < 10; ++i) audio->PlaySE("attack6");
+    g.game.stepFrames(1);
+    EXPECT_EQ(g.sounds("attack6") - before, 9);
+}
+
+TEST(Sound, EffectsOffMeansNoSoundAndNoLogLine) {
+    SceneGame g;
+    g.enterBattle();
+    auto* audio = AudioManager::Instance(g.game.engine());
+    g.data().PlaySe = false;
+    audio->PlaySE("no-such-clip");
+    audio->PlaySE("button");
+    g.game.stepFrames(1);
+    EXPECT_FALSE(g.game.log().contains("no-such-clipという名前のSEがありません"));
+    g.data().PlaySe = true;
+    audio->PlaySE("no-such-clip");
+    EXPECT_TRUE(g.game.log().contains("no-such-clipという名前のSEがありません"));
+}
+
+TEST(Sound, MusicSwitchedOffLeavesWhatPlays) {
+    SceneGame g;
+    g.enterBattle();
+    auto* audio = AudioManager::Instance(g.game.engine());
+    audio->PlayBGM("3");
+    g.data().PlayBgm = false;
+    audio->PlayBGM("4");
+    EXPECT_EQ(audio->currentBGM(), "3");
+    audio->StopBGM();
+    EXPECT_EQ(audio->currentBGM(), "");
+}

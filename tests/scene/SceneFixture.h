@@ -1,0 +1,56 @@
+// A running game on the headless backend, set up exactly as the app sets itself up.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/GameApp.h"
+#include "core/GameContext.h"
+#include "core/GameMain.h"
+#include "core/Monster.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessGame.h"
+#include "save/SaveStore.h"
+#include "save/UserData.h"
+
+class SceneGame {
+public:
+    // prepare runs on a record store over the data folder before the game starts, so a test
+    // can begin from any saved state.
+    explicit SceneGame(std::function<void(SaveStore&)> prepare = {},
+                       HeadlessGame::Config config = {})
+        : game(config) {
+        if (prepare) {
+            SaveStore store(game.dataDir(), cipher(), &game.log());
+            prepare(store);
+            store.flush();
+        }
+        handle = setupGame(game.engine(), RunnerOptions{});
+    }
+    ~SceneGame() { game.engine().applicationQuit(); }
+
+    CipherSettings cipher() {
+        return {game.settings().get("cipherPassphrase"), game.settings().get("cipherSalt")};
+    }
+
+    // From the title straight into the battle, with the first tutorial closed.
+    SceneGame& enterBattle(bool closeTutorial = true) {
+        game.loadScene("MainGame");
+        game.stepFrames(2);
+        if (closeTutorial && game.node("TutorialCanvas")) {
+            game.click("TutorialCanvas/Panel/Close");
+            game.stepFrames(1);
+        }
+        return *this;
+    }
+
+    GameMain& main() { return *game.engine().find("Canvas")->getComponent<GameMain>(); }
+    Monster& monster() { return *main().mon_object; }
+    UserData& data() { return *main().data; }
+    int sounds(const std::string& name) { return game.audio().playCount(name); }
+
+    HeadlessGame game;
+    GameHandle handle;
+};
