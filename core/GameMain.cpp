@@ -19,9 +19,6 @@ GameMain::~GameMain() = default;
 
 namespace {
 AudioManager* audio(Engine& e) { return AudioManager::Instance(e); }
-void playSE(Engine& e, const char* name) {
-    if (auto* a = audio(e)) a->PlaySE(name, 0);
-}
 void setActive(Node* n, bool on) {
     if (n) n->setActive(on);
 }

@@ -168,9 +168,23 @@ std::string mainSceneSummary(Engine& e) {
     if (!main || !main->data) return "scene " + e.activeSceneName();
     const UserData& d = *main->data;
     std::string lv;
-    for (const Dice& x : main->dice->dices) lv += (lv.empty() ? "" : ",") + std::to_string(x.lv);
-    return "stage " + std::to_string(d.stage) + " (max " + std::to_string(d.stageMax) + "), gold " +
-           d.gold.toString() + ", total gold " + d.totalGold.toString() + ", defeated " +
-           std::to_string(d.totalDestroyMonster) + ", rolls " + std::to_string(d.HandRoll) +
-           ", dice " + lv;
+    for (const Dice& x : main->dice->dices) {
+        if (!lv.empty()) lv += ",";
+        lv += std::to_string(x.lv);
+    }
+    std::string out = "stage ";
+    out += std::to_string(d.stage);
+    out += " (max ";
+    out += std::to_string(d.stageMax);
+    out += "), gold ";
+    out += d.gold.toString();
+    out += ", total gold ";
+    out += d.totalGold.toString();
+    out += ", defeated ";
+    out += std::to_string(d.totalDestroyMonster);
+    out += ", rolls ";
+    out += std::to_string(d.HandRoll);
+    out += ", dice ";
+    out += lv;
+    return out;
 }
