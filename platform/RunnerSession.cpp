@@ -258,7 +258,7 @@ void installQuitSignals() {
 bool quitSignalled() { return quitSignal != 0; }
 
 int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::string& perUserData,
-                AudioDevice* audio) {
+                const AudioFactory& makeAudio) {
     std::string err;
     auto data = resolveDataFolder(o, perUserData, &err);
     if (!data) {
@@ -275,7 +275,8 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
     }
     HeadlessRenderer renderer;
     HeadlessAudio recorder;
-    session.attach({&renderer, audio ? audio : &recorder, {kCanvasWidth, kCanvasHeight}, false});
+    std::unique_ptr<AudioDevice> audio = makeAudio ? makeAudio(session.log()) : nullptr;
+    session.attach({&renderer, audio ? audio.get() : &recorder, {kCanvasWidth, kCanvasHeight}, false});
     if (!session.start(setup)) {
         std::fprintf(stderr, "%s\n", session.error().c_str());
         session.shutdown();
@@ -286,6 +287,7 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
     }
     double game = session.engine().time();
     session.shutdown();
+    audio.reset();  // finishes the dump
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     std::printf("headless: %.1f s game time, %llu frames, %.2f s wall, %.0fx real time; %s\n", game,
                 static_cast<unsigned long long>(session.frames()), wall,

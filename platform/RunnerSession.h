@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,9 +65,11 @@ bool quitSignalled();
 
 class GameSession;
 // The headless loop: fixed frame time, as fast as possible, then the summary line on stdout.
-// `audio` replaces the recording device (e.g. one that writes --audio-dump); may be null.
+// `makeAudio` may supply a device instead of the recording one (e.g. one that writes
+// --audio-dump); it may be empty or return null.
+using AudioFactory = std::function<std::unique_ptr<AudioDevice>(Log&)>;
 int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::string& perUserData,
-                AudioDevice* audio);
+                const AudioFactory& makeAudio);
 
 class GameSession {
 public:

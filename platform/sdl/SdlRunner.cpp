@@ -205,10 +205,12 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     }
     int code = 0;
     if (options.headless) {
-        std::unique_ptr<SdlAudio> dump;
+        AudioFactory dump;
         if (!options.audioDump.empty())
-            dump = std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump, nullptr);
-        code = runHeadless(options, setup, perUserFolder(), dump.get());
+            dump = [&options](Log& log) -> std::unique_ptr<AudioDevice> {
+                return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump, &log);
+            };
+        code = runHeadless(options, setup, perUserFolder(), dump);
     } else {
         code = runWindow(options, setup);
     }

@@ -47,8 +47,10 @@ void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log)
-    : renderer_(renderer), files_(std::move(files)), log_(log) {
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log, std::size_t maxBytes,
+                     std::size_t maxEntries)
+    : renderer_(renderer), files_(std::move(files)), log_(log), maxBytes_(maxBytes),
+      maxEntries_(maxEntries) {
     ttfInit_ = TTF_Init() == 0;
     if (!ttfInit_) {
         if (log_) log_->line(std::string("text: SDL_ttf unavailable: ") + TTF_GetError());
@@ -178,7 +180,7 @@ const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, f
         render(b, style, px, outlinePx);
         bytes_ += b.bytes;
         evict();
-    } else if (lru_.size() > kMaxEntries) {
+    } else if (lru_.size() > maxEntries_) {
         evict();
     }
     return &lru_.front().block;
@@ -186,7 +188,7 @@ const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, f
 
 void TextCache::evict() {
     // Never the entry just used (the front).
-    while (lru_.size() > 1 && (bytes_ > kMaxBytes || lru_.size() > kMaxEntries)) {
+    while (lru_.size() > 1 && (bytes_ > maxBytes_ || lru_.size() > maxEntries_)) {
         bytes_ -= lru_.back().block.bytes;
         index_.erase(lru_.back().key);
         lru_.pop_back();

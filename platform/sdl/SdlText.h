@@ -36,7 +36,10 @@ struct TextBlock {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontFiles files, Log* log);
+    static constexpr std::size_t kMaxBytes = 64u << 20;
+    static constexpr std::size_t kMaxEntries = 2048;
+    TextCache(SDL_Renderer* renderer, FontFiles files, Log* log, std::size_t maxBytes = kMaxBytes,
+              std::size_t maxEntries = kMaxEntries);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -48,9 +51,6 @@ public:
     std::size_t entries() const { return lru_.size(); }
     std::size_t bytes() const { return bytes_; }
     void clear();
-
-    static constexpr std::size_t kMaxBytes = 64u << 20;
-    static constexpr std::size_t kMaxEntries = 2048;
 
 private:
     struct Entry {
@@ -67,6 +67,7 @@ private:
     SDL_Renderer* renderer_;
     FontFiles files_;
     Log* log_;
+    std::size_t maxBytes_, maxEntries_;
     bool fontOk_ = false;
     bool ttfInit_ = false;
     std::map<std::tuple<bool, int, int>, FontPtr> fonts_;

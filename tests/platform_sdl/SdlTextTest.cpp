@@ -1,0 +1,91 @@
+// Text layout and the rendered-string cache on SDL's software renderer (no display needed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlText.h"
+
+namespace {
+
+class SdlTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
+        std::filesystem::path root = src ? src : DICEBATTLE_SOURCE_DIR;
+        font_ = (root / "assets/fonts/MotoyaLMaru-W3.ttf").string();
+        if (!std::filesystem::exists(font_)) GTEST_SKIP() << "no game font at " << font_;
+        surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        if (!renderer_) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    }
+    TextCache make(std::size_t maxBytes = TextCache::kMaxBytes,
+                   std::size_t maxEntries = TextCache::kMaxEntries) {
+        return TextCache(renderer_.get(), {font_, font_}, nullptr, maxBytes, maxEntries);
+    }
+    std::string font_;
+    SurfacePtr surface_;
+    RendererPtr renderer_;
+};
+
+TEST_F(SdlTextTest, SameTextIsRenderedOnceAndColourIsNotPartOfTheKey) {
+    TextCache cache = make();
+    ASSERT_TRUE(cache.hasFont());
+    TextStyle s;
+    s.size = 24;
+    const TextBlock* a = cache.get("ゴールド", s, 0, 1, true);
+    ASSERT_TRUE(a && a->fill);
+    SDL_Texture* tex = a->fill.get();
+    s.color = Color{1, 0, 0, 0.5f};
+    const TextBlock* b = cache.get("ゴールド", s, 0, 1, true);
+    EXPECT_EQ(b->fill.get(), tex);
+    EXPECT_EQ(cache.entries(), 1u);
+    // A new scale (window resized) renders anew, at the new pixel size.
+    const TextBlock* big = cache.get("ゴールド", s, 0, 2, true);
+    EXPECT_EQ(cache.entries(), 2u);
+    EXPECT_GT(big->height, b->height * 3 / 2);
+}
+
+TEST_F(SdlTextTest, EvictsLeastRecentlyUsedWithinBounds) {
+    TextCache cache = make(TextCache::kMaxBytes, 3);
+    TextStyle s;
+    for (const char* t : {"一", "二", "三"}) cache.get(t, s, 0, 1, true);
+    const TextBlock* one = cache.get("一", s, 0, 1, true);  // now the most recent
+    SDL_Texture* oneTex = one->fill.get();
+    cache.get("四", s, 0, 1, true);                          // pushes out "二"
+    EXPECT_EQ(cache.entries(), 3u);
+    EXPECT_EQ(cache.get("一", s, 0, 1, true)->fill.get(), oneTex);
+
+    TextCache small = make(1, 100);  // any texture is over budget: only the newest stays
+    small.get("あ", s, 0, 1, true);
+    small.get("い", s, 0, 1, true);
+    EXPECT_EQ(small.entries(), 1u);
+}
+
+TEST_F(SdlTextTest, WrappedLinesFitTheWidthAndOutlinePads) {
+    TextCache cache = make();
+    TextStyle s;
+    s.size = 20;
+    s.wrap = true;
+    const TextBlock* b = cache.get("5つのダイスでモンスターと戦いましょう。ダイスは自動で振られます。", s, 150, 1, true);
+    ASSERT_TRUE(b);
+    ASSERT_GT(b->lines.size(), 2u);
+    for (int w : b->lineWidths) EXPECT_LE(w, 150);
+    EXPECT_EQ(b->height, TTF_FontHeight(TTF_OpenFont(font_.c_str(), 20)) +
+                             static_cast<int>(b->lines.size() - 1) * b->lineStep);
+
+    s.wrap = false;
+    s.outline = Color::black();
+    s.outlineWidth = 2;
+    const TextBlock* o = cache.get("枠", s, 0, 1.5f, true);
+    EXPECT_EQ(o->pad, 3);
+    ASSERT_TRUE(o->outline);
+    int w = 0, h = 0;
+    SDL_QueryTexture(o->outline.get(), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, o->width + 6);
+    EXPECT_EQ(h, o->height + 6);
+}
+
+}  // namespace
