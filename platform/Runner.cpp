@@ -3,11 +3,11 @@
 #include "platform/Runner.h"
 
 #include <charconv>
-#include <type_traits>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -28,8 +28,10 @@ bool parseWindowSize(std::string_view s, int* w, int* h) {
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -46,13 +48,17 @@ std::string_view nextWord(std::string_view& s) {
 
 std::string runnerUsage() {
     return "usage: dicebattle [options]\n"
-           "  --headless             run without a window, at a fixed frame time, as fast as possible\n"
+           "  --headless             run without a window, at a fixed frame time, as fast as "
+           "possible\n"
            "  --seconds S            quit in order after S seconds of game time\n"
-           "  --dt D                 frame time in seconds (default 1/60; the window uses real time\n"
+           "  --dt D                 frame time in seconds (default 1/60; the window uses real "
+           "time\n"
            "                         unless --dt is given)\n"
            "  --seed N               seed of the random source (default: from the time of day)\n"
-           "  --data-dir DIR         data folder (default: $DICEBATTLE_DATA_DIR or the per-user one)\n"
-           "  --script FILE          timed input, one '<t> click <path>' (down, up, pause, resume,\n"
+           "  --data-dir DIR         data folder (default: $DICEBATTLE_DATA_DIR or the per-user "
+           "one)\n"
+           "  --script FILE          timed input, one '<t> click <path>' (down, up, pause, "
+           "resume,\n"
            "                         quit) a line\n"
            "  --screenshot T PATH    write the canvas as PNG at game time T (repeatable)\n"
            "  --audio-dump PATH      write the game's sound as 44.1 kHz 16-bit stereo WAV\n"
@@ -109,7 +115,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
         } else if (arg == "--script") {
             if (!value(&o.scriptFile) || o.scriptFile.empty()) return fail("--script needs a file");
         } else if (arg == "--audio-dump") {
-            if (!value(&o.audioDump) || o.audioDump.empty()) return fail("--audio-dump needs a file");
+            if (!value(&o.audioDump) || o.audioDump.empty())
+                return fail("--audio-dump needs a file");
         } else if (arg == "--screenshot") {
             double t = 0;
             std::string path;
@@ -121,7 +128,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
         } else if (arg == "--clock") {
             if (!value(&v)) return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\"");
             o.clockStart = DateTime::parseIso(v);
-            if (!o.clockStart) return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
+            if (!o.clockStart)
+                return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
         } else if (arg == "--window") {
             if (!value(&v) || !parseWindowSize(v, &o.windowWidth, &o.windowHeight) ||
                 o.windowWidth < 160 || o.windowHeight < 90 || o.windowWidth > 16384 ||
@@ -146,7 +154,8 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
         ++lineNo;
         std::string_view line = raw;
         // '#' starts a comment at the line's start or after a space (not inside a name).
-        for (std::size_t p = line.find('#'); p != std::string_view::npos; p = line.find('#', p + 1)) {
+        for (std::size_t p = line.find('#'); p != std::string_view::npos;
+             p = line.find('#', p + 1)) {
             if (p == 0 || line[p - 1] == ' ' || line[p - 1] == '\t') {
                 line = line.substr(0, p);
                 break;

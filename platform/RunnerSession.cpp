@@ -60,7 +60,8 @@ fs::path findAssetsRoot(const fs::path& exeDir, std::string* why) {
         return pick(env, "DICEBATTLE_ASSETS");
     if (looksRight(exeDir / ".." / ".." / "assets"))
         return pick(exeDir / ".." / ".." / "assets", "beside the build folder");
-    if (looksRight(fs::current_path() / "assets")) return pick(fs::current_path() / "assets", "./assets");
+    if (looksRight(fs::current_path() / "assets"))
+        return pick(fs::current_path() / "assets", "./assets");
     if (looksRight(exeDir / "assets")) return pick(exeDir / "assets", "beside the program");
     return pick(fs::current_path() / "assets", "not found, trying ./assets");
 }
@@ -79,8 +80,9 @@ DateTime RunnerClock::now() const {
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
-    std::stable_sort(commands_.begin(), commands_.end(),
-                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    std::stable_sort(
+        commands_.begin(), commands_.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
 }
 
 bool ScriptPlayer::applyDue(Engine& engine, double now) {
@@ -128,7 +130,10 @@ Settings loadSettings(const fs::path& file, Log& log) {
 }  // namespace
 
 GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs::path& assets)
-    : options_(o), data_(data), assets_(assets), shots_(o.screenshots),
+    : options_(o),
+      data_(data),
+      assets_(assets),
+      shots_(o.screenshots),
       wallStart_(std::chrono::steady_clock::now()) {
     log_ = std::make_unique<Log>(data / "log.txt");
     log_->line("data folder: " + data.string());
@@ -201,9 +206,11 @@ bool GameSession::frame(float dt) {
         engine_->step(dt);
         ++frames_;
         backends_.audio->advance(dt);
-        double elapsed = backends_.realTimeClock
-                             ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count()
-                             : engine_->time();
+        double elapsed =
+            backends_.realTimeClock
+                ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_)
+                      .count()
+                : engine_->time();
         clock_->setElapsed(elapsed);
         engine_->render();
         while (!shots_.empty() && shots_.front().first <= engine_->time() + 1e-6) {
@@ -276,7 +283,8 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
     HeadlessRenderer renderer;
     HeadlessAudio recorder;
     std::unique_ptr<AudioDevice> audio = makeAudio ? makeAudio(session.log()) : nullptr;
-    session.attach({&renderer, audio ? audio.get() : &recorder, {kCanvasWidth, kCanvasHeight}, false});
+    session.attach(
+        {&renderer, audio ? audio.get() : &recorder, {kCanvasWidth, kCanvasHeight}, false});
     if (!session.start(setup)) {
         std::fprintf(stderr, "%s\n", session.error().c_str());
         session.shutdown();

@@ -4,9 +4,9 @@
 #include "platform/Math.h"
 
 struct CanvasViewport {
-    int x = 0, y = 0;     // top-left of the canvas in output pixels
-    int w = 0, h = 0;     // canvas size in output pixels
-    float scale = 1;      // output pixels per canvas unit
+    int x = 0, y = 0;  // top-left of the canvas in output pixels
+    int w = 0, h = 0;  // canvas size in output pixels
+    float scale = 1;   // output pixels per canvas unit
 };
 
 // Largest canvas that fits the output at the canvas's aspect ratio, centred.

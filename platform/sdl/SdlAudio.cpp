@@ -1,10 +1,9 @@
 #include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlInclude.h"
-
 
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlInclude.h"
 
 namespace {
 constexpr int kMaxLogicalChannels = 32;
@@ -15,7 +14,8 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
     if (output == Output::Speakers && open(nullptr)) {
         audible_ = true;
     } else if (open("dummy")) {
-        if (output == Output::Speakers && log_) log_->line("audio: no sound device, playing silently");
+        if (output == Output::Speakers && log_)
+            log_->line("audio: no sound device, playing silently");
     } else if (log_) {
         log_->line(std::string("audio: mixer unavailable: ") + Mix_GetError());
     }

@@ -4,16 +4,14 @@
 // decode clips.
 #pragma once
 
-#include "platform/sdl/SdlInclude.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-
 #include "platform/Backend.h"
 #include "platform/sdl/GameTimeMixer.h"
+#include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/WavWriter.h"
 
 class Log;
@@ -27,7 +25,7 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool opened() const { return opened_; }   // clips can be decoded
+    bool opened() const { return opened_; }    // clips can be decoded
     bool audible() const { return audible_; }  // a real device plays them
     bool dumping() const { return dump_ && dump_->ok(); }
     // Pauses the device's output (application in the background); game time is unaffected.

@@ -1,10 +1,9 @@
 // Owning handles for SDL objects.
 #pragma once
 
-#include "platform/sdl/SdlInclude.h"
-
 #include <memory>
 
+#include "platform/sdl/SdlInclude.h"
 
 struct SdlDeleter {
     void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }

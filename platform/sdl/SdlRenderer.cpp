@@ -1,11 +1,10 @@
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlInclude.h"
-
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlInclude.h"
 
 namespace {
 
@@ -14,7 +13,10 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 }  // namespace
 
 SdlRenderer::SdlRenderer(SdlWindow& window, FontFiles fonts, Log* log)
-    : window_(window), r_(window.renderer()), log_(log), text_(window.renderer(), std::move(fonts), log) {
+    : window_(window),
+      r_(window.renderer()),
+      log_(log),
+      text_(window.renderer(), std::move(fonts), log) {
     int flags = IMG_INIT_PNG | IMG_INIT_JPG;
     imgInit_ = (IMG_Init(flags) & flags) != 0;
     view_ = window_.viewport();
@@ -88,7 +90,8 @@ void SdlRenderer::drawTexture(TextureId tex, Rect dst, Rect src, Color tint, flo
 void SdlRenderer::fillRect(Rect dst, Color color) {
     if (color.a <= 0) return;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_SetRenderDrawColor(r_, channel(color.r), channel(color.g), channel(color.b),
+                           channel(color.a));
     SDL_FRect d = toPixels(dst);
     SDL_RenderFillRectF(r_, &d);
 }
@@ -154,7 +157,8 @@ bool SdlRenderer::saveCanvas(const std::string& pngPath, int w, int h) {
     TexturePtr scaled;
     SDL_Texture* source = canvas_.get();
     if (view_.w != w || view_.h != h) {
-        scaled.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        scaled.reset(
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!scaled) return false;
         SDL_SetRenderTarget(r_, scaled.get());
         SDL_RenderCopy(r_, canvas_.get(), nullptr, nullptr);
@@ -169,7 +173,8 @@ bool SdlRenderer::saveCanvas(const std::string& pngPath, int w, int h) {
         // The canvas is opaque; drop any alpha left by blending so viewers show it as drawn.
         SDL_LockSurface(shot.get());
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
         }
         SDL_UnlockSurface(shot.get());

@@ -1,7 +1,5 @@
 // runGame: the window loop on SDL, or the headless loop (with an SDL-decoded audio dump when
 // --audio-dump is given).
-#include "platform/sdl/SdlInclude.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include "platform/Runner.h"
 #include "platform/RunnerSession.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -65,8 +64,12 @@ private:
 
 void EventPump::windowEvent(const SDL_WindowEvent& we) {
     switch (we.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setPaused(false);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             minimised_ = true;
@@ -79,7 +82,8 @@ void EventPump::windowEvent(const SDL_WindowEvent& we) {
             minimised_ = false;
             setPaused(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -89,7 +93,9 @@ bool EventPump::poll() {
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: open = false; break;
+            case SDL_APP_TERMINATING:
+                open = false;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 audio_.pauseOutput(true);
                 setPaused(true);
@@ -98,14 +104,20 @@ bool EventPump::poll() {
                 audio_.pauseOutput(false);
                 setPaused(false);
                 break;
-            case SDL_WINDOWEVENT: windowEvent(ev.window); break;
+            case SDL_WINDOWEVENT:
+                windowEvent(ev.window);
+                break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: renderer_.targetsReset(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_.targetsReset();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches arrive below as finger events; SDL's mouse copies of them are skipped.
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                    break;
+                pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                       : PointerEvent::Kind::Up,
                         window_.mouseToCanvas(ev.button.x, ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
@@ -117,18 +129,21 @@ bool EventPump::poll() {
                 if (fingerDown_) break;
                 fingerDown_ = true;
                 finger_ = ev.tfinger.fingerId;
-                pointer(PointerEvent::Kind::Down, window_.touchToCanvas(ev.tfinger.x, ev.tfinger.y));
+                pointer(PointerEvent::Kind::Down,
+                        window_.touchToCanvas(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
                 if (fingerDown_ && ev.tfinger.fingerId == finger_)
-                    pointer(PointerEvent::Kind::Move, window_.touchToCanvas(ev.tfinger.x, ev.tfinger.y));
+                    pointer(PointerEvent::Kind::Move,
+                            window_.touchToCanvas(ev.tfinger.x, ev.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (!fingerDown_ || ev.tfinger.fingerId != finger_) break;
                 fingerDown_ = false;
                 pointer(PointerEvent::Kind::Up, window_.touchToCanvas(ev.tfinger.x, ev.tfinger.y));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;
@@ -208,7 +223,8 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
         AudioFactory dump;
         if (!options.audioDump.empty())
             dump = [&options](Log& log) -> std::unique_ptr<AudioDevice> {
-                return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump, &log);
+                return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump,
+                                                  &log);
             };
         code = runHeadless(options, setup, perUserFolder(), dump);
     } else {

@@ -11,7 +11,8 @@
 namespace {
 
 bool endsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 FontPtr openFont(const std::string& path, int px) {
@@ -30,8 +31,8 @@ void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
     for (int sy = 0; sy < conv->h; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
-        auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(conv->pixels) +
-                                                         sy * conv->pitch);
+        auto* s = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(conv->pixels) + sy * conv->pitch);
         auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
                                                    dy * dst->pitch);
         for (int sx = 0; sx < conv->w; ++sx) {
@@ -49,7 +50,10 @@ void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log, std::size_t maxBytes,
                      std::size_t maxEntries)
-    : renderer_(renderer), files_(std::move(files)), log_(log), maxBytes_(maxBytes),
+    : renderer_(renderer),
+      files_(std::move(files)),
+      log_(log),
+      maxBytes_(maxBytes),
       maxEntries_(maxEntries) {
     ttfInit_ = TTF_Init() == 0;
     if (!ttfInit_) {
@@ -121,10 +125,13 @@ SurfacePtr TextCache::renderLines(const TextBlock& b, const TextStyle& style, TT
     if (!block) return nullptr;
     // Transparent white, so filtering at the edges never pulls in a dark fringe.
     SDL_FillRect(block.get(), nullptr, 0x00FFFFFFu);
-    float along = style.halign == HAlign::Left ? 0.0f : style.halign == HAlign::Center ? 0.5f : 1.0f;
+    float along = style.halign == HAlign::Left     ? 0.0f
+                  : style.halign == HAlign::Center ? 0.5f
+                                                   : 1.0f;
     for (std::size_t i = 0; i < b.lines.size(); ++i) {
         if (b.lines[i].empty()) continue;
-        SurfacePtr line(TTF_RenderUTF8_Blended(f, b.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr line(
+            TTF_RenderUTF8_Blended(f, b.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
         if (!line) continue;
         int x = static_cast<int>(std::lround((b.width - b.lineWidths[i]) * along)) + offset;
         int y = static_cast<int>(i) * b.lineStep + offset;
@@ -148,7 +155,8 @@ void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outline
     };
     if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(renderLines(b, style, f, b.pad));
     if (outlinePx > 0)
-        if (TTF_Font* o = font(style.bold, px, outlinePx)) b.outline = upload(renderLines(b, style, o, 0));
+        if (TTF_Font* o = font(style.bold, px, outlinePx))
+            b.outline = upload(renderLines(b, style, o, 0));
 }
 
 const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, float maxWidthPx,

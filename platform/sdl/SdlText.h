@@ -29,7 +29,7 @@ struct TextBlock {
     int width = 0, height = 0;  // of the text itself
     int pad = 0;                // outline margin around it in the textures
     int lineStep = 0;
-    TexturePtr fill;            // white glyphs, (width + 2 pad) x (height + 2 pad)
+    TexturePtr fill;  // white glyphs, (width + 2 pad) x (height + 2 pad)
     TexturePtr outline;
     std::size_t bytes = 0;
 };

@@ -6,8 +6,7 @@
 SdlWindow::SdlWindow(const std::string& title, int width, int height, Log* log) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         if (log) log->line(std::string("window: ") + SDL_GetError());
         return;

@@ -5,7 +5,9 @@
 namespace {
 
 std::uint32_t decode(std::string_view s) {
-    auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])); };
+    auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i]));
+    };
     if (s.empty()) return 0;
     std::uint32_t c = b(0);
     if (c < 0x80 || s.size() == 1) return c;
@@ -23,7 +25,8 @@ bool isWordChar(std::uint32_t c) { return c > ' ' && c < 0x7F; }
 // Must not begin a line.
 bool isClosing(std::uint32_t c) {
     static constexpr char32_t kClosing[] =
-        U"、。，．・：；？！ー…‥）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ〜～!?.,:;)]}%";
+        U"、。，．・：；？！ー…‥）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ〜～!?.,:;)"
+        U"]}%";
     for (char32_t k : kClosing)
         if (k != 0 && k == c) return true;
     return false;
@@ -50,8 +53,8 @@ std::vector<Token> tokenize(std::string_view line) {
         std::string_view ch = line.substr(i, n);
         std::uint32_t c = decode(ch);
         bool prevWord = !out.empty() && !out.back().space && !out.back().text.empty() &&
-                        isWordChar(decode(std::string_view(out.back().text).substr(
-                            out.back().text.size() - 1)));
+                        isWordChar(decode(
+                            std::string_view(out.back().text).substr(out.back().text.size() - 1)));
         if (isSpace(c)) {
             out.push_back({std::string(ch), true});
             glueNext = false;
@@ -115,8 +118,11 @@ void wrapLine(std::string_view line, float maxWidth, const MeasureFn& measure,
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
-                               : (c & 0xF8) == 0xF0 ? 4 : 1;
+    std::size_t n = c < 0x80             ? 1
+                    : (c & 0xE0) == 0xC0 ? 2
+                    : (c & 0xF0) == 0xE0 ? 3
+                    : (c & 0xF8) == 0xF0 ? 4
+                                         : 1;
     if (i + n > s.size()) n = s.size() - i;
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return k;

@@ -65,7 +65,8 @@ void WavWriter::close() {
     if (!file_) return;
     // A WAV file cannot describe more than 4 GiB of data; longer dumps keep the maximum.
     std::uint64_t maxData = std::numeric_limits<std::uint32_t>::max() - 36;
-    auto h = wavHeader(sampleRate_, channels_, static_cast<std::uint32_t>(std::min(bytes_, maxData)));
+    auto h =
+        wavHeader(sampleRate_, channels_, static_cast<std::uint32_t>(std::min(bytes_, maxData)));
     std::fseek(file_.get(), 0, SEEK_SET);
     std::fwrite(h.data(), 1, h.size(), file_.get());
     file_.reset();

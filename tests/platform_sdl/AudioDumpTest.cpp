@@ -10,7 +10,9 @@
 
 namespace {
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 TEST(WavWriter, HeaderDescribesSixteenBitPcm) {
@@ -72,10 +74,10 @@ TEST(GameTimeMixer, OneShotsPlayBesideTheLoopAndCountAsTheChannel) {
     EXPECT_EQ(out[0], 1000 + 500 + 500);
     EXPECT_TRUE(m.isPlaying(se));
     m.advance(1, out.data());
-    EXPECT_FALSE(m.isPlaying(se));      // its one-shot ended exactly at its length
-    EXPECT_TRUE(m.mainPlaying(bgm));    // the effect did not cut the music
+    EXPECT_FALSE(m.isPlaying(se));    // its one-shot ended exactly at its length
+    EXPECT_TRUE(m.mainPlaying(bgm));  // the effect did not cut the music
     m.advance(1000, nullptr);
-    EXPECT_TRUE(m.isPlaying(bgm));      // loops forever
+    EXPECT_TRUE(m.isPlaying(bgm));  // loops forever
     m.stop(bgm);
     EXPECT_FALSE(m.isPlaying(bgm));
 }

@@ -12,10 +12,10 @@ struct FitCase {
 
 TEST(CanvasMapping, FitsCentredWithBars) {
     const FitCase cases[] = {
-        {1136, 640, {0, 0, 1136, 640, 1.0f}},      // exact
-        {2272, 1280, {0, 0, 2272, 1280, 2.0f}},    // high density
+        {1136, 640, {0, 0, 1136, 640, 1.0f}},               // exact
+        {2272, 1280, {0, 0, 2272, 1280, 2.0f}},             // high density
         {1280, 1024, {0, 151, 1280, 721, 1280 / 1136.0f}},  // taller: bars above and below
-        {2000, 640, {432, 0, 1136, 640, 1.0f}},    // wider: bars left and right
+        {2000, 640, {432, 0, 1136, 640, 1.0f}},             // wider: bars left and right
         {568, 640, {0, 160, 568, 320, 0.5f}},
     };
     for (const auto& c : cases) {

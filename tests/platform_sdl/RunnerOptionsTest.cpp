@@ -30,10 +30,29 @@ TEST(RunnerOptions, DefaultsWithoutArguments) {
 
 TEST(RunnerOptions, EveryOptionIsRead) {
     std::string err;
-    auto o = parse({"--headless", "--seconds", "90.5", "--dt", "0.02", "--seed", "0", "--data-dir",
-                    "/tmp/d", "--script", "s.txt", "--screenshot", "2", "a.png", "--screenshot=5",
-                    "b.png", "--audio-dump", "a.wav", "--clock", "2024-02-29 23:59:30", "--autoplay",
-                    "--window", "800x450"},
+    auto o = parse({"--headless",
+                    "--seconds",
+                    "90.5",
+                    "--dt",
+                    "0.02",
+                    "--seed",
+                    "0",
+                    "--data-dir",
+                    "/tmp/d",
+                    "--script",
+                    "s.txt",
+                    "--screenshot",
+                    "2",
+                    "a.png",
+                    "--screenshot=5",
+                    "b.png",
+                    "--audio-dump",
+                    "a.wav",
+                    "--clock",
+                    "2024-02-29 23:59:30",
+                    "--autoplay",
+                    "--window",
+                    "800x450"},
                    &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -103,9 +122,9 @@ TEST(RunnerOptions, BadOptionsGiveOneLineErrors) {
 
 TEST(RunnerOptions, UsageNamesEveryOption) {
     std::string u = runnerUsage();
-    for (const char* opt : {"--headless", "--seconds", "--dt", "--seed", "--data-dir", "--script",
-                            "--screenshot", "--audio-dump", "--clock", "--autoplay", "--window",
-                            "--help"})
+    for (const char* opt :
+         {"--headless", "--seconds", "--dt", "--seed", "--data-dir", "--script", "--screenshot",
+          "--audio-dump", "--clock", "--autoplay", "--window", "--help"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 

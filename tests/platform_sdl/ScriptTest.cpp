@@ -37,21 +37,22 @@ TEST(Script, ReadsEveryVerbAndSkipsComments) {
 TEST(Script, BadLinesAreReportedWithTheirNumberAndSkipped) {
     std::vector<std::string> errors;
     auto cmds = parseScript(
-        "x click A\n"       // 1: no time
-        "-1 quit\n"         // 2: negative time
-        "1 click\n"         // 3: no path
-        "1 down 5\n"        // 4: one coordinate
-        "1 up 5 6 7\n"      // 5: extra word
-        "1 jump\n"          // 6: unknown verb
-        "1 quit now\n"      // 7: extra word
-        "1\n"               // 8: no verb
+        "x click A\n"   // 1: no time
+        "-1 quit\n"     // 2: negative time
+        "1 click\n"     // 3: no path
+        "1 down 5\n"    // 4: one coordinate
+        "1 up 5 6 7\n"  // 5: extra word
+        "1 jump\n"      // 6: unknown verb
+        "1 quit now\n"  // 7: extra word
+        "1\n"           // 8: no verb
         "2 click Canvas/Ok\n",
         &errors);
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].path, "Canvas/Ok");
     ASSERT_EQ(errors.size(), 8u);
     for (std::size_t i = 0; i < errors.size(); ++i)
-        EXPECT_NE(errors[i].find("line " + std::to_string(i + 1) + ":"), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find("line " + std::to_string(i + 1) + ":"), std::string::npos)
+            << errors[i];
 }
 
 }  // namespace

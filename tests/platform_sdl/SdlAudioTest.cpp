@@ -1,11 +1,11 @@
 // The mixer-backed device on SDL's silent driver: decoding, timing and the dump.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/sdl/SdlAudio.h"

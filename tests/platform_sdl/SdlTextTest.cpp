@@ -54,7 +54,7 @@ TEST_F(SdlTextTest, EvictsLeastRecentlyUsedWithinBounds) {
     for (const char* t : {"一", "二", "三"}) cache.get(t, s, 0, 1, true);
     const TextBlock* one = cache.get("一", s, 0, 1, true);  // now the most recent
     SDL_Texture* oneTex = one->fill.get();
-    cache.get("四", s, 0, 1, true);                          // pushes out "二"
+    cache.get("四", s, 0, 1, true);  // pushes out "二"
     EXPECT_EQ(cache.entries(), 3u);
     EXPECT_EQ(cache.get("一", s, 0, 1, true)->fill.get(), oneTex);
 
@@ -69,7 +69,8 @@ TEST_F(SdlTextTest, WrappedLinesFitTheWidthAndOutlinePads) {
     TextStyle s;
     s.size = 20;
     s.wrap = true;
-    const TextBlock* b = cache.get("5つのダイスでモンスターと戦いましょう。ダイスは自動で振られます。", s, 150, 1, true);
+    const TextBlock* b = cache.get(
+        "5つのダイスでモンスターと戦いましょう。ダイスは自動で振られます。", s, 150, 1, true);
     ASSERT_TRUE(b);
     ASSERT_GT(b->lines.size(), 2u);
     for (int w : b->lineWidths) EXPECT_LE(w, 150);

@@ -71,7 +71,9 @@ TEST(TextLayout, SequenceLengthStopsAtBrokenOrCutBytes) {
     EXPECT_EQ(utf8SequenceLength(s, 0), 1u);
     EXPECT_EQ(utf8SequenceLength(s, 1), 3u);
     EXPECT_EQ(utf8SequenceLength(s, 4), 2u);
-    std::string stray = "\xE3" "a";
+    std::string stray =
+        "\xE3"
+        "a";
     EXPECT_EQ(utf8SequenceLength(stray, 0), 1u);
 }
 
