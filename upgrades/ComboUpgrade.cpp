@@ -28,7 +28,8 @@ void ComboUpgrade::slideHighlight(int id) {
     if (!btn) return;
     pos = {highlightX(id), btn->node().localPosition.y, 0};
     highlightSlide_.kill();
-    highlightSlide_ = engine().tweens().moveX(&btn->node(), pos.x, kSlideSeconds).ease(Ease::OutCirc);
+    highlightSlide_ =
+        engine().tweens().moveX(&btn->node(), pos.x, kSlideSeconds).ease(Ease::OutCirc);
 }
 
 void ComboUpgrade::slidePanel(float x) {

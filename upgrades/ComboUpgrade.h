@@ -17,7 +17,7 @@ class comboUpgradeObjectController;
 class ComboUpgrade : public Component {
 public:
     GameMain* main = nullptr;
-    Node* combo = nullptr;  // the sliding panel
+    Node* combo = nullptr;                                      // the sliding panel
     std::array<comboUpgradeObjectController*, 7> controller{};  // index = hand value - 1
     std::vector<Button*> buttons;
     int btnID = 0;

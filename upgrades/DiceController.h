@@ -25,13 +25,13 @@ public:
     Text* MultiText = nullptr;
     Button* button = nullptr;
     GameMain* main = nullptr;
-    BigInteger multi;             // last strength factor drawn
-    BigInteger prise;             // price of the next press, as shown
-    bool evolution = false;       // waits for an evolution press (not saved)
-    bool buy = false;             // locked but may be bought now (not saved)
-    bool isAnim = false;          // the affordability pulse runs
-    bool EnableSe = false;        // something was bought during the current press
-    Sequence seq;                 // the running pulse
+    BigInteger multi;        // last strength factor drawn
+    BigInteger prise;        // price of the next press, as shown
+    bool evolution = false;  // waits for an evolution press (not saved)
+    bool buy = false;        // locked but may be bought now (not saved)
+    bool isAnim = false;     // the affordability pulse runs
+    bool EnableSe = false;   // something was bought during the current press
+    Sequence seq;            // the running pulse
 
     void start() override;
     // Keeps the pulse in step with whether the shown price is affordable.

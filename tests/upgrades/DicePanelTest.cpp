@@ -26,10 +26,10 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
         const char* range;  // multiplier dice only
     };
     const Case cases[] = {
-        {0, 99, "Lv.99", nullptr},  {0, 150, "Lv.50a1", nullptr}, {3, 201, "Lv.1b2", nullptr},
-        {1, 2600, "Lv.0z26", nullptr}, {2, 2701, "Lv.1aa27", nullptr},
-        {5, 9, "Lv.9", "1-50"},     {5, 10, "Lv.10", "1-100"},    {5, 11, "Lv.1a1", "1-2"},
-        {6, 20, "Lv.0a1", "1-100"}, {7, 21, "Lv.1b2", "1-2"},
+        {0, 99, "Lv.99", nullptr},     {0, 150, "Lv.50a1", nullptr},   {3, 201, "Lv.1b2", nullptr},
+        {1, 2600, "Lv.0z26", nullptr}, {2, 2701, "Lv.1aa27", nullptr}, {5, 9, "Lv.9", "1-50"},
+        {5, 10, "Lv.10", "1-100"},     {5, 11, "Lv.1a1", "1-2"},       {6, 20, "Lv.0a1", "1-100"},
+        {7, 21, "Lv.1b2", "1-2"},
     };
     gold() = 0;
     for (const Case& c : cases) {
@@ -39,11 +39,12 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
         if (c.range) {
             EXPECT_EQ(r.MultiText->text, c.range) << c.die << " at " << c.lv;
         } else {
-            EXPECT_EQ(r.MultiText->text, "x" + main->getDigit(main->getMulti(c.die), 0));
+            EXPECT_EQ(r.MultiText->text, std::string("x") + main->getDigit(r.multi, 0));
         }
         EXPECT_EQ(r.UpgradeText->text, "Upgrade\n" + main->getDigit(r.prise, 0));
         EXPECT_EQ(r.prise, main->getDicePriseMulti(c.die, false));
-        EXPECT_EQ(main->Dice_Multi[c.die], r.multi);
+        EXPECT_EQ(main->Dice_Multi[c.die], r.multi);  // the damage reads the drawn strength
+        EXPECT_EQ(r.multi, main->getMulti(c.die));
     }
 }
 
@@ -154,8 +155,8 @@ TEST_F(DicePanelTest, RefreshOffersTheNextDieByTheLevelWithinTheHundred) {
         std::int64_t prevLv;
         bool offered;
     };
-    for (const Case& c : {Case{9, false}, Case{10, true}, Case{110, true}, Case{200, false},
-                          Case{199, true}}) {
+    for (const Case& c :
+         {Case{9, false}, Case{10, true}, Case{110, true}, Case{200, false}, Case{199, true}}) {
         setDie(0, c.prevLv);
         row(1).buy = false;
         row(1).SetView();
