@@ -211,7 +211,10 @@ TEST_F(DicePanelTest, SelectorSlidesSavesAndComesBackWithTheScene) {
     EXPECT_FLOAT_EQ(game.node("Canvas/DicePanel/Selector/Highlight")->localPosition.x, 0.0f);
     EXPECT_EQ(savedUser().multibutton, 2);
 
+    // A new scene restores the step, with one "button" from the selector.
+    const int before = sounds("button");
     reload();
+    EXPECT_EQ(sounds("button"), before + 1);
     EXPECT_EQ(main->MultiButton, 2);
     game.stepSeconds(0.6);
     EXPECT_FLOAT_EQ(game.node("Canvas/DicePanel/Selector/Highlight")->localPosition.x, 0.0f);
