@@ -212,7 +212,8 @@ bool GameSession::frame(float dt) {
                       .count()
                 : engine_->time();
         clock_->setElapsed(elapsed);
-        engine_->render();
+        // Headless runs show nothing and take no pictures: drawing would only cost time.
+        if (backends_.realTimeClock) engine_->render();
         while (!shots_.empty() && shots_.front().first <= engine_->time() + 1e-6) {
             const std::string& path = shots_.front().second;
             if (backends_.renderer->screenshot(path))

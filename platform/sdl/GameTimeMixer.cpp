@@ -58,6 +58,17 @@ bool GameTimeMixer::run(Voice& v, std::size_t frames, float gain, std::int32_t* 
     return v.loop || v.pos < v.clip.frames;
 }
 
+// The master stage: a little headroom, then a soft knee instead of hard clipping, so
+// effects that land together stay clean.
+std::int16_t GameTimeMixer::limit(std::int32_t sample) {
+    constexpr float kMaster = 0.8f, kKnee = 0.75f;
+    float x = static_cast<float>(sample) / 32768.0f * kMaster;
+    float a = std::fabs(x);
+    if (a > kKnee) a = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    float y = std::copysign(a, x);
+    return static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0f), -32768L, 32767L));
+}
+
 void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
     std::int32_t* acc = nullptr;
     if (out) {
@@ -69,6 +80,5 @@ void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
         std::erase_if(c.oneShots, [&](Voice& v) { return !run(v, frames, c.volume, acc); });
     }
     if (out)
-        for (std::size_t i = 0; i < 2 * frames; ++i)
-            out[i] = static_cast<std::int16_t>(std::clamp(acc_[i], -32768, 32767));
+        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = limit(acc_[i]);
 }

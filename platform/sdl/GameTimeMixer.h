@@ -16,6 +16,8 @@ struct MixClip {
 
 class GameTimeMixer {
 public:
+    // Master gain and soft limiter applied to every mixed sample.
+    static std::int16_t limit(std::int32_t sample);
     static constexpr int kRate = 44100;
 
     int addChannel();  // returns its index

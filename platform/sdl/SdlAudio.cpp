@@ -50,6 +50,10 @@ bool SdlAudio::open(const char* driver) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+    // The same headroom as the game-time mixer, so effects landing together do not clip.
+    Mix_MasterVolume(MIX_MAX_VOLUME * 4 / 5);
+#endif
     sdlAudioInit_ = true;
     opened_ = true;
     return true;
