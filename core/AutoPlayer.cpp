@@ -117,6 +117,15 @@ void AutoPlayer::update(float dt) {
         lastStageMax_ = d.stageMax;
         lastProgressTime_ = engine().time();
     }
+    int enabled = 0;
+    for (const Dice& x : main_->dice->dices) enabled += x.enable ? 1 : 0;
+    if (enabled > diceSeen_ && d.dimengeon == 0) {
+        for (int k = diceSeen_ + 1; k <= enabled; ++k)
+            if (k >= 2)
+                engine().log().line("autoplay: die " + std::to_string(k) + " at " +
+                                    std::to_string(static_cast<long long>(engine().time())) + " s");
+        diceSeen_ = enabled;
+    }
     tapTimer_ += dt;
     if (tapTimer_ >= tapInterval && !main_->isRollStart) {
         tapTimer_ = 0;

@@ -40,6 +40,7 @@ private:
     float fightTime_ = 0;
     float farmTime_ = -1;  // < 0: not farming
     int lastStage_ = 0;
+    int diceSeen_ = 1;
     int lastStageMax_ = 0;
     double lastProgressTime_ = 0;
 };
