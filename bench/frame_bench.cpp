@@ -1,0 +1,102 @@
+// Cost of one headless frame of the real battle scene: an early game (engine step and audio,
+// with and without drawing) and a late-game record (dice at level 5,000+, stage 50,000, gold
+// of 3,000 digits), where the median frame is the figure that matters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "core/GameApp.h"
+#include "core/GameMain.h"
+#include "platform/BigInteger.h"
+#include "platform/headless/HeadlessGame.h"
+#include "save/CollectionRecords.h"
+#include "save/SaveStore.h"
+#include "save/UserData.h"
+
+namespace {
+
+CipherSettings cipherOf(HeadlessGame& g) {
+    return {g.settings().get("cipherPassphrase"), g.settings().get("cipherSalt")};
+}
+
+void writeLateGame(HeadlessGame& g) {
+    SaveStore store(g.dataDir(), cipherOf(g), &g.log());
+    UserData u(&store);
+    u.first = false;
+    u.stage = 50000;
+    u.stageMax = 50000;
+    u.gold = BigInteger::Pow(BigInteger(10), 2999) + BigInteger(12345);
+    u.HandLv.fill(5000);
+    u.SaveUserData();
+    DiceData d(&store);
+    d.dices.clear();
+    for (int i = 0; i < 8; ++i) d.dices.push_back(Dice{i, 5000 + i, 1, true});
+    d.SaveDiceData(d);
+    store.flush();
+}
+
+// The game as the app sets it up, in the battle with the first tutorial closed.
+struct Battle {
+    HeadlessGame game;
+    GameHandle handle;
+
+    explicit Battle(bool lateGame) {
+        if (lateGame) writeLateGame(game);
+        handle = setupGame(game.engine(), RunnerOptions{});
+        game.loadScene("MainGame").stepFrames(2);
+        if (game.node("TutorialCanvas")) {
+            game.click("TutorialCanvas/Panel/Close");
+            game.stepFrames(1);
+        }
+        game.stepSeconds(1.0);
+    }
+    ~Battle() { game.engine().applicationQuit(); }
+    void step() {
+        const float dt = game.dt();
+        game.engine().step(dt);
+        game.audio().advance(dt);
+    }
+};
+
+void BM_EarlyBattleFrame(benchmark::State& state) {
+    Battle b(false);
+    for (auto _ : state) b.step();
+}
+BENCHMARK(BM_EarlyBattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EarlyBattleFrameWithRender(benchmark::State& state) {
+    Battle b(false);
+    for (auto _ : state) {
+        b.step();
+        b.game.engine().render();
+    }
+    state.counters["draws"] = b.game.renderer().drawCount();
+}
+BENCHMARK(BM_EarlyBattleFrameWithRender)->Unit(benchmark::kMicrosecond);
+
+// Full frames (step, audio, clock, render); each is timed and the median is reported, since
+// a late game has rare heavy frames (a monster defeated, a new stage) among plain ones.
+void BM_LateGameFrame(benchmark::State& state) {
+    Battle b(true);
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        b.game.stepFrames(1);
+        const auto t1 = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p90_us"] = us[us.size() * 9 / 10];
+    state.counters["max_us"] = us.back();
+    state.counters["draws"] = b.game.renderer().drawCount();
+    const UserData& u = *b.game.engine().find("Canvas")->getComponent<GameMain>()->data;
+    state.counters["stage"] = u.stage;
+    state.counters["gold_digits"] = static_cast<double>(u.gold.toString().size());
+}
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
