@@ -141,11 +141,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         });
     if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
     canvas->addComponent<test>();
-    if (Node* label = canvas->findPath("Roll/Label")) {
-        auto* loc = label->addComponent<TextLocalize>();
-        loc->jpn = "ダイスを振る";
-        loc->eng = "ROLL!";
-    }
+
 
     // Upgrade panels sit above the battle, parked off screen until opened.
     if (Node* dicePanel = buildDicePanel(e, *main)) {
