@@ -9,6 +9,7 @@
 // observers it owns end with it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -52,4 +53,9 @@ public:
     Node* node_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    // How the render walk draws it, found once when it joins its node: images first, then
+    // texts, then the rest. Plain ones (exactly an Image or a Text) draw through the world
+    // transform the walk already has.
+    enum class DrawKind : std::uint8_t { Other, Image, PlainImage, Text, PlainText };
+    DrawKind drawKind_ = DrawKind::Other;
 };

@@ -98,6 +98,7 @@ void Engine::changeScene() {
         removeNodes(tops);
     }
     old.reset();
+    treeChanged();
     buildScene(pendingScene_);
 }
 
@@ -152,8 +153,9 @@ Node* findActive(Node& n, std::string_view name) {
 }  // namespace
 
 Node* Engine::find(std::string_view name) const {
-    for (Node* r : roots())
-        if (Node* f = findActive(*r, name)) return f;
+    for (const Node* holder : {persistent_.get(), scene_.get()})
+        for (auto& r : holder->children())
+            if (Node* f = findActive(*r, name)) return f;
     return nullptr;
 }
 
@@ -194,32 +196,45 @@ void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activ
     for (auto& ch : n.children()) collectComponents(*ch, out, activeOnly);
 }
 
+void Engine::refreshLive() {
+    if (!liveDirty_) return;
+    liveDirty_ = false;
+    live_.clear();
+    unstarted_.clear();
+    for (const Node* holder : {persistent_.get(), scene_.get()})
+        for (auto& r : holder->children()) collectComponents(*r, live_, true);
+    for (Component* c : live_)
+        if (!c->started_) unstarted_.push_back(c);
+}
+
 void Engine::runStarts() {
     // Starts can create nodes; those start in this phase too (a few passes at most).
-    std::vector<Component*> list;
     for (int pass = 0; pass < 8; ++pass) {
-        list.clear();
-        for (Node* r : roots()) collectComponents(*r, list, true);
+        refreshLive();
         bool any = false;
-        for (Component* c : list) {
+        // Indexing: a start may change the tree, which only marks the lists stale.
+        for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+            Component* c = unstarted_[i];
             if (c->started_ || !c->awoken_ || !c->enabled) continue;
             Node& n = c->node();
-            if (n.isDestroyed() || !n.activeInHierarchy()) continue;
+            if (n.isDestroyed() || (liveDirty_ && !n.activeInHierarchy())) continue;
             c->started_ = true;
             c->start();
             any = true;
         }
+        if (!liveDirty_) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
         if (!any) break;
     }
 }
 
 void Engine::runUpdates() {
-    std::vector<Component*> list;
-    for (Node* r : roots()) collectComponents(*r, list, true);
-    for (Component* c : list) {
+    refreshLive();
+    // Components added by an update wait for the next frame: the list is not rebuilt here.
+    for (std::size_t i = 0, count = live_.size(); i < count; ++i) {
+        Component* c = live_[i];
         if (!c->started_ || !c->enabled) continue;
         Node& n = c->node();
-        if (n.isDestroyed() || !n.activeInHierarchy()) continue;
+        if (n.isDestroyed() || (liveDirty_ && !n.activeInHierarchy())) continue;
         c->update(dt_);
     }
 }

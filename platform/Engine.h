@@ -136,6 +136,9 @@ public:
     void componentAdded(Component& c);    // awakes it when its tree is already running
     void componentGone(Component* c);     // a component is freed: its calls and tasks end
     int timerCount() const;               // pending delayed and repeating calls
+    // A node of the engine was added, moved, removed, shown or hidden, or got a component:
+    // the lists the start and update phases walk are collected again before their next use.
+    void treeChanged() { liveDirty_ = true; }
 
 private:
     EngineServices services_;
@@ -162,6 +165,13 @@ private:
     bool pollingObservers_ = false;
     int building_ = 0;            // > 0 while a scene builder runs: awake waits for the end
     std::uint64_t timerSeq_ = 0;
+    // Components of the active tree in tree order, and those of them not yet started; both
+    // rebuilt only at the start of a phase when the tree has changed since (liveDirty_).
+    // While liveDirty_ is still false every node in them is active in the hierarchy.
+    std::vector<Component*> live_;
+    std::vector<Component*> unstarted_;
+    bool liveDirty_ = true;
+    std::vector<Node*> drawRoots_;  // reused by render
 
     void runInput();
     void runStarts();
@@ -176,13 +186,15 @@ private:
     Node* hitTest(Vec2 p) const;
     void pointerDown(Vec2 p);
     void pointerUp(Vec2 p);
-    std::vector<Node*> rootsInDrawOrder() const;
+    void rootsInDrawOrder(std::vector<Node*>& out) const;
     void collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const;
+    void refreshLive();
 };
 
 template <class T>
 T* Engine::findComponent() const {
-    for (Node* r : roots())
-        if (auto* c = r->getComponentInChildren<T>()) return c;
+    for (const Node* holder : {persistent_.get(), scene_.get()})
+        for (auto& r : holder->children())
+            if (auto* c = r->getComponentInChildren<T>()) return c;
     return nullptr;
 }

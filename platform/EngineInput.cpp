@@ -9,9 +9,12 @@ namespace {
 bool takesPointer(const Node& n) {
     if (n.getComponent<Button>() || n.getComponent<Toggle>() || n.getComponent<PointerHandler>())
         return true;
-    for (auto& c : n.components())
-        if (auto* img = dynamic_cast<Image*>(c.get()); img && img->enabled && img->raycastTarget)
-            return true;
+    if (!n.getComponent<Image>()) return false;
+    for (auto& c : n.components()) {
+        const auto kind = c->drawKind_;
+        if (kind != Component::DrawKind::Image && kind != Component::DrawKind::PlainImage) continue;
+        if (auto* img = static_cast<Image*>(c.get()); img->enabled && img->raycastTarget) return true;
+    }
     return false;
 }
 
@@ -35,8 +38,9 @@ bool groupsInteractable(const Node& n) {
 void Engine::pushPointer(const PointerEvent& e) { pointerQueue_.push_back(e); }
 
 Node* Engine::hitTest(Vec2 p) const {
-    std::vector<Node*> nodes;
-    for (Node* r : rootsInDrawOrder()) collectHittable(*r, nodes);
+    std::vector<Node*> rs, nodes;
+    rootsInDrawOrder(rs);
+    for (Node* r : rs) collectHittable(*r, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         Node* n = *it;
         if (takesPointer(*n) && screenRect(*n).contains(p)) return n;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Transform.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -11,23 +12,41 @@ int drawOrderOf(const Node& n) {
     return order;
 }
 
-void drawNode(Node& n, Renderer& r, float opacity) {
+using Kind = Component::DrawKind;
+
+// The node's world transform is built from its parent's on the way down, with the same
+// arithmetic as worldTransform(), so plain images and texts need not climb to the root.
+void drawNode(Node& n, Renderer& r, float opacity, const WorldTransform& parent) {
     if (!n.activeSelf()) return;
-    if (auto* g = n.getComponent<CanvasGroup>(); g && g->enabled) opacity *= clamp01(g->alpha);
+    const Node::Widgets& w = n.widgets();
+    if (auto* g = w.canvasGroup; g && g->enabled) opacity *= clamp01(g->alpha);
     if (opacity <= 0) return;
     // A pressed button (and what it holds) draws slightly smaller while the pointer is down.
     const Vec3 scale = n.localScale;
-    auto* button = n.getComponent<Button>();
+    Button* button = w.button;
     if (button && button->pressed) n.localScale = scale * 0.95f;
+    const WorldTransform world = childTransform(parent, n);
     auto& comps = n.components();
+    if (w.image)
+        for (auto& c : comps) {
+            if (!c->enabled) continue;
+            if (c->drawKind_ == Kind::PlainImage)
+                static_cast<Image*>(c.get())->drawAt(r, opacity, world);
+            else if (c->drawKind_ == Kind::Image)
+                c->draw(r, opacity);
+        }
+    if (w.text)
+        for (auto& c : comps) {
+            if (!c->enabled) continue;
+            if (c->drawKind_ == Kind::PlainText)
+                static_cast<Text*>(c.get())->drawAt(r, opacity, world);
+            else if (c->drawKind_ == Kind::Text)
+                c->draw(r, opacity);
+        }
     for (auto& c : comps)
-        if (c->enabled && dynamic_cast<Image*>(c.get())) c->draw(r, opacity);
-    for (auto& c : comps)
-        if (c->enabled && dynamic_cast<Text*>(c.get())) c->draw(r, opacity);
-    for (auto& c : comps)
-        if (c->enabled && !dynamic_cast<Image*>(c.get()) && !dynamic_cast<Text*>(c.get()))
-            c->draw(r, opacity);
-    for (std::size_t i = 0; i < n.children().size(); ++i) drawNode(*n.children()[i], r, opacity);
+        if (c->enabled && c->drawKind_ == Kind::Other) c->draw(r, opacity);
+    for (std::size_t i = 0; i < n.children().size(); ++i)
+        drawNode(*n.children()[i], r, opacity, world);
     if (button) n.localScale = scale;
 }
 
@@ -39,19 +58,23 @@ void drawOverlays(Node& n, Renderer& r) {
 }
 }  // namespace
 
-std::vector<Node*> Engine::rootsInDrawOrder() const {
-    std::vector<Node*> rs = roots();
-    std::stable_sort(rs.begin(), rs.end(),
+void Engine::rootsInDrawOrder(std::vector<Node*>& out) const {
+    out.clear();
+    for (const Node* holder : {persistent_.get(), scene_.get()})
+        for (auto& c : holder->children()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(),
                      [](Node* a, Node* b) { return drawOrderOf(*a) < drawOrderOf(*b); });
-    return rs;
 }
 
 void Engine::render(Color clear) {
     if (!services_.renderer) return;
     Renderer& r = *services_.renderer;
     r.beginFrame(clear);
-    const std::vector<Node*> rs = rootsInDrawOrder();
-    for (Node* n : rs) drawNode(*n, r, 1.0f);
+    // Moved out and back: keeps its capacity between frames and stays put if a draw adds roots.
+    std::vector<Node*> rs = std::move(drawRoots_);
+    rootsInDrawOrder(rs);
+    for (Node* n : rs) drawNode(*n, r, 1.0f, WorldTransform{});
     for (Node* n : rs) drawOverlays(*n, r);
     r.endFrame();
+    drawRoots_ = std::move(rs);
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
 
 namespace {
 // Ids only need to be unique within the process; they are never reused.
@@ -30,6 +32,7 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
     children_.push_back(std::move(child));
     if (engine_) {
         c->attach(engine_);
+        treeChanged();
         engine_->treeJoined(*c);
     }
     return c;
@@ -79,14 +82,18 @@ void Node::setAsLastSibling() {
     if (!owner_) return;
     auto& v = owner_->children_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
-    if (it != v.end()) std::rotate(it, it + 1, v.end());
+    if (it == v.end() || it + 1 == v.end()) return;
+    std::rotate(it, it + 1, v.end());
+    treeChanged();
 }
 
 void Node::setAsFirstSibling() {
     if (!owner_) return;
     auto& v = owner_->children_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == this; });
-    if (it != v.end()) std::rotate(v.begin(), it, it + 1);
+    if (it == v.end() || it == v.begin()) return;
+    std::rotate(v.begin(), it, it + 1);
+    treeChanged();
 }
 
 int Node::siblingIndex() const {
@@ -97,7 +104,11 @@ int Node::siblingIndex() const {
     return 0;
 }
 
-void Node::setActive(bool active) { active_ = active; }
+void Node::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    treeChanged();
+}
 
 bool Node::activeInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)
@@ -120,8 +131,37 @@ Component* Node::addComponentInternal(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
-    if (engine_) engine_->componentAdded(*raw);
+    noteComponent(*raw);
+    if (engine_) {
+        treeChanged();
+        engine_->componentAdded(*raw);
+    }
     return raw;
+}
+
+void Node::noteComponent(Component& c) {
+    using Kind = Component::DrawKind;
+    if (auto* img = dynamic_cast<Image*>(&c)) {
+        c.drawKind_ = typeid(c) == typeid(Image) ? Kind::PlainImage : Kind::Image;
+        if (!widgets_.image) widgets_.image = img;
+    } else if (auto* txt = dynamic_cast<Text*>(&c)) {
+        c.drawKind_ = typeid(c) == typeid(Text) ? Kind::PlainText : Kind::Text;
+        if (!widgets_.text) widgets_.text = txt;
+    }
+    auto first = [&c](auto*& slot) {
+        using T = std::remove_reference_t<decltype(*slot)>;
+        if (!slot) slot = dynamic_cast<T*>(&c);
+    };
+    first(widgets_.button);
+    first(widgets_.toggle);
+    first(widgets_.pointerHandler);
+    first(widgets_.canvasGroup);
+    first(widgets_.canvas);
+    first(widgets_.slider);
+}
+
+void Node::treeChanged() const {
+    if (engine_) engine_->treeChanged();
 }
 
 std::unique_ptr<Node> Node::detachChild(Node* child) {
@@ -131,6 +171,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
         children_.erase(it);
         out->parent_ = nullptr;
         out->owner_ = nullptr;
+        treeChanged();
         return out;
     }
     return nullptr;

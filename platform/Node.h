@@ -7,12 +7,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
 
 class Engine;
 class Component;
+class Image;
+class Text;
+class Button;
+class Toggle;
+class PointerHandler;
+class CanvasGroup;
+class Canvas;
+class Slider;
 
 class Node {
 public:
@@ -75,8 +84,33 @@ public:
     std::unique_ptr<Node> detachChild(Node* child);
     void markDestroyed();
 
+    // The first component of each engine widget type (what getComponent<T> returns for them),
+    // kept as components are added; components are never removed from a living node.
+    struct Widgets {
+        Image* image = nullptr;
+        Text* text = nullptr;
+        Button* button = nullptr;
+        Toggle* toggle = nullptr;
+        PointerHandler* pointerHandler = nullptr;
+        CanvasGroup* canvasGroup = nullptr;
+        Canvas* canvas = nullptr;
+        Slider* slider = nullptr;
+    };
+    const Widgets& widgets() const { return widgets_; }
+
 private:
     friend class Engine;
+    template <class T>
+    static constexpr bool kCachedWidget =
+        std::is_same_v<T, Image> || std::is_same_v<T, Text> || std::is_same_v<T, Button> ||
+        std::is_same_v<T, Toggle> || std::is_same_v<T, PointerHandler> ||
+        std::is_same_v<T, CanvasGroup> || std::is_same_v<T, Canvas> || std::is_same_v<T, Slider>;
+    template <class T>
+    void appendComponents(std::vector<T*>& out) const;
+    void treeChanged() const;  // tells the engine its lists of live components are stale
+    void noteComponent(Component& c);
+
+    Widgets widgets_;
     Node* parent_ = nullptr;
     Node* owner_ = nullptr;      // whose children_ holds this: the parent, or a scene container
     bool container_ = false;     // a scene's (or the kept nodes') invisible holder
@@ -97,9 +131,19 @@ T* Node::addComponent(Args&&... args) {
 
 template <class T>
 T* Node::getComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, Image>) return widgets_.image;
+    else if constexpr (std::is_same_v<T, Text>) return widgets_.text;
+    else if constexpr (std::is_same_v<T, Button>) return widgets_.button;
+    else if constexpr (std::is_same_v<T, Toggle>) return widgets_.toggle;
+    else if constexpr (std::is_same_v<T, PointerHandler>) return widgets_.pointerHandler;
+    else if constexpr (std::is_same_v<T, CanvasGroup>) return widgets_.canvasGroup;
+    else if constexpr (std::is_same_v<T, Canvas>) return widgets_.canvas;
+    else if constexpr (std::is_same_v<T, Slider>) return widgets_.slider;
+    else {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
 }
 
 template <class T>
@@ -113,11 +157,15 @@ T* Node::getComponentInChildren() const {
 template <class T>
 std::vector<T*> Node::getComponentsInChildren() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (auto& ch : children_) {
-        auto sub = ch->getComponentsInChildren<T>();
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
+    appendComponents(out);
     return out;
+}
+
+template <class T>
+void Node::appendComponents(std::vector<T*>& out) const {
+    // A node without a widget of a cached type has none to cast.
+    if (!kCachedWidget<T> || getComponent<T>())
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->appendComponents(out);
 }

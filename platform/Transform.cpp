@@ -8,6 +8,10 @@
 WorldTransform worldTransform(const Node& n) {
     WorldTransform parent;
     if (const Node* p = n.parent()) parent = worldTransform(*p);
+    return childTransform(parent, n);
+}
+
+WorldTransform childTransform(const WorldTransform& parent, const Node& n) {
     WorldTransform w;
     w.pos = {parent.pos.x + n.localPosition.x * parent.scale.x,
              parent.pos.y + n.localPosition.y * parent.scale.y};
@@ -17,8 +21,9 @@ WorldTransform worldTransform(const Node& n) {
 
 Vec2 canvasToScreen(Vec2 p) { return {kCanvasWidth / 2 + p.x, kCanvasHeight / 2 - p.y}; }
 
-Rect screenRect(const Node& n) {
-    WorldTransform w = worldTransform(n);
+Rect screenRect(const Node& n) { return screenRect(n, worldTransform(n)); }
+
+Rect screenRect(const Node& n, const WorldTransform& w) {
     Vec2 c = canvasToScreen(w.pos);
     float width = n.size.x * std::fabs(w.scale.x);
     float height = n.size.y * std::fabs(w.scale.y);

@@ -41,8 +41,10 @@ void drawNineSlice(Renderer& r, const Picture& p, Rect dst, Color tint, float ro
 }
 }  // namespace
 
-void Image::draw(Renderer& r, float opacity) {
-    Rect dst = screenRect(node());
+void Image::draw(Renderer& r, float opacity) { drawAt(r, opacity, worldTransform(node())); }
+
+void Image::drawAt(Renderer& r, float opacity, const WorldTransform& world) {
+    Rect dst = screenRect(node(), world);
     Color tint = color;
     tint.a *= opacity;
     if (tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
@@ -72,8 +74,12 @@ void Image::draw(Renderer& r, float opacity) {
 
 void Text::draw(Renderer& r, float opacity) {
     if (text.empty()) return;
-    const WorldTransform w = worldTransform(node());
-    const Rect box = screenRect(node());
+    drawAt(r, opacity, worldTransform(node()));
+}
+
+void Text::drawAt(Renderer& r, float opacity, const WorldTransform& w) {
+    if (text.empty()) return;
+    const Rect box = screenRect(node(), w);
     TextStyle s = style;
     const float k = std::fabs(w.scale.y);
     s.size *= k;

@@ -10,6 +10,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Resources.h"
+#include "platform/Transform.h"
 
 // A picture stretched over the node's rectangle (nine-sliced when the picture has insets).
 class Image : public Component {
@@ -23,6 +24,8 @@ public:
     void setPicture(const std::string& path);  // through the engine's resources; empty clears
     void setNativeSize();                      // node size = picture's logical size
     void draw(Renderer& r, float opacity) override;
+    // draw() with the node's world transform already known (the render walk's).
+    void drawAt(Renderer& r, float opacity, const WorldTransform& world);
 };
 
 // A UTF-8 text label in the node's rectangle.
@@ -32,6 +35,7 @@ public:
     TextStyle style;
     Color& color() { return style.color; }
     void draw(Renderer& r, float opacity) override;
+    void drawAt(Renderer& r, float opacity, const WorldTransform& world);
 };
 
 // Minimum, maximum and a value clamped between them; draws nothing itself but sizes
