@@ -77,7 +77,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         }
         mon->coinmove = ctl;
     }
-    if (Node* gg = canvas->findPath("DamageRoot/GoldGain")) {
+    if (Node* gg = canvas->findPath("GoldRoot/GoldGain")) {
         auto* ga = gg->addComponent<getGoldAnimation>();
         ga->main = main;
         ga->txt = gg->getComponent<Text>();

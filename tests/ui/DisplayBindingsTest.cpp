@@ -45,13 +45,13 @@ TEST(Labels, StageIsThePlainNumberAndGoldPopsOnEveryChange) {
 TEST(FloatingGold, ASecondAmountReplacesTheFirstUntilTheFadeHidesIt) {
     SceneGame g;
     g.enterBattle();
-    auto* ga = g.game.node("Canvas/DamageRoot/GoldGain")->getComponent<getGoldAnimation>();
+    auto* ga = g.game.node("Canvas/GoldRoot/GoldGain")->getComponent<getGoldAnimation>();
     ASSERT_NE(ga, nullptr);
     ga->StartAnimation(BigInteger(5));
     g.game.stepFrames(3);
     ga->StartAnimation(BigInteger(7));
     g.game.stepFrames(1);
-    EXPECT_EQ(g.game.textAt("Canvas/DamageRoot/GoldGain"), "+7G");
+    EXPECT_EQ(g.game.textAt("Canvas/GoldRoot/GoldGain"), "+7G");
     EXPECT_TRUE(ga->node().activeSelf());
     g.game.stepSeconds(1);
     EXPECT_FALSE(ga->node().activeSelf());
