@@ -111,9 +111,13 @@ void AutoPlayer::update(float dt) {
     static constexpr int kMilestones[] = {13, 32, 53, 100, 182};
     if (d.stageMax > lastStageMax_) {
         for (int m : kMilestones)
-            if (lastStageMax_ < m && d.stageMax >= m)
+            if (lastStageMax_ < m && d.stageMax >= m && m % 10 != 0)
                 engine().log().line("autoplay: stage " + std::to_string(m) + " at " +
                                     std::to_string(static_cast<long long>(engine().time())) + " s");
+        // Every tenth stage too, for the shape of the curve.
+        for (int m = (lastStageMax_ / 10 + 1) * 10; m <= d.stageMax; m += 10)
+            engine().log().line("autoplay: stage " + std::to_string(m) + " at " +
+                                std::to_string(static_cast<long long>(engine().time())) + " s");
         lastStageMax_ = d.stageMax;
         lastProgressTime_ = engine().time();
     }
