@@ -69,7 +69,7 @@ TextureInfo HeadlessRenderer::loadTexture(const std::string& path) {
 }
 
 void HeadlessRenderer::beginFrame(Color) {
-    texts_.clear();
+    used_ = 0;
     draws_ = 0;
 }
 
@@ -80,7 +80,13 @@ void HeadlessRenderer::fillRect(Rect, Color) { ++draws_; }
 void HeadlessRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style,
                                 float opacity) {
     ++draws_;
-    texts_.push_back({std::string(utf8), box, style, opacity});
+    if (!recordTexts_) return;
+    if (used_ == texts_.size()) texts_.emplace_back();
+    DrawnText& t = texts_[used_++];
+    t.text.assign(utf8);
+    t.box = box;
+    t.style = style;
+    t.opacity = opacity;
 }
 
 Vec2 HeadlessRenderer::measureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
@@ -108,8 +114,10 @@ Vec2 HeadlessRenderer::measureText(std::string_view utf8, const TextStyle& style
 }
 
 void HeadlessRenderer::endFrame() {
+    // Entries past this frame's count are dropped (rare: fewer texts than two frames ago).
+    texts_.resize(used_);
     lastTexts_.swap(texts_);
-    texts_.clear();
+    used_ = 0;
     lastDraws_ = draws_;
     ++frames_;
 }

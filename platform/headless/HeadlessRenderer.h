@@ -33,11 +33,18 @@ public:
     int drawCount() const { return lastDraws_; }     // textures, rectangles and texts
     int frames() const { return frames_; }
     int textureCount() const { return static_cast<int>(textures_.size()); }
+    // Off: texts are counted as draws but not kept (texts() stays empty), for fast runs.
+    void setRecordTexts(bool on) { recordTexts_ = on; }
+    bool recordTexts() const { return recordTexts_; }
 
 private:
     std::map<std::string, TextureInfo> textures_;
+    // Two frames' entries swap at the end of a frame; entries are overwritten in place, so
+    // once the strings have grown a steady frame allocates nothing.
     std::vector<DrawnText> texts_, lastTexts_;
+    std::size_t used_ = 0;  // entries of texts_ written in this frame
     int draws_ = 0, lastDraws_ = 0, frames_ = 0;
+    bool recordTexts_ = true;
 };
 
 // Width and height in pixels from a PNG or JPEG file header; false when neither.
