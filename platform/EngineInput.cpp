@@ -13,7 +13,8 @@ bool takesPointer(const Node& n) {
     for (auto& c : n.components()) {
         const auto kind = c->drawKind_;
         if (kind != Component::DrawKind::Image && kind != Component::DrawKind::PlainImage) continue;
-        if (auto* img = static_cast<Image*>(c.get()); img->enabled && img->raycastTarget) return true;
+        if (auto* img = static_cast<Image*>(c.get()); img->enabled && img->raycastTarget)
+            return true;
     }
     return false;
 }

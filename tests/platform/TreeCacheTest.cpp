@@ -151,7 +151,8 @@ TEST(WidgetCache, LookUpsFollowAddedComponentsAndDerivedTypes) {
     auto* button = row->addComponent<Button>();
     EXPECT_EQ(row->getComponent<Button>(), button);
     EXPECT_EQ(canvas->getComponentInChildren<Button>(), button);
-    EXPECT_EQ(canvas->getComponentsInChildren<Image>(), (std::vector<Image*>{marked, plain, rowImage}));
+    EXPECT_EQ(canvas->getComponentsInChildren<Image>(),
+              (std::vector<Image*>{marked, plain, rowImage}));
     EXPECT_EQ(g.engine().findComponent<Button>(), button);
     g.stepFrames(1);
     EXPECT_EQ(marked->draws, 1);
