@@ -20,26 +20,40 @@ import roster  # noqa: E402
 
 CURVE = dict(
     hp_start=14.0,        # stage 1 HP: a few rolls of the starting die
-    hp_growth_early=1.25,  # HP ratio from one stage to the next at the start ...
-    hp_growth_late=1.24,   # ... easing towards this ratio later on
+    hp_growth_early=1.21,  # HP ratio from one stage to the next at the start ...
+    hp_growth_late=1.29,   # ... easing towards this ratio later on
     hp_ease_stages=40.0,   # how quickly the early ratio eases (e-folding, in stages)
     gold_start=6.0,        # stage 1 base gold
     gold_growth_early=1.45,
-    gold_growth_late=1.16,
+    gold_growth_late=1.17,
     gold_ease_stages=40.0,
     boss_hp=4.0,           # every tenth stage
     story_hp=5.0,          # story stages
-    final_hp=8.0,          # the last story stage
+    final_hp=4.0,          # the last story stage
     boss_gold=3.0,
     sig_digits=3,          # HP and gold are rounded to this many significant digits
+    # The mid game, where die prices outrun strength until the dice evolve, gets a gentler
+    # HP slope; the stages after it a steeper one, once evolved dice outrun HP.
+    hp_mid_from=55,        # first stage of the gentler slope (0: none)
+    hp_mid_to=85,          # last stage of it
+    hp_mid_growth=1.12,
+    hp_after_growth=1.42,  # slope after the mid game (0: the eased curve)
 )
 
 
-def _log_curve(n, start, early, late, ease):
-    """log10 of start * prod over stages 2..n of the eased growth ratio."""
+def _log_curve(n, start, early, late, ease, mid=None):
+    """log10 of start * prod over stages 2..n of the eased growth ratio.
+
+    mid: optional (from, to, mid_growth, after_growth) overriding the ratio in and after a
+    window of stages."""
     v = math.log10(start)
     for s in range(2, n + 1):
         g = late + (early - late) * math.exp(-(s - 2) / ease)
+        if mid and mid[0] > 0:
+            if mid[0] <= s <= mid[1]:
+                g = mid[2]
+            elif s > mid[1] and mid[3] > 0:
+                g = mid[3]
         v += math.log10(g)
     return v
 
@@ -57,7 +71,9 @@ def stage_values(n, st, curve=CURVE):
     """(hp, gold) of stage n (1-based) as Python ints."""
     c = curve
     lhp = _log_curve(n, c["hp_start"], c["hp_growth_early"], c["hp_growth_late"],
-                     c["hp_ease_stages"])
+                     c["hp_ease_stages"],
+                     (c["hp_mid_from"], c["hp_mid_to"], c["hp_mid_growth"],
+                      c["hp_after_growth"]))
     lg = _log_curve(n, c["gold_start"], c["gold_growth_early"], c["gold_growth_late"],
                     c["gold_ease_stages"])
     if st.tier == 1:
