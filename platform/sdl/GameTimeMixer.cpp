@@ -80,5 +80,7 @@ void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
         std::erase_if(c.oneShots, [&](Voice& v) { return !run(v, frames, c.volume, acc); });
     }
     if (out)
-        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = limit(acc_[i]);
+        for (std::size_t i = 0; i < 2 * frames; ++i)
+            out[i] = masterStage ? limit(acc_[i])
+                                 : static_cast<std::int16_t>(std::clamp(acc_[i], -32768, 32767));
 }

@@ -18,6 +18,8 @@ class GameTimeMixer {
 public:
     // Master gain and soft limiter applied to every mixed sample.
     static std::int16_t limit(std::int32_t sample);
+    // Apply limit() to the output (the game's mix); off, the sum is only clipped.
+    bool masterStage = false;
     static constexpr int kRate = 44100;
 
     int addChannel();  // returns its index

@@ -167,6 +167,7 @@ void SdlAudio::advance(float dt) {
     auto frames = static_cast<std::size_t>(target - framesDone_);
     framesDone_ = target;
     if (dumping()) {
+        mixer_.masterStage = true;  // the dump hears what the speakers hear
         buffer_.resize(2 * frames);
         mixer_.advance(frames, buffer_.data());
         dump_->write(buffer_.data(), buffer_.size());

@@ -70,7 +70,8 @@ TEST_F(SdlAudioTest, ClipsKeepGameTimeAndTheDumpHearsThem) {
     std::size_t samples = 0;
     int p = peak(dump, &samples);
     EXPECT_EQ(samples, 2u * 44100);  // one second of stereo, to the sample
-    EXPECT_EQ(p, 12000 + 6000);      // the effect plus the music at half volume
+    // The effect plus the music at half volume, through the master stage.
+    EXPECT_EQ(p, GameTimeMixer::limit(12000 + 6000));
 }
 
 TEST_F(SdlAudioTest, DecodesTheGamesOggClips) {
