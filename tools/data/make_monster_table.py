@@ -29,7 +29,7 @@ CURVE = dict(
     gold_ease_stages=40.0,
     boss_hp=4.0,           # every tenth stage
     story_hp=5.0,          # story stages
-    final_hp=4.0,          # the last story stage
+    final_hp=3.0,          # the last story stage
     boss_gold=3.0,
     sig_digits=3,          # HP and gold are rounded to this many significant digits
     # The mid game, where die prices outrun strength until the dice evolve, gets a gentler
@@ -37,7 +37,7 @@ CURVE = dict(
     hp_mid_from=55,        # first stage of the gentler slope (0: none)
     hp_mid_to=85,          # last stage of it
     hp_mid_growth=1.12,
-    hp_after_growth=1.42,  # slope after the mid game (0: the eased curve)
+    hp_after_growth=1.40,  # slope after the mid game (0: the eased curve)
 )
 
 
