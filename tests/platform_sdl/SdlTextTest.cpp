@@ -74,8 +74,11 @@ TEST_F(SdlTextTest, WrappedLinesFitTheWidthAndOutlinePads) {
     ASSERT_TRUE(b);
     ASSERT_GT(b->lines.size(), 2u);
     for (int w : b->lineWidths) EXPECT_LE(w, 150);
-    EXPECT_EQ(b->height, TTF_FontHeight(TTF_OpenFont(font_.c_str(), 20)) +
-                             static_cast<int>(b->lines.size() - 1) * b->lineStep);
+    TTF_Font* f = TTF_OpenFont(font_.c_str(), 20);
+    ASSERT_TRUE(f);
+    int fontHeight = TTF_FontHeight(f);
+    TTF_CloseFont(f);
+    EXPECT_EQ(b->height, fontHeight + static_cast<int>(b->lines.size() - 1) * b->lineStep);
 
     s.wrap = false;
     s.outline = Color::black();
