@@ -1,0 +1,123 @@
+// The chest meter and the dimension meter, which every evolution and every defeat feed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SceneFixture.h"
+
+TEST(ChestMeter, RequirementByChestLevel) {
+    SceneGame g;
+    g.enterBattle();
+    const std::pair<int, float> cases[] = {{1, 100},  {2, 110},  {3, 127},  {4, 156},  {5, 200},
+                                           {6, 270},  {7, 381},  {8, 562},  {9, 867},  {10, 1392}};
+    for (auto [lv, req] : cases) {
+        g.data().ChestLv = lv;
+        EXPECT_FLOAT_EQ(g.main().getChestMeter(), req) << lv;
+    }
+    g.data().ChestLv = 73;
+    EXPECT_TRUE(std::isinf(g.main().getChestMeter()));
+    g.data().ChestLv = 1;
+    g.data().BPShopLv[7] = 5;  // no modifier applies at level 1
+    EXPECT_FLOAT_EQ(g.main().getChestMeter(), 100);
+}
+
+TEST(ChestMeter, EvolutionsAwardChestsAndCarryTheRest) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& m = g.main();
+    m.ChestMeter();
+    g.game.stepSeconds(0.7);
+    EXPECT_EQ(g.data().ChestNum, 1);  // level 1: one evolution is a chest
+    EXPECT_EQ(g.data().ChestLv, 2);
+    EXPECT_EQ(g.data().ChestMeter, 0);
+    g.data().ChestMeter = 100;  // carried
+    m.ChestMeter();
+    g.game.stepSeconds(1.5);
+    EXPECT_EQ(g.data().ChestNum, 2);
+    EXPECT_EQ(g.data().ChestMeter, 90);
+    EXPECT_FLOAT_EQ(m.getChestMeter(), 127);
+    EXPECT_EQ(g.game.textAt("Canvas/Meters/ChestNum"), "x 2");
+    // Two quick evolutions never award twice for the same points.
+    g.data().ChestMeter = 0;
+    m.ChestMeter();
+    m.ChestMeter();
+    g.game.stepSeconds(1.5);
+    EXPECT_EQ(g.data().ChestNum, 3);
+    EXPECT_EQ(g.data().ChestMeter, 200 - 127);
+}
+
+TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& m = g.main();
+    m.ChestBonusType = 3;
+    g.game.stepFrames(2);
+    EXPECT_TRUE(m.isChestBonus);
+    EXPECT_EQ(m.ChestTimer, 30.0f);
+    EXPECT_GE(g.sounds("GoldRush"), 1);
+    g.game.stepSeconds(29.6);
+    std::string left = g.game.textAt("Canvas/FeverCount");
+    EXPECT_EQ(left.rfind('.', 0), 0u) << left;  // below one second: no leading zero
+    g.game.stepSeconds(1);
+    EXPECT_FALSE(m.isChestBonus);
+    EXPECT_EQ(m.ChestBonusType, 0);
+    EXPECT_FALSE(g.game.node("Canvas/FeverText")->activeSelf());
+}
+
+TEST(DimensionMeter, PercentOfTheTargetThenLeadingDigitSteps) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& m = g.main();
+    m.DimengeonMeter(BigInteger(750000));  // half of 1,500,000
+    EXPECT_EQ(g.data().dim_val, BigInteger(50));
+    EXPECT_EQ(g.game.textAt("Canvas/Meters/DimPercent"), "50%");
+    g.data().dim_val = 97;
+    m.DimengeonMeter(BigInteger(900000));  // crosses the target: +3 for a leading 9
+    EXPECT_EQ(g.data().dim_val, BigInteger(100));
+    EXPECT_TRUE(g.game.node("Canvas/NextDimengeon")->activeSelf());
+    m.DimengeonMeter(BigInteger(5000));    // leading 5: +1
+    EXPECT_EQ(g.data().dim_val, BigInteger(101));
+    m.DimengeonMeter(BigInteger(0));       // nothing paid past the target still adds 1
+    EXPECT_EQ(g.data().dim_val, BigInteger(102));
+    EXPECT_EQ(g.data().showTutorial3, 1);
+}
+
+TEST(DimensionReset, KeepsWhatLastsAndTriplesTheTarget) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& m = g.main();
+    g.data().bp = 40;
+    g.data().BPShopLv[0] = 2;
+    g.data().gold = 12345;
+    g.data().stage = 9;
+    g.data().dim_val = 135;
+    g.data().ChestNum = 2;
+    m.equip->Equips[3].status = 1;
+    m.equip->Equips[4].status = 2;
+    m.DimengeonReset();
+    g.game.stepSeconds(2);  // the fade reloads the battle
+    EXPECT_EQ(g.game.engine().activeSceneName(), "MainGame");
+    GameMain& n = g.main();
+    EXPECT_EQ(n.data->dim_xp, BigInteger(135));
+    EXPECT_EQ(n.data->dimengeon, 1);
+    EXPECT_EQ(n.dim_base, BigInteger(4500000));
+    EXPECT_EQ(n.data->bp, 40);
+    EXPECT_EQ(n.data->BPShopLv[0], 2);
+    EXPECT_EQ(n.data->gold, BigInteger(0));
+    EXPECT_EQ(n.data->stage, 1);
+    EXPECT_EQ(n.data->ChestNum, 0);
+    EXPECT_EQ(n.equip->Equips[3].status, 0);
+    EXPECT_EQ(n.equip->Equips[4].status, 2);
+    EXPECT_EQ(n.dice->dices[0].lv, 1);
+}
+
+TEST(DimensionReset, BelowAHundredPercentChangesNothing) {
+    SceneGame g;
+    g.enterBattle();
+    g.data().dim_val = 99;
+    g.data().gold = 777;
+    g.main().DimengeonReset();
+    g.game.stepSeconds(1);
+    EXPECT_EQ(g.data().gold, BigInteger(777));
+    EXPECT_EQ(g.data().dimengeon, 0);
+}
