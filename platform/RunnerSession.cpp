@@ -265,22 +265,30 @@ void installQuitSignals() {
 
 bool quitSignalled() { return quitSignal != 0; }
 
-int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::string& perUserData,
-                const AudioFactory& makeAudio) {
+std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& o,
+                                               const std::string& perUserData) {
     std::string err;
     auto data = resolveDataFolder(o, perUserData, &err);
     if (!data) {
         std::fprintf(stderr, "%s\n", err.c_str());
-        return 2;
+        return nullptr;
     }
     std::string why;
     fs::path assets = findAssetsRoot(executableDir(), &why);
-    GameSession session(o, *data, assets);
-    session.log().line("assets (" + why + ")");
-    if (!session.ok()) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
-        return 2;
+    auto session = std::make_unique<GameSession>(o, *data, assets);
+    session->log().line("assets (" + why + ")");
+    if (!session->ok()) {
+        std::fprintf(stderr, "%s\n", session->error().c_str());
+        return nullptr;
     }
+    return session;
+}
+
+int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::string& perUserData,
+                const AudioFactory& makeAudio) {
+    auto opened = GameSession::open(o, perUserData);
+    if (!opened) return 2;
+    GameSession& session = *opened;
     HeadlessRenderer renderer;
     HeadlessAudio recorder;
     std::unique_ptr<AudioDevice> audio = makeAudio ? makeAudio(session.log()) : nullptr;

@@ -73,6 +73,10 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
 
 class GameSession {
 public:
+    // Resolves the data and assets folders and opens a session on them; prints why and
+    // returns null when that fails.
+    static std::unique_ptr<GameSession> open(const RunnerOptions& o,
+                                             const std::string& perUserData);
     struct Backends {
         Renderer* renderer;
         AudioDevice* audio;

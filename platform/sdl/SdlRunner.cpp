@@ -154,20 +154,9 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 2;
     }
-    std::string err;
-    auto data = resolveDataFolder(o, perUserFolder(), &err);
-    if (!data) {
-        std::fprintf(stderr, "%s\n", err.c_str());
-        return 2;
-    }
-    std::string why;
-    fs::path assets = findAssetsRoot(executableDir(), &why);
-    GameSession session(o, *data, assets);
-    session.log().line("assets (" + why + ")");
-    if (!session.ok()) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
-        return 2;
-    }
+    auto opened = GameSession::open(o, perUserFolder());
+    if (!opened) return 2;
+    GameSession& session = *opened;
     SdlWindow window("ダイスバトル", o.windowWidth, o.windowHeight, &session.log());
     if (!window.ok()) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
@@ -175,8 +164,8 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     }
     FontFiles fonts;
     std::string font = session.settings().get("font"), bold = session.settings().get("fontBold");
-    if (!font.empty()) fonts.regular = (assets / font).string();
-    if (!bold.empty()) fonts.bold = (assets / bold).string();
+    if (!font.empty()) fonts.regular = (session.assets() / font).string();
+    if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     SdlRenderer renderer(window, fonts, &session.log());
     SdlAudio audio(SdlAudio::Output::Speakers, o.audioDump, &session.log());
     session.attach({&renderer, &audio, window.displayResolution(), true});
