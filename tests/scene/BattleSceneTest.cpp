@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 #include "SceneFixture.h"
@@ -210,4 +212,38 @@ TEST(Sound, MusicSwitchedOffLeavesWhatPlays) {
     EXPECT_EQ(audio->currentBGM(), "3");
     audio->StopBGM();
     EXPECT_EQ(audio->currentBGM(), "");
+}
+
+TEST(BattleScene, DamagedSaveFilesNeverStopTheGame) {
+    HeadlessGame::Config cfg;
+    SceneGame g(
+        [](SaveStore& s) {
+            UserData u(&s);
+            u.stage = 7;
+            u.stageMax = 7;
+            u.gold = 4242;
+            u.showTutorial = 2;
+            u.SaveUserData();  // a good copy first, so a backup exists
+            s.flush();         // (saves within one frame would coalesce into one write)
+            u.gold = 4343;
+            u.SaveUserData();
+        },
+        cfg);
+    namespace fs = std::filesystem;
+    fs::path folder = g.game.dataDir() / "Data";
+    // Garbage over the player record, a truncated dice file, an empty defeat list file.
+    { std::ofstream(folder / "UserData", std::ios::trunc) << "not base64 at all \x01\x02"; }
+    { std::ofstream(folder / "dices", std::ios::trunc) << "QUJD"; }
+    { std::ofstream(folder / "DestroyMonster", std::ios::trunc) << ""; }
+    g.enterBattle();
+    g.game.stepSeconds(10);
+    EXPECT_EQ(g.game.engine().activeSceneName(), "MainGame");
+    EXPECT_GE(g.data().gold, BigInteger(4242));  // restored from the backup
+    EXPECT_EQ(g.data().stageMax, 7);
+    EXPECT_EQ(g.main().dice->dices.size(), 8u);
+    EXPECT_TRUE(g.main().dice->dices[0].enable);
+    int broken = 0;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".broken-") != std::string::npos) ++broken;
+    EXPECT_GE(broken, 2);
 }
