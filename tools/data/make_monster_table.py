@@ -25,7 +25,7 @@ CURVE = dict(
     hp_ease_stages=40.0,   # how quickly the early ratio eases (e-folding, in stages)
     gold_start=6.0,        # stage 1 base gold
     gold_growth_early=1.45,
-    gold_growth_late=1.17,
+    gold_growth_late=1.18,
     gold_ease_stages=40.0,
     boss_hp=4.0,           # every tenth stage
     story_hp=5.0,          # story stages
@@ -37,7 +37,7 @@ CURVE = dict(
     hp_mid_from=55,        # first stage of the gentler slope (0: none)
     hp_mid_to=85,          # last stage of it
     hp_mid_growth=1.12,
-    hp_after_growth=1.40,  # slope after the mid game (0: the eased curve)
+    hp_after_growth=1.42,  # slope after the mid game (0: the eased curve)
 )
 
 
