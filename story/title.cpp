@@ -25,6 +25,8 @@ void title::awake() {
 void title::start() {
     res = engine().prefs().getInt("Reserve", 0);
     if (version) version->text = "Version " + engine().system().appVersion();
+    // The title is not silent: the field theme plays, and the first stage carries it on.
+    if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(AUDIO::BGM_1);
 }
 
 void title::PressStartButton() {
