@@ -31,7 +31,8 @@ double strength(int die, std::int64_t lv) {
     if (die <= 4) {
         std::int64_t q = lv / 100, r = lv % 100;
         if (q < 1) return static_cast<double>(kPlus[die] * lv);
-        return kPlus[die] * std::pow(10.0, static_cast<double>(q)) * static_cast<double>(10 * q + r);
+        return kPlus[die] * std::pow(10.0, static_cast<double>(q)) *
+               static_cast<double>(10 * q + r);
     }
     std::int64_t t = lv / 10;
     if (t < 1) return die == 5 ? 1 : 2.0 * (die - 5);
@@ -50,12 +51,20 @@ const std::array<double, 8>& handOdds(int n) {
         for (int i = 0; i < n; ++i) total *= 6;
         for (int code = 0; code < total; ++code) {
             int v[5] = {0, 0, 0, 0, 0}, c = code;
-            for (int i = 0; i < n; ++i) { v[i] = c % 6 + 1; c /= 6; }
+            for (int i = 0; i < n; ++i) {
+                v[i] = c % 6 + 1;
+                c /= 6;
+            }
             int pairs = 0;
             for (int i = 0; i < n; ++i)
                 for (int j = i + 1; j < n; ++j) pairs += v[i] == v[j];
-            int h = pairs == 1 ? 1 : pairs == 2 ? 2 : pairs == 3 ? 3 : pairs == 4 ? 4
-                  : pairs == 6 ? 5 : pairs == 10 ? 6 : 0;
+            int h = pairs == 1    ? 1
+                    : pairs == 2  ? 2
+                    : pairs == 3  ? 3
+                    : pairs == 4  ? 4
+                    : pairs == 6  ? 5
+                    : pairs == 10 ? 6
+                                  : 0;
             p[h] += 1.0 / total;
         }
         table[n] = p;
@@ -65,9 +74,9 @@ const std::array<double, 8>& handOdds(int n) {
 }
 
 struct Candidate {
-    double score = -1e300;   // log10(gain / price)
+    double score = -1e300;  // log10(gain / price)
     BigInteger price;
-    int kind = 0;            // 1 die levels, 2 hand level
+    int kind = 0;  // 1 die levels, 2 hand level
     int index = 0;
     int presses = 1;
 };
@@ -233,7 +242,8 @@ void AutoPlayer::spendGold() {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
                 BigInteger sum = 0;
-                for (std::int64_t l = lv; l < target; ++l) sum += main_->getDicePrise(i, static_cast<int>(l));
+                for (std::int64_t l = lv; l < target; ++l)
+                    sum += main_->getDicePrise(i, static_cast<int>(l));
                 auto value = [&](std::int64_t l) {
                     int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(i, l);
@@ -246,7 +256,8 @@ void AutoPlayer::spendGold() {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
                 int base = main_->HundMultiBase[h].toDouble() > 0
-                               ? static_cast<int>(main_->HundMultiBase[h].toDouble()) : 0;
+                               ? static_cast<int>(main_->HundMultiBase[h].toDouble())
+                               : 0;
                 Candidate c{0, main_->getHandPrise(h, L), 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }

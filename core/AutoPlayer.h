@@ -22,9 +22,9 @@ private:
 
 class AutoPlayer : public Component {
 public:
-    float tapInterval = 1.0f;   // seconds between the player's own taps
-    float stuckSeconds = 45;    // a fight this long sends the player back to farm
-    float farmSeconds = 40;     // farming time before trying the next stage again
+    float tapInterval = 1.0f;  // seconds between the player's own taps
+    float stuckSeconds = 45;   // a fight this long sends the player back to farm
+    float farmSeconds = 40;    // farming time before trying the next stage again
 
     void start() override;
     void update(float dt) override;

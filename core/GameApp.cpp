@@ -1,8 +1,8 @@
 #include "core/GameApp.h"
 
-#include "core/GameContext.h"
 #include "core/AutoPlayer.h"
 #include "core/DiceAnimation.h"
+#include "core/GameContext.h"
 #include "core/GameServices.h"
 #include "core/MainSceneBuilder.h"
 #include "platform/Engine.h"

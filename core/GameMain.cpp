@@ -46,7 +46,8 @@ void GameMain::awake() {
     dice = ownedDice_.get();
     dice->LoadDiceData();
     // A dice file may hold fewer dice than the game has rows; the missing ones are locked.
-    for (int i = static_cast<int>(dice->dices.size()); i < 8; ++i) dice->dices.push_back(Dice{i, 0, 1, false});
+    for (int i = static_cast<int>(dice->dices.size()); i < 8; ++i)
+        dice->dices.push_back(Dice{i, 0, 1, false});
     ownedEquip_ = std::make_unique<EquipData>(store);
     equip = ownedEquip_.get();
     equip->LoadEquips();

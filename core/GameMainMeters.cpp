@@ -8,9 +8,9 @@
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "story/FadeManager.h"
 #include "ui/Audio.h"
 #include "ui/AudioManager.h"
-#include "story/FadeManager.h"
 
 namespace {
 void playSE(Engine& e, const char* name) {
@@ -35,7 +35,8 @@ float GameMain::getChestMeter() {
     int L = data->ChestLv;
     float req = 100.0f;
     if (L > 1) {
-        BigInteger q = BigInteger::Pow(BigInteger(3 * L + 104), L - 1) / BigInteger::Pow(100, L - 2);
+        BigInteger q =
+            BigInteger::Pow(BigInteger(3 * L + 104), L - 1) / BigInteger::Pow(100, L - 2);
         req = q.toFloat();
         for (int i = 0; i <= 4; ++i)
             if (achievmentData->held(i) && achievment_master &&
@@ -54,10 +55,9 @@ void GameMain::TweenChestSlider(int start, int end) {
         return;
     }
     ChestSlider->setValue(static_cast<float>(start));
-    engine()
-        .tweens()
-        .sliderValue(ChestSlider, static_cast<float>(end), 0.5f)
-        .onComplete([this] { CompleteChestSlider(); });
+    engine().tweens().sliderValue(ChestSlider, static_cast<float>(end), 0.5f).onComplete([this] {
+        CompleteChestSlider();
+    });
 }
 
 void GameMain::CompleteChestSlider() {

@@ -48,8 +48,10 @@ void GameMain::BounceDice() {
         // Jump from and back to the die's resting place (kept from the first bounce, so a
         // bounce cut short elsewhere never leaves the die off its spot).
         Vec3 home = pic->localPosition;
-        if (auto it = diceHome_.find(pic); it != diceHome_.end()) home = it->second;
-        else diceHome_[pic] = home;
+        if (auto it = diceHome_.find(pic); it != diceHome_.end())
+            home = it->second;
+        else
+            diceHome_[pic] = home;
         seq.join(tw.jump(pic, home, 80, 1, d).ease(Ease::OutBounce));
         DiceBounceTweener.push_back(seq);
     }
@@ -84,7 +86,8 @@ void GameMain::RollDice() {
     std::array<BigInteger, 8> dmg{0, 0, 0, 0, 0, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
         if (!unlocked(dice, i)) continue;
-        dmg[i] = i <= 4 ? getDamage(BigInteger(dices[i]), i) : getDamageMulti(BigInteger(dices[i]), i);
+        dmg[i] =
+            i <= 4 ? getDamage(BigInteger(dices[i]), i) : getDamageMulti(BigInteger(dices[i]), i);
     }
     BigInteger total = getTotalDamage(dmg, hand);
     DamageText_Single(dmg);
@@ -96,8 +99,9 @@ void GameMain::RollDice() {
 
 void GameMain::ShowJudge(Hand role) {
     if (!textRole) return;
-    static constexpr const char* kText[] = {"",          "One Pair",  "Two Pair", "Three Dice",
-                                            "Full House!", "Four Dice", "Five!",    "Straight!!!"};
+    static constexpr const char* kText[] = {"",           "One Pair",    "Two Pair",
+                                            "Three Dice", "Full House!", "Four Dice",
+                                            "Five!",      "Straight!!!"};
     static constexpr float kScale[] = {1.0f, 0.8f, 1.0f, 1.2f, 1.6f, 1.4f, 2.0f, 1.8f};
     int r = static_cast<int>(role);
     Node& n = textRole->node();

@@ -9,8 +9,8 @@
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "ui/DisplayBindings.h"
-#include "upgrades/DicePanel.h"
 #include "upgrades/ComboUpgrade.h"
+#include "upgrades/DicePanel.h"
 #include "upgrades/UpgradePanels.h"
 #include "upgrades/itemDrop.h"
 
@@ -89,7 +89,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         main->dice_image[i] = comp<Image>(canvas, p.c_str());
         if (i >= 5) main->dice_multi_text[i - 5] = comp<Text>(canvas, (p + "/Value").c_str());
     }
-    for (int f = 1; f <= 6; ++f) main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
+    for (int f = 1; f <= 6; ++f)
+        main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
     main->dice_sprite_null = "pictures/dice/blank.png";
     main->txtDmg = comp<Text>(canvas, "DamageLine");
     main->txtTotalDmg = comp<Text>(canvas, "DamageRoot/TotalDmg");
@@ -141,7 +142,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         });
     if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
     canvas->addComponent<test>();
-
 
     // Upgrade panels sit above the battle, parked off screen until opened.
     if (Node* dicePanel = buildDicePanel(e, *main)) {

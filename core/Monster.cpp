@@ -195,7 +195,8 @@ void Monster::stageMove(int arg) {
     const MonsterEntry& e = table[k];
 
     if (!main->isChestBonus && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
-        if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(std::string(common::BGMList[e.bgID]), 0.2f);
+        if (auto* a = AudioManager::Instance(engine()))
+            a->PlayBGM(std::string(common::BGMList[e.bgID]), 0.2f);
 
     if (image) {
         Node& pic = image->node();

@@ -30,11 +30,10 @@ inline constexpr const char* SE_POYO = "poyo";
 inline constexpr const char* SE_TITLE = "title";
 
 // Every music name and every effect name, for checks that the clips exist.
-inline constexpr const char* kAllBgm[] = {BGM_1, BGM_2, BGM_3, BGM_4, BGM_5, BGM_6,
-                                          BGM_7, BGM_98, BGM_99, BGM_DAMAGERUSH,
-                                          BGM_GOLDRUSH, BGM_ENDING};
-inline constexpr const char* kAllSe[] = {SE_ATTACK1, SE_ATTACK2, SE_ATTACK3, SE_ATTACK4,
-                                         SE_ATTACK5, SE_ATTACK6, SE_BUTTON, SE_GETACHIEVMENT,
-                                         SE_GETCOIN, SE_LVUP, SE_MONSTER_DEAD, SE_P,
-                                         SE_POYO, SE_TITLE};
+inline constexpr const char* kAllBgm[] = {BGM_1,  BGM_2,          BGM_3,        BGM_4,
+                                          BGM_5,  BGM_6,          BGM_7,        BGM_98,
+                                          BGM_99, BGM_DAMAGERUSH, BGM_GOLDRUSH, BGM_ENDING};
+inline constexpr const char* kAllSe[] = {
+    SE_ATTACK1,       SE_ATTACK2, SE_ATTACK3, SE_ATTACK4,      SE_ATTACK5, SE_ATTACK6, SE_BUTTON,
+    SE_GETACHIEVMENT, SE_GETCOIN, SE_LVUP,    SE_MONSTER_DEAD, SE_P,       SE_POYO,    SE_TITLE};
 }  // namespace AUDIO

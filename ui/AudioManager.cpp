@@ -21,7 +21,8 @@ void AudioManager::awake() {
     ownData_ = std::make_unique<UserData>(store);
     if (store) ownData_->LoadUserData();
     data = ownData_.get();
-    if (!node().parent() || node().parent()->parent() == nullptr) engine().dontDestroyOnLoad(&node());
+    if (!node().parent() || node().parent()->parent() == nullptr)
+        engine().dontDestroyOnLoad(&node());
 
     AudioDevice& dev = engine().audio();
     for (int i = 0; i < SE_SOURCE_NUM + 1; ++i) {

@@ -85,14 +85,17 @@ void GetCoinMover::CoinMove() {
     if (image) {
         image->color = normal;
         if (!sprites.empty())
-            image->setPicture(sprites[engine().random().range(0, static_cast<int>(sprites.size()))]);
+            image->setPicture(
+                sprites[engine().random().range(0, static_cast<int>(sprites.size()))]);
     }
     float x = static_cast<float>(engine().random().range(-125, 125));
     engine().tweens().jump(&node(), Vec3{x, -18, 0}, 60, 1, 0.6f).onComplete([this] { seq1(); });
 }
 
 void GetCoinMover::seq1() {
-    engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc).onComplete([this] { seq2(); });
+    engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc).onComplete([this] {
+        seq2();
+    });
 }
 
 void GetCoinMover::seq2() {
@@ -195,8 +198,10 @@ void TextLocalize::awake() {
     auto* t = node().getComponent<Text>();
     if (!t) return;
     std::string lang = engine().system().language();
-    if (lang == "en") t->text = eng;
-    else if (lang == "ja") t->text = jpn;
+    if (lang == "en")
+        t->text = eng;
+    else if (lang == "ja")
+        t->text = jpn;
 }
 
 // ---- starFxController ----
@@ -256,10 +261,22 @@ void vfxController::PlayStarFX() {
     if (auto* star = engine().findComponent<starFxController>()) star->ea = currentLevel;
 }
 
-void vfxController::ChangedStarImage(int i) { currentStarImage = i; PlayStarFX(); }
-void vfxController::ChangedStarFX(int i) { currentStarFx = i; PlayStarFX(); }
-void vfxController::ChangedLevel(int i) { currentLevel = i; PlayStarFX(); }
-void vfxController::ChangedBgFx(int i) { currentBgFx = i; PlayStarFX(); }
+void vfxController::ChangedStarImage(int i) {
+    currentStarImage = i;
+    PlayStarFX();
+}
+void vfxController::ChangedStarFX(int i) {
+    currentStarFx = i;
+    PlayStarFX();
+}
+void vfxController::ChangedLevel(int i) {
+    currentLevel = i;
+    PlayStarFX();
+}
+void vfxController::ChangedBgFx(int i) {
+    currentBgFx = i;
+    PlayStarFX();
+}
 
 // ---- BpLabel ----
 void BpLabel::start() {

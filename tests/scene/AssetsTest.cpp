@@ -3,10 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "core/MasterData.h"
 #include "core/common.h"
@@ -81,11 +80,10 @@ TEST(Assets, EveryPictureTheLayoutsNameExists) {
     EXPECT_EQ(items->items.size(), 48u);
     for (auto& it : items->items) pictures.insert(it.sprite);
     for (int f = 1; f <= 6; ++f) pictures.insert("pictures/dice/face" + std::to_string(f) + ".png");
-    for (const char* p : {"pictures/dice/blank.png", "pictures/dice/locked.png",
-                          "pictures/dice/multi1.png", "pictures/dice/multi2.png",
-                          "pictures/dice/multi3.png", "pictures/coins/coin1.png",
-                          "pictures/coins/coin2.png", "pictures/coins/coin3.png",
-                          "pictures/coins/coin4.png"})
+    for (const char* p :
+         {"pictures/dice/blank.png", "pictures/dice/locked.png", "pictures/dice/multi1.png",
+          "pictures/dice/multi2.png", "pictures/dice/multi3.png", "pictures/coins/coin1.png",
+          "pictures/coins/coin2.png", "pictures/coins/coin3.png", "pictures/coins/coin4.png"})
         pictures.insert(p);
     ASSERT_GT(pictures.size(), 30u);
     for (const std::string& p : pictures) EXPECT_TRUE(fs::exists(assets() / p)) << p;

@@ -8,8 +8,8 @@
 TEST(ChestMeter, RequirementByChestLevel) {
     SceneGame g;
     g.enterBattle();
-    const std::pair<int, float> cases[] = {{1, 100},  {2, 110},  {3, 127},  {4, 156},  {5, 200},
-                                           {6, 270},  {7, 381},  {8, 562},  {9, 867},  {10, 1392}};
+    const std::pair<int, float> cases[] = {{1, 100}, {2, 110}, {3, 127}, {4, 156}, {5, 200},
+                                           {6, 270}, {7, 381}, {8, 562}, {9, 867}, {10, 1392}};
     for (auto [lv, req] : cases) {
         g.data().ChestLv = lv;
         EXPECT_FLOAT_EQ(g.main().getChestMeter(), req) << lv;
@@ -75,9 +75,9 @@ TEST(DimensionMeter, PercentOfTheTargetThenLeadingDigitSteps) {
     m.DimengeonMeter(BigInteger(900000));  // crosses the target: +3 for a leading 9
     EXPECT_EQ(g.data().dim_val, BigInteger(100));
     EXPECT_TRUE(g.game.node("Canvas/NextDimengeon")->activeSelf());
-    m.DimengeonMeter(BigInteger(5000));    // leading 5: +1
+    m.DimengeonMeter(BigInteger(5000));  // leading 5: +1
     EXPECT_EQ(g.data().dim_val, BigInteger(101));
-    m.DimengeonMeter(BigInteger(0));       // nothing paid past the target still adds 1
+    m.DimengeonMeter(BigInteger(0));  // nothing paid past the target still adds 1
     EXPECT_EQ(g.data().dim_val, BigInteger(102));
     EXPECT_EQ(g.data().showTutorial3, 1);
 }

@@ -136,7 +136,7 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
     int rc = pclose(p);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("headless: 30.0 s game time"), std::string::npos) << out;
-    EXPECT_NE(out.find("stage "), std::string::npos) << out;   // the summary of the battle
+    EXPECT_NE(out.find("stage "), std::string::npos) << out;       // the summary of the battle
     EXPECT_EQ(out.find("defeated 0,"), std::string::npos) << out;  // monsters fell
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Data" / "DestroyMonster"));
     std::filesystem::remove_all(dir);

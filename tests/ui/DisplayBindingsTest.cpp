@@ -5,9 +5,15 @@
 
 TEST(CoinBurst, MoreCoinsForBiggerAmounts) {
     CoinMoverController c;
-    const std::pair<const char*, int> cases[] = {
-        {"0", 0}, {"1", 1}, {"99", 1}, {"100", 2}, {"999", 2}, {"1000", 3},
-        {"99999999999", 10}, {"100000000000", 11}, {"100000000000000000000", 11}};
+    const std::pair<const char*, int> cases[] = {{"0", 0},
+                                                 {"1", 1},
+                                                 {"99", 1},
+                                                 {"100", 2},
+                                                 {"999", 2},
+                                                 {"1000", 3},
+                                                 {"99999999999", 10},
+                                                 {"100000000000", 11},
+                                                 {"100000000000000000000", 11}};
     for (auto [amount, coins] : cases)
         EXPECT_EQ(c.coinCount(BigInteger::Parse(amount)), coins) << amount;
 }
