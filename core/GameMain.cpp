@@ -128,11 +128,15 @@ void GameMain::refreshDiceRow() {
         } else if (i < 5) {
             dice_image[i]->setPicture(dice_sprite[std::max(0, dices[i] - 1)]);
         } else {
-            dice_image[i]->setPicture("pictures/dice/multi" + std::to_string(i - 4) + ".png");
+            static const std::string kMulti[] = {"pictures/dice/multi1.png",
+                                                 "pictures/dice/multi2.png",
+                                                 "pictures/dice/multi3.png"};
+            dice_image[i]->setPicture(kMulti[i - 5]);
         }
         if (i >= 5 && dice_multi_text[i - 5]) {
             dice_multi_text[i - 5]->node().setActive(on);
-            if (on && dice_multi_text[i - 5]->text.empty()) dice_multi_text[i - 5]->text = "1";
+            Text* label = dice_multi_text[i - 5];
+            if (on && label->text.empty()) label->text.assign(1, '1');
         }
     }
 }
