@@ -58,7 +58,10 @@ void getGoldAnimation::StartAnimation(const BigInteger& gold) {
     if (!main) main = findMain(engine());
     if (!txt || !main) return;
     node().setActive(true);
-    txt->text = "+" + main->getDigit(gold, 0) + "G";
+    std::string label(1, '+');
+    label += main->getDigit(gold, 0);
+    label += 'G';
+    txt->text = std::move(label);
     node().localPosition = startPos;
     auto& tw = engine().tweens();
     Sequence s = tw.sequence(&node());
