@@ -117,27 +117,27 @@ class Track:
         return np.stack([x * np.cos(ang), x * np.sin(ang)]) * np.sqrt(2)
 
 
-def voice_of(spec):
+def voice_of(desc):
     v = dict(DEFAULT_VOICE)
-    v.update(spec)
+    v.update(desc)
     return v
 
 
 class Song:
-    def __init__(self, spec):
-        self.spec = spec
-        self.key = Key(spec["root"], spec["scale"])
-        self.steps = spec.get("steps", 16)
-        beats = spec.get("beats", 4)
-        self.step_s = 60.0 / spec["bpm"] / (self.steps / beats)
-        self.chords = [[parse_chord(t) for t in bar.split()] for bar in spec["chords"]]
+    def __init__(self, desc):
+        self.desc = desc
+        self.key = Key(desc["root"], desc["scale"])
+        self.steps = desc.get("steps", 16)
+        beats = desc.get("beats", 4)
+        self.step_s = 60.0 / desc["bpm"] / (self.steps / beats)
+        self.chords = [[parse_chord(t) for t in bar.split()] for bar in desc["chords"]]
         self.bars = len(self.chords)
         self.length = int(round(self.bars * self.steps * self.step_s * SR))
-        self.rng = np.random.default_rng(spec.get("seed", 1))
+        self.rng = np.random.default_rng(desc.get("seed", 1))
 
     # Time of a step, with optional swing on the off-steps.
     def t_of(self, bar, step):
-        swing = self.spec.get("swing", 0.0)
+        swing = self.desc.get("swing", 0.0)
         s = bar * self.steps + step
         return (s + (swing if step % 2 else 0.0)) * self.step_s
 
@@ -238,7 +238,7 @@ class Song:
         return tr
 
     def render_drums(self, part):
-        rng = np.random.default_rng(self.spec.get("seed", 1) + 100)
+        rng = np.random.default_rng(self.desc.get("seed", 1) + 100)
         kit = {
             "k": synth.kick(rng, **part.get("kick", {})),
             "s": synth.snare(rng, **part.get("snare", {})),
@@ -263,25 +263,25 @@ class Song:
         return list(tracks.values())
 
     def render(self):
-        spec = self.spec
+        desc = self.desc
         tracks = []
-        if "lead" in spec:
-            ld = spec["lead"]
+        if "lead" in desc:
+            ld = desc["lead"]
             tracks.append(self.render_line(ld, ld["bars"], ld["patterns"], ld["center"],
                                            ld["center"] - 7, ld["center"] + 12))
-        if "counter" in spec:
-            ct = spec["counter"]
+        if "counter" in desc:
+            ct = desc["counter"]
             tracks.append(self.render_line(ct, ct["bars"], ct["patterns"], ct["center"],
                                            ct["center"] - 7, ct["center"] + 7))
-        if "bass" in spec:
-            tracks.append(self.render_bass(spec["bass"]))
+        if "bass" in desc:
+            tracks.append(self.render_bass(desc["bass"]))
         for key in ("arp", "arp2"):
-            if key in spec:
-                tracks.append(self.render_arp(spec[key]))
-        if "pad" in spec:
-            tracks.append(self.render_pad(spec["pad"]))
-        if "drums" in spec:
-            tracks.extend(self.render_drums(spec["drums"]))
+            if key in desc:
+                tracks.append(self.render_arp(desc[key]))
+        if "pad" in desc:
+            tracks.append(self.render_pad(desc["pad"]))
+        if "drums" in desc:
+            tracks.extend(self.render_drums(desc["drums"]))
         mix = sum(t.stereo() for t in tracks)
         mix = np.stack([synth.spectral_filter(ch, lo=30.0, hi=13000.0) for ch in mix])
         return mix - mix.mean(axis=1, keepdims=True)
