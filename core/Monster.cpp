@@ -123,10 +123,16 @@ void Monster::Destroy() {
     Node& pic = image->node();
     image->color = DestroyColor;
     auto& tw = engine().tweens();
-    Sequence s = tw.sequence(&pic);
-    s.append(tw.scaleY(&pic, 0, 0.4f));
-    s.join(tw.fade(image, 0, 0.4f));
-    s.onComplete([this] { DestroyComplete(); });
+    deathSeq_ = tw.sequence(&pic);
+    deathSeq_.append(tw.scaleY(&pic, 0, 0.4f));
+    deathSeq_.join(tw.fade(image, 0, 0.4f));
+    deathSeq_.onComplete([this] { DestroyComplete(); });
+}
+
+void Monster::update(float) {
+    // Closing a tutorial stops every tween; a defeat whose animation was stopped that way
+    // still pays and brings the next monster, instead of leaving the battle stuck.
+    if (dying_ && deathSeq_ && !deathSeq_.isActive()) DestroyComplete();
 }
 
 void Monster::DestroyComplete() {
@@ -145,6 +151,7 @@ void Monster::DestroyComplete() {
     destroyMonster->SaveDestroyList();
     ++defeatsPaid_;
     dying_ = false;
+    deathSeq_ = Sequence();
     LoadMonster();
     main->data->totalDestroyMonster += 1;
     main->data->SaveUserData();

@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Observer.h"
+#include "platform/Tween.h"
 #include "save/CollectionRecords.h"
 
 class GameMain;
@@ -42,6 +43,7 @@ public:
     Vec3 monsterScale{0.6f, 0.6f, 1};
 
     void start() override;
+    void update(float dt) override;
 
     void Damage(const BigInteger& damage, Hand role);
     void HitEffectComplete(const BigInteger& damage, Hand role);
@@ -74,4 +76,5 @@ private:
     Vec3 bgHome_;
     bool homesKnown_ = false;
     bool autoAdvance_ = false;
+    Sequence deathSeq_;
 };

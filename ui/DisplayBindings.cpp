@@ -67,7 +67,16 @@ void getGoldAnimation::StartAnimation(const BigInteger& gold) {
     Sequence s = tw.sequence(&node());
     s.append(tw.moveY(&node(), 25, 0.2f));
     s.append(tw.moveY(&node(), 50, 0.1f));
-    s.join(tw.fade(txt, 0, 0.2f).onComplete([this] { CompleteAnimation(); }));
+    fade_ = tw.fade(txt, 0, 0.2f).onComplete([this] { CompleteAnimation(); });
+    s.join(fade_);
+}
+
+void getGoldAnimation::update(float) {
+    // Stopped from outside (closing a tutorial stops every tween): hide as the fade would.
+    if (fade_ && !fade_.isActive()) {
+        fade_ = Tween();
+        CompleteAnimation();
+    }
 }
 
 void getGoldAnimation::CompleteAnimation() {
@@ -92,21 +101,29 @@ void GetCoinMover::CoinMove() {
                 sprites[engine().random().range(0, static_cast<int>(sprites.size()))]);
     }
     float x = static_cast<float>(engine().random().range(-125, 125));
-    engine().tweens().jump(&node(), Vec3{x, -18, 0}, 60, 1, 0.6f).onComplete([this] { seq1(); });
+    step_ = engine().tweens().jump(&node(), Vec3{x, -18, 0}, 60, 1, 0.6f).onComplete([this] {
+        seq1();
+    });
+}
+
+void GetCoinMover::update(float) {
+    // Stopped from outside (closing a tutorial stops every tween): the coin lands at once.
+    if (step_ && !step_.isActive()) FinishMove();
 }
 
 void GetCoinMover::seq1() {
-    engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc).onComplete([this] {
+    step_ = engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc).onComplete([this] {
         seq2();
     });
 }
 
 void GetCoinMover::seq2() {
     if (!image) return FinishMove();
-    engine().tweens().fade(image, 0, 0.2f).onComplete([this] { FinishMove(); });
+    step_ = engine().tweens().fade(image, 0, 0.2f).onComplete([this] { FinishMove(); });
 }
 
 void GetCoinMover::FinishMove() {
+    step_ = Tween();
     if (image) image->color = normal;
     node().setActive(false);
 }

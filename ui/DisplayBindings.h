@@ -54,8 +54,12 @@ public:
     Vec3 startPos{0, -12.5f, 0};
     Color col = Color::white();
     void start() override;
+    void update(float dt) override;
     void StartAnimation(const BigInteger& gold);
     void CompleteAnimation();
+
+private:
+    Tween fade_;  // the latest fade
 };
 
 // One coin of the burst.
@@ -68,10 +72,14 @@ public:
     Color fade{1, 1, 1, 0};
     Color normal = Color::white();
     void start() override;
+    void update(float dt) override;
     void CoinMove();
     void seq1();
     void seq2();
     void FinishMove();
+
+private:
+    Tween step_;  // the running part of the flight
 };
 
 // Burst of up to 11 coins, more for bigger amounts.

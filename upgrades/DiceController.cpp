@@ -58,6 +58,12 @@ void DiceController::start() {
 
 void DiceController::update(float) {
     if (!main || !main->data) return;
+    // A pulse stopped from outside (closing a tutorial stops every tween) leaves the row at
+    // rest, so it starts again below instead of staying half grown.
+    if (isAnim && !seq.isActive()) {
+        node().localScale = {1, 1, 1};
+        isAnim = false;
+    }
     const bool affordable = prise <= main->data->gold;
     if (affordable && !isAnim) {
         startPulse();

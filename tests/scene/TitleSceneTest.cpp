@@ -8,6 +8,7 @@
 #include "story/FadeManager.h"
 #include "story/tutorial.h"
 #include "ui/AudioManager.h"
+#include "upgrades/DiceController.h"
 
 TEST(TitleScene, StartFadesOutLoadsTheBattleAndFadesIn) {
     SceneGame g;
@@ -140,4 +141,29 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
     EXPECT_EQ(out.find("defeated 0,"), std::string::npos) << out;  // monsters fell
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Data" / "DestroyMonster"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(Tutorial, ClosingItMidDefeatStillPaysAndTheRowsPulseAgain) {
+    SceneGame g;
+    g.enterBattle(false);
+    ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
+    Monster& m = g.monster();
+    g.data().gold = 1000000;  // the first dice row is affordable and pulses
+    g.game.stepFrames(2);
+    auto* row = g.game.node("Canvas/DicePanel/Row0")->getComponent<DiceController>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->seq.isActive());
+    // A defeat whose death animation is running when the tutorial closes.
+    m.isDamage = true;
+    m.HitEffectComplete(m.hp, Hand::none);
+    g.game.stepFrames(3);
+    g.game.click("TutorialCanvas/Panel/Close");  // stops every tween, the death's too
+    g.game.stepFrames(3);
+    EXPECT_EQ(g.data().totalDestroyMonster, 1);
+    EXPECT_FALSE(m.isDamage);
+    EXPECT_EQ(m.hp, m.hp_max);
+    // No coin is left frozen in the air.
+    g.game.stepFrames(2);
+    for (auto& c : g.game.node("Canvas/Coins")->children()) EXPECT_FALSE(c->activeSelf());
+    EXPECT_TRUE(row->seq.isActive());  // the row pulses again rather than freezing mid-grow
 }
