@@ -54,6 +54,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     mon->image = comp<Image>(canvas, "MonsterArea/Monster");
     mon->hp_slider = comp<Slider>(canvas, "HpBar");
     mon->monstername = comp<Text>(canvas, "MonsterName");
+    mon->hp_text = comp<Text>(canvas, "HpBar/Value");
     mon->bg_image = comp<Image>(canvas, "BG");
     mon->red_filter = comp<Image>(canvas, "RedFilter");
     mon->effect_normal = wireEffect(canvas, "MonsterArea/EffectNormal", mon);

@@ -21,6 +21,7 @@ void Monster::start() {
 }
 
 void Monster::HpSliderValue() {
+    if (hp_text) hp_text->text = main->getDigit(hp, 0);
     if (!hp_slider || hp_max <= BigInteger(0)) return;
     float v = (hp * BigInteger(100) / hp_max).toFloat();
     engine().tweens().killTarget(&hp_slider->node());

@@ -26,6 +26,7 @@ public:
     Image* image = nullptr;
     Slider* hp_slider = nullptr;
     Text* monstername = nullptr;
+    Text* hp_text = nullptr;  // HP left in numbers on the bar (optional)
     effect_slash* effect_normal = nullptr;
     effect_slash* effect_power = nullptr;
     effect_slash* effect_sp = nullptr;
