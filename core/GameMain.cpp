@@ -128,9 +128,8 @@ void GameMain::refreshDiceRow() {
         } else if (i < 5) {
             dice_image[i]->setPicture(dice_sprite[std::max(0, dices[i] - 1)]);
         } else {
-            static const std::string kMulti[] = {"pictures/dice/multi1.png",
-                                                 "pictures/dice/multi2.png",
-                                                 "pictures/dice/multi3.png"};
+            static const std::string kMulti[] = {
+                "pictures/dice/multi1.png", "pictures/dice/multi2.png", "pictures/dice/multi3.png"};
             dice_image[i]->setPicture(kMulti[i - 5]);
         }
         if (i >= 5 && dice_multi_text[i - 5]) {
@@ -207,6 +206,12 @@ void GameMain::onApplicationQuit() {
     data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Quit");
+}
+
+void GameMain::onDestroy() {
+    // The sound service outlives this scene; it must not keep pointing at this record.
+    for (Node* r : engine().roots())
+        for (AudioManager* a : r->getComponentsInChildren<AudioManager>()) a->releaseRecord(data);
 }
 
 // ---------------------------------------------------------------- events and tutorial

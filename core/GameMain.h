@@ -84,6 +84,7 @@ public:
     void update(float dt) override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+    void onDestroy() override;
 
     void EventStart(int storyID);
     void ShowTutorial();

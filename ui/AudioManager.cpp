@@ -116,6 +116,12 @@ void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
     for (int ch : _seSourceList) dev.setVolume(ch, SEVolume);
 }
 
+void AudioManager::releaseRecord(const UserData* record) {
+    if (data != record || !ownData_ || !record) return;
+    *ownData_ = *record;  // a copy: the store may already be gone when the app shuts down
+    data = ownData_.get();
+}
+
 std::string AudioManager::currentBGM() const {
     if (_bgmSource < 0 || !engine().audio().isPlaying(_bgmSource)) return {};
     return bgmClipName_;

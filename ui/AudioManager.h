@@ -48,6 +48,9 @@ public:
 
     // Name of the music on the music channel while it plays, "" otherwise.
     std::string currentBGM() const;
+    // The battle's record is going away: go back to the service's own record, updated from
+    // it so the switches changed in the battle still apply.
+    void releaseRecord(const UserData* record);
     bool duplicate() const { return duplicate_; }
 
 private:

@@ -126,9 +126,9 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
         std::ofstream s(dir / "script.txt");
         s << "0.5 click TitleCanvas/Start\n2.0 click TutorialCanvas/Panel/Close\n";
     }
-    std::string cmd = exe.string() + " --headless --seconds 30 --seed 3 --data-dir " +
-                      (dir / "data").string() + " --script " + (dir / "script.txt").string() +
-                      " 2>&1";
+    std::string cmd = "DICEBATTLE_ASSETS='" + defaultAssetsDir().string() + "' " + exe.string() +
+                      " --headless --seconds 30 --seed 3 --data-dir " + (dir / "data").string() +
+                      " --script " + (dir / "script.txt").string() + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
