@@ -15,6 +15,11 @@
 #include "upgrades/itemDrop.h"
 
 GameMain::GameMain() = default;
+
+GameMain* GameMain::find(Engine& e) {
+    Node* canvas = e.find("Canvas");
+    return canvas ? canvas->getComponent<GameMain>() : nullptr;
+}
 GameMain::~GameMain() = default;
 
 namespace {

@@ -78,6 +78,9 @@ public:
 
     GameContext* context = nullptr;  // set by the scene builder
 
+    // The hub on the scene object "Canvas", or null outside the battle.
+    static GameMain* find(Engine& e);
+
     // Scene hooks.
     void awake() override;
     void start() override;

@@ -12,12 +12,6 @@
 #include "ui/Audio.h"
 #include "ui/AudioManager.h"
 
-namespace {
-void playSE(Engine& e, const char* name) {
-    if (auto* a = AudioManager::Instance(e)) a->PlaySE(name, 0);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- chest meter
 
 void GameMain::ChestMeter() {
@@ -67,7 +61,7 @@ void GameMain::CompleteChestSlider() {
 }
 
 void GameMain::GetChest() {
-    playSE(engine(), AUDIO::SE_GETACHIEVMENT);
+    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
     float max = ChestSlider ? ChestSlider->maxValue : chestRequirement_;
     data->ChestMeter -= static_cast<int>(max);
     data->ChestNum += 1;
@@ -151,12 +145,12 @@ void GameMain::DimengeonMeter(const BigInteger& gold) {
 }
 
 void GameMain::ShowDimengeonResetAlert() {
-    playSE(engine(), AUDIO::SE_BUTTON);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     if (DimengeonResetAlert) DimengeonResetAlert->localPosition = {0, 0, 0};
 }
 
 void GameMain::CloseDimengeonResetAlert() {
-    playSE(engine(), AUDIO::SE_BUTTON);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     if (DimengeonResetAlert) DimengeonResetAlert->localPosition = {3000, 0, 0};
 }
 
@@ -168,7 +162,7 @@ void GameMain::DimengeonReset() {
     for (Tween& t : DiceBounceTweener) t.kill(false);
     DiceBounceTweener.clear();
     engine().tweens().killAll(false);
-    playSE(engine(), AUDIO::SE_GETACHIEVMENT);
+    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
     data->gold = 0;
     data->stage = 1;
     data->dim_xp = data->dim_xp + (data->dim_val - BigInteger(100));

@@ -30,7 +30,7 @@ void GameMain::PushRollDice() {
 
 void GameMain::BounceDice() {
     if (isEvent) return;
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_POYO, 0);
+    AudioManager::Play(engine(), AUDIO::SE_POYO);
     isRollStart = true;
     if (txtDmg) txtDmg->text.clear();
     if (txtTotalDmg) txtTotalDmg->text.clear();

@@ -8,12 +8,6 @@
 #include "ui/AudioManager.h"
 #include "ui/DisplayBindings.h"
 
-namespace {
-void playSE(Engine& e, const char* name) {
-    if (auto* a = AudioManager::Instance(e)) a->PlaySE(name, 0);
-}
-}  // namespace
-
 void Monster::start() {
     stageMove(0);
     hpObserver_.observe(
@@ -47,35 +41,35 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
     effect_slash* effect = effect_normal;
     switch (role) {
         case Hand::none:
-            playSE(engine(), AUDIO::SE_ATTACK1);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK1);
             break;
         case Hand::OnePair:
-            playSE(engine(), AUDIO::SE_ATTACK2);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK2);
             shake(mon, 0.5f, 4);
             break;
         case Hand::TwoPair:
-            playSE(engine(), AUDIO::SE_ATTACK2);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK2);
             shake(mon, 0.5f, 8);
             break;
         case Hand::ThreeCard:
-            playSE(engine(), AUDIO::SE_ATTACK3);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK3);
             shake(mon, 0.6f, 12);
             break;
         case Hand::FullHouse:
-            playSE(engine(), AUDIO::SE_ATTACK5);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK5);
             effect = effect_power;
             shake(mon, 0.6f, 12);
             shake(bg, 0.5f, 12);
             flash();
             break;
         case Hand::FourCard:
-            playSE(engine(), AUDIO::SE_ATTACK4);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK4);
             effect = effect_power;
             shake(bg, 0.5f, 4);
             shake(mon, 0.6f, 12);
             break;
         case Hand::FiveCard:
-            playSE(engine(), AUDIO::SE_ATTACK6);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK6);
             effect = effect_sp;
             shake(mon, 0.6f, 12);
             shake(bg, 0.5f, 8);
@@ -86,7 +80,7 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
             }
             break;
         case Hand::Straight:
-            playSE(engine(), AUDIO::SE_ATTACK5);
+            AudioManager::Play(engine(), AUDIO::SE_ATTACK5);
             effect = effect_sp;
             shake(mon, 0.6f, 12);
             shake(bg, 0.5f, 12);
@@ -120,7 +114,7 @@ void Monster::Destroy() {
         DestroyComplete();
         return;
     }
-    playSE(engine(), AUDIO::SE_MONSTER_DEAD);
+    AudioManager::Play(engine(), AUDIO::SE_MONSTER_DEAD);
     Node& pic = image->node();
     image->color = DestroyColor;
     auto& tw = engine().tweens();
@@ -139,7 +133,7 @@ void Monster::update(float) {
 void Monster::DestroyComplete() {
     if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
     BigInteger g = main->getKillReward(gold);
-    playSE(engine(), AUDIO::SE_GETCOIN);
+    AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     g = main->applyGoldRush(g);
     gold = g;
     main->data->gold += gold;
@@ -178,7 +172,7 @@ void Monster::LoadMonster() {
 
 void Monster::PressStageMoveButton(int arg) {
     if (main->isEvent || main->isRollStart || isDamage) return;
-    playSE(engine(), AUDIO::SE_BUTTON);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     stageMove(arg);
 }
 

@@ -30,7 +30,7 @@ void title::start() {
 }
 
 void title::PressStartButton() {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_TITLE, 0);
+    AudioManager::Play(engine(), AUDIO::SE_TITLE);
     if (auto* f = FadeManager::Instance(engine()))
         if (!f->isFading) f->LoadScene("MainGame", 0.3f);
 }

@@ -5,15 +5,8 @@
 #include "ui/Audio.h"
 #include "ui/AudioManager.h"
 
-namespace {
-GameMain* findMain(Engine& e) {
-    Node* canvas = e.find("Canvas");
-    return canvas ? canvas->getComponent<GameMain>() : nullptr;
-}
-}  // namespace
-
 void tutorial::start() {
-    main = findMain(engine());
+    main = GameMain::find(engine());
     if (main) main->isEvent = true;
     count = 0;
     for (std::size_t i = 0; i < desc.size(); ++i)
@@ -22,8 +15,7 @@ void tutorial::start() {
 }
 
 void tutorial::MoveDesc(int arg) {
-    if (arg != 0)
-        if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    if (arg != 0) AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     int pages = static_cast<int>(desc.size());
     int n = count + arg;
     if (n < 0 || n >= pages) return;
@@ -35,9 +27,9 @@ void tutorial::MoveDesc(int arg) {
 }
 
 void tutorial::btnClose() {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     engine().tweens().killAll(false);
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     if (main && main->data) {
         main->data->showTutorial = 2;
         main->data->SaveUserData();

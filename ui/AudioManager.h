@@ -39,6 +39,10 @@ public:
     void update(float dt) override;
 
     void PlaySE(const std::string& seName, float delay = 0);
+    // Plays an effect through the one sound service, when there is one.
+    static void Play(Engine& e, const std::string& seName) {
+        if (auto* a = Instance(e)) a->PlaySE(seName, 0);
+    }
     void DelayPlaySE(const std::string& seName);
     void PlayBGM(const std::string& bgmName, float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
     void StopBGM();

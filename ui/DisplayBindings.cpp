@@ -6,16 +6,9 @@
 #include "platform/Widgets.h"
 #include "upgrades/itemDrop.h"
 
-namespace {
-GameMain* findMain(Engine& e) {
-    Node* canvas = e.find("Canvas");
-    return canvas ? canvas->getComponent<GameMain>() : nullptr;
-}
-}  // namespace
-
 // ---- ChangeGold ----
 void ChangeGold::start() {
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
     if (!main || !main->data || !txt) return;
     node().localScale = scaleNORMAL;
@@ -38,7 +31,7 @@ void ChangeGold::AnimGoldString() {
 
 // ---- ChangeStage ----
 void ChangeStage::start() {
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
     if (!main || !main->data || !txt) return;
     stage_.observe(
@@ -48,14 +41,14 @@ void ChangeStage::start() {
 
 // ---- getGoldAnimation ----
 void getGoldAnimation::start() {
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
     node().setActive(false);
 }
 
 void getGoldAnimation::StartAnimation(const BigInteger& gold) {
     if (!txt) txt = node().getComponent<Text>();
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     if (!txt || !main) return;
     node().setActive(true);
     std::string label(1, '+');
@@ -184,7 +177,7 @@ void effect_slash::endEffect_Hit() { node().setActive(false); }
 
 // ---- swordAnima ----
 void swordAnima::start() {
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     isAnim = false;
     seq = Sequence();
 }
@@ -300,7 +293,7 @@ void vfxController::ChangedBgFx(int i) {
 
 // ---- BpLabel ----
 void BpLabel::start() {
-    if (!main) main = findMain(engine());
+    if (!main) main = GameMain::find(engine());
     auto* t = node().getComponent<Text>();
     if (!main || !main->data || !t) return;
     bp_.observe(
