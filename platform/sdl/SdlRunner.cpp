@@ -162,6 +162,7 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 2;
     }
+    window.setIcon((session.assets() / "pictures/ui/icon_dice.png").string());
     FontFiles fonts;
     std::string font = session.settings().get("font"), bold = session.settings().get("fontBold");
     if (!font.empty()) fonts.regular = (session.assets() / font).string();

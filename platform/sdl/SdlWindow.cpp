@@ -66,3 +66,12 @@ Vec2 SdlWindow::displayResolution() const {
         return {static_cast<float>(mode.w), static_cast<float>(mode.h)};
     return {kCanvasWidth, kCanvasHeight};
 }
+
+bool SdlWindow::setIcon(const std::string& pngPath) {
+    if (!window_) return false;
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+    return true;
+}

@@ -26,6 +26,8 @@ public:
     Vec2 touchToCanvas(float nx, float ny) const;
     // Size of the display the window is on, in pixels.
     Vec2 displayResolution() const;
+    // The picture shown for the window by the desktop; false when it cannot be read.
+    bool setIcon(const std::string& pngPath);
 
 private:
     WindowPtr window_;
