@@ -146,6 +146,14 @@ void GameMain::DimengeonMeter(const BigInteger& gold) {
 
 void GameMain::ShowDimengeonResetAlert() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    // What the move is worth: the overflow above 100 % joins the lasting bonus.
+    if (Node* gain = DimengeonResetAlert ? DimengeonResetAlert->findPath("Panel/Gain") : nullptr)
+        if (auto* t = gain->getComponent<Text>()) {
+            BigInteger over = data->dim_val - BigInteger(100);
+            if (over < BigInteger(0)) over = 0;
+            t->text = "次元ボーナス " + getDigit(data->dim_xp, 0) + "% から " +
+                      getDigit(data->dim_xp + over, 0) + "% へ";
+        }
     if (DimengeonResetAlert) DimengeonResetAlert->localPosition = {0, 0, 0};
 }
 
