@@ -38,10 +38,12 @@ CURVE = dict(
     hp_mid_to=85,          # last stage of it
     hp_mid_growth=1.12,
     hp_after_growth=1.42,  # slope after the mid game (0: the eased curve)
+    hp_end_from=171,       # first stage of the slope towards the last story stage (0: none)
+    hp_end_growth=1.30,
 )
 
 
-def _log_curve(n, start, early, late, ease, mid=None):
+def _log_curve(n, start, early, late, ease, mid=None, end=None):
     """log10 of start * prod over stages 2..n of the eased growth ratio.
 
     mid: optional (from, to, mid_growth, after_growth) overriding the ratio in and after a
@@ -54,6 +56,8 @@ def _log_curve(n, start, early, late, ease, mid=None):
                 g = mid[2]
             elif s > mid[1] and mid[3] > 0:
                 g = mid[3]
+        if end and end[0] > 0 and s >= end[0]:
+            g = end[1]
         v += math.log10(g)
     return v
 
@@ -73,7 +77,8 @@ def stage_values(n, st, curve=CURVE):
     lhp = _log_curve(n, c["hp_start"], c["hp_growth_early"], c["hp_growth_late"],
                      c["hp_ease_stages"],
                      (c["hp_mid_from"], c["hp_mid_to"], c["hp_mid_growth"],
-                      c["hp_after_growth"]))
+                      c["hp_after_growth"]),
+                     (c["hp_end_from"], c["hp_end_growth"]))
     lg = _log_curve(n, c["gold_start"], c["gold_growth_early"], c["gold_growth_late"],
                     c["gold_ease_stages"])
     if st.tier == 1:
