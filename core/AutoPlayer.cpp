@@ -207,18 +207,13 @@ void AutoPlayer::spendGold() {
         }
         if (acted) continue;
 
-        double face = 0, multi = 1;
+        // Expected face total of a roll; multiplier dice are weighed on their own below.
+        double face = 0;
         int faces = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (i >= static_cast<int>(dice.dices.size()) || !dice.dices[i].enable) continue;
-            std::int64_t lv = dice.dices[i].lv;
-            if (i <= 4) {
-                face += 3.5 * strength(i, lv);
-                ++faces;
-            } else {
-                int top = main_->AddDiceMulti[static_cast<std::size_t>((lv - 1) % 10)];
-                multi *= (1 + top) / 2.0 * strength(i, lv);
-            }
+        for (int i = 0; i < 5 && i < static_cast<int>(dice.dices.size()); ++i) {
+            if (!dice.dices[i].enable) continue;
+            face += 3.5 * strength(i, dice.dices[i].lv);
+            ++faces;
         }
         const auto& odds = handOdds(faces);
         double handAvg = 0;
@@ -255,14 +250,11 @@ void AutoPlayer::spendGold() {
         if (combo) {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
-                int base = main_->HundMultiBase[h].toDouble() > 0
-                               ? static_cast<int>(main_->HundMultiBase[h].toDouble())
-                               : 0;
+                double base = main_->HundMultiBase[h].toDouble();
                 Candidate c{0, main_->getHandPrise(h, L), 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }
         }
-        (void)multi;
         if (best.kind == 0 || d.gold < best.price) return;
         if (best.kind == 1) {
             DiceController* row = master->diceControllers[best.index];

@@ -133,7 +133,6 @@ private:
     std::map<Node*, Vec3> diceHome_;
     float chestRequirement_ = 100.0f;
     std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
-    bool eventAtFrameStart_ = false;
     std::unique_ptr<UserData> ownedData_;
     std::unique_ptr<AchievmentData> ownedAchievments_;
     std::unique_ptr<DiceData> ownedDice_;

@@ -204,7 +204,6 @@ void Monster::stageMove(int arg) {
         Node& pic = image->node();
         if (!homesKnown_) {
             imageHome_ = pic.localPosition;
-            if (bg_image) bgHome_ = bg_image->node().localPosition;
             homesKnown_ = true;
         }
         engine().tweens().killTarget(&pic);

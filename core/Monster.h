@@ -74,7 +74,6 @@ private:
     bool dying_ = false;
     int defeatsPaid_ = 0;
     Vec3 imageHome_;
-    Vec3 bgHome_;
     bool homesKnown_ = false;
     bool autoAdvance_ = false;
     Sequence deathSeq_;

@@ -15,8 +15,6 @@ void FadeManager::awake() {
     engine().dontDestroyOnLoad(&node());
 }
 
-void FadeManager::update(float) {}
-
 void FadeManager::LoadScene(const std::string& scene, float interval) {
     startTask(TransScene(scene, interval));
 }

@@ -21,7 +21,6 @@ public:
     std::vector<std::string> debugScenes{"SampleScene"};
 
     void awake() override;
-    void update(float dt) override;
     void drawOverlay(Renderer& r) override;
 
     void LoadScene(const std::string& scene, float interval);

@@ -218,8 +218,6 @@ void TextLocalize::awake() {
 }
 
 // ---- starFxController ----
-void starFxController::awake() {}
-
 void starFxController::start() {
     for (std::size_t i = 0; i < starFX.size() && i < 3; ++i)
         if (starFX[i]) starFX[i]->setActive(false);

@@ -139,7 +139,6 @@ public:
     float currentDelay = 0;
     bool isEnd = false;
     int idStar = 0;
-    void awake() override;
     void start() override;
     void update(float dt) override;
     void restart();

@@ -83,6 +83,8 @@ TEST(BattleScene, StageButtonsAreRefusedWhereTheyMustBe) {
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 2);
     // During a roll and during a hit the buttons do nothing, not even the sound.
+    g.main().RollCounter = -100;  // no roll of the timer's own from here on
+    ASSERT_GE(stepUntil(g, [&] { return !g.main().isRollStart && !m.isDamage; }), 0);
     g.main().isRollStart = true;
     button = g.sounds("button");
     m.PressStageMoveButton(-1);
@@ -94,7 +96,9 @@ TEST(BattleScene, StageButtonsAreRefusedWhereTheyMustBe) {
     EXPECT_EQ(g.data().stage, 2);
     EXPECT_EQ(g.sounds("button"), button);
     // Back and forth works after the first defeat.
+    ASSERT_FALSE(g.main().isRollStart || m.isDamage);
     m.PressStageMoveButton(-1);
+    EXPECT_EQ(g.data().stage, 1);
     m.PressStageMoveButton(1);
     EXPECT_EQ(g.data().stage, 2);
 }
