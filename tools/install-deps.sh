@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and run; only those missing.
 set -euo pipefail
 PKGS=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libgmp-dev libssl-dev openssl nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libgmp-dev libicu-dev libssl-dev openssl nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do

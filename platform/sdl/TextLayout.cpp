@@ -1,117 +1,128 @@
 #include "platform/sdl/TextLayout.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
-std::uint32_t decode(std::string_view s) {
-    auto b = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i]));
-    };
-    if (s.empty()) return 0;
-    std::uint32_t c = b(0);
-    if (c < 0x80 || s.size() == 1) return c;
-    if ((c & 0xE0) == 0xC0) return ((c & 0x1F) << 6) | (b(1) & 0x3F);
-    if ((c & 0xF0) == 0xE0 && s.size() >= 3)
-        return ((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    if (s.size() >= 4)
-        return ((c & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    return c;
-}
-
-bool isSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-// Letters, digits and punctuation of Latin text: a run of them is one unbreakable word.
-bool isWordChar(std::uint32_t c) { return c > ' ' && c < 0x7F; }
-// Must not begin a line.
-bool isClosing(std::uint32_t c) {
-    static constexpr char32_t kClosing[] =
-        U"、。，．・：；？！ー…‥）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ〜～!?.,:;)"
-        U"]}%";
-    for (char32_t k : kClosing)
-        if (k != 0 && k == c) return true;
-    return false;
-}
-// Must not end a line.
-bool isOpening(std::uint32_t c) {
-    static constexpr char32_t kOpening[] = U"（「『【〔〈《“‘([{";
-    for (char32_t k : kOpening)
-        if (k != 0 && k == c) return true;
-    return false;
-}
-
-struct Token {
-    std::string text;
-    bool space = false;
+struct BreakIteratorClose {
+    void operator()(UBreakIterator* b) const { ubrk_close(b); }
+};
+struct UTextClose {
+    void operator()(UText* t) const { utext_close(t); }
 };
 
-// Pieces that are never split by wrapping (except over-long words).
-std::vector<Token> tokenize(std::string_view line) {
-    std::vector<Token> out;
-    bool glueNext = false;  // the previous character was an opening bracket
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t n = utf8SequenceLength(line, i);
-        std::string_view ch = line.substr(i, n);
-        std::uint32_t c = decode(ch);
-        bool prevWord = !out.empty() && !out.back().space && !out.back().text.empty() &&
-                        isWordChar(decode(
-                            std::string_view(out.back().text).substr(out.back().text.size() - 1)));
-        if (isSpace(c)) {
-            out.push_back({std::string(ch), true});
-            glueNext = false;
-        } else if (glueNext || (isClosing(c) && !out.empty() && !out.back().space) ||
-                   (isWordChar(c) && prevWord)) {
-            out.back().text += ch;
-            glueNext = isOpening(c);
-        } else {
-            out.push_back({std::string(ch), false});
-            glueNext = isOpening(c);
-        }
-        i += n;
+UBreakIterator* openBreaker(std::initializer_list<const char*> locales) {
+    for (const char* locale : locales) {
+        UErrorCode st = U_ZERO_ERROR;
+        UBreakIterator* b = ubrk_open(UBRK_LINE, locale, nullptr, 0, &st);
+        if (U_SUCCESS(st) && b) return b;
+        if (b) ubrk_close(b);
     }
+    return nullptr;
+}
+
+using BreakerPtr = std::unique_ptr<UBreakIterator, BreakIteratorClose>;
+
+// Line breakers for the thread, null when ICU has no data. Phrase rules keep Japanese words
+// and their endings together ("伸びます。" never breaks before "す"); the strict rules break
+// between any two characters but never before small kana or closing marks, for a phrase that
+// is wider than a whole line.
+UBreakIterator* phraseBreaker() {
+    thread_local BreakerPtr it(openBreaker({"ja@lw=phrase", "ja", ""}));
+    return it.get();
+}
+UBreakIterator* strictBreaker() {
+    thread_local BreakerPtr it(openBreaker({"ja@lb=strict", "ja", ""}));
+    return it.get();
+}
+
+// The pieces of a line between two break opportunities; each keeps its trailing spaces.
+std::vector<std::string_view> segments(std::string_view line, UBreakIterator* bi) {
+    std::vector<std::string_view> out;
+    UErrorCode st = U_ZERO_ERROR;
+    std::unique_ptr<UText, UTextClose> text(
+        utext_openUTF8(nullptr, line.data(), static_cast<int64_t>(line.size()), &st));
+    if (bi && U_SUCCESS(st)) ubrk_setUText(bi, text.get(), &st);
+    if (!bi || U_FAILURE(st)) {  // no break data: any character boundary will do
+        for (std::size_t i = 0; i < line.size(); i += utf8SequenceLength(line, i))
+            out.push_back(line.substr(i, utf8SequenceLength(line, i)));
+        return out;
+    }
+    std::size_t prev = 0;
+    for (int32_t p = ubrk_next(bi); p != UBRK_DONE; p = ubrk_next(bi)) {
+        const auto end = std::min(static_cast<std::size_t>(p), line.size());
+        if (end > prev) out.push_back(line.substr(prev, end - prev));
+        prev = end;
+    }
+    if (prev < line.size()) out.push_back(line.substr(prev));
     return out;
 }
 
-void wrapLine(std::string_view line, float maxWidth, const MeasureFn& measure,
-              std::vector<std::string>& lines) {
-    std::string cur;
-    std::string pendingSpace;  // spaces between words, dropped at a break
-    auto flush = [&] {
-        lines.push_back(cur);
-        cur.clear();
-        pendingSpace.clear();
-    };
-    for (const Token& t : tokenize(line)) {
-        if (t.space) {
-            if (!cur.empty()) pendingSpace += t.text;
-            continue;
-        }
-        std::string candidate = cur + pendingSpace + t.text;
-        if (cur.empty() || measure(candidate) <= maxWidth) {
-            if (!cur.empty() || measure(t.text) <= maxWidth) {
-                cur = std::move(candidate);
-                pendingSpace.clear();
-                continue;
-            }
+bool isSpaceByte(char c) { return c == ' ' || c == '\t'; }
+
+// Spaces (ASCII and the ideographic one) at the end of a line are not drawn.
+std::string_view trimEnd(std::string_view s) {
+    while (true) {
+        if (!s.empty() && isSpaceByte(s.back())) {
+            s.remove_suffix(1);
+        } else if (s.size() >= 3 && s.substr(s.size() - 3) == "\u3000") {
+            s.remove_suffix(3);
         } else {
-            flush();
-            if (measure(t.text) <= maxWidth) {
-                cur = t.text;
-                continue;
-            }
+            return s;
         }
-        // Wider than a whole line: split by character.
-        for (std::size_t i = 0; i < t.text.size();) {
-            std::size_t n = utf8SequenceLength(t.text, i);
-            std::string next = cur + t.text.substr(i, n);
-            if (!cur.empty() && measure(next) > maxWidth) {
-                flush();
-                next = t.text.substr(i, n);
-            }
-            cur = std::move(next);
+    }
+}
+
+// Greedy filling of lines from pieces; `finer` splits a piece wider than a whole line.
+class LineFiller {
+public:
+    LineFiller(float maxWidth, const MeasureFn& measure, std::vector<std::string>& lines)
+        : maxWidth_(maxWidth), measure_(measure), lines_(lines) {}
+
+    void add(std::string_view piece, int depth) {
+        std::string candidate = cur_ + std::string(piece);
+        if (measure_(trimEnd(candidate)) <= maxWidth_) {
+            cur_ = std::move(candidate);
+            return;
+        }
+        if (!cur_.empty()) flush();
+        if (depth == 2 || measure_(trimEnd(piece)) <= maxWidth_) {  // a lone character always fits
+            cur_ = std::string(piece);
+            return;
+        }
+        if (depth == 0) {
+            for (std::string_view sub : segments(piece, strictBreaker())) add(sub, 1);
+            return;
+        }
+        for (std::size_t i = 0; i < piece.size();) {  // last resort: by character
+            const std::size_t n = utf8SequenceLength(piece, i);
+            add(piece.substr(i, n), 2);
             i += n;
         }
     }
-    lines.push_back(cur);
+    void finish() { lines_.emplace_back(trimEnd(cur_)); }
+
+private:
+    void flush() {
+        lines_.emplace_back(trimEnd(cur_));
+        cur_.clear();
+    }
+    float maxWidth_;
+    const MeasureFn& measure_;
+    std::vector<std::string>& lines_;
+    std::string cur_;
+};
+
+void wrapLine(std::string_view line, float maxWidth, const MeasureFn& measure,
+              std::vector<std::string>& lines) {
+    LineFiller filler(maxWidth, measure, lines);
+    for (std::string_view seg : segments(line, phraseBreaker())) filler.add(seg, 0);
+    filler.finish();
 }
 
 }  // namespace

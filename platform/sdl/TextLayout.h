@@ -10,9 +10,10 @@
 using MeasureFn = std::function<float(std::string_view)>;
 
 // Splits text into lines. '\n' always breaks. With wrap, lines are filled greedily up to
-// maxWidth: Japanese may break between any two characters, ASCII words stay together
-// (a word wider than the line is split by character), spaces at a break are dropped,
-// closing punctuation never starts a line and opening brackets never end one.
+// maxWidth at the break opportunities of ICU's line breaker with Japanese phrase rules (a
+// phrase such as "伸びます。" stays whole, closing punctuation never starts a line, ASCII
+// words stay together); a piece wider than the line is split by character and spaces at a
+// break are dropped.
 std::vector<std::string> breakLines(std::string_view utf8, bool wrap, float maxWidth,
                                     const MeasureFn& measure);
 

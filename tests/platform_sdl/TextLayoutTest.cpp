@@ -23,22 +23,30 @@ struct WrapCase {
     Lines want;
 };
 
-TEST(TextLayout, WrapsJapaneseAndKeepsWordsTogether) {
+TEST(TextLayout, WrapsJapaneseByPhraseAndKeepsWordsTogether) {
     const WrapCase cases[] = {
-        {"japanese per character", "あいうえおかきくけこ", 4, {"あいうえ", "おかきく", "けこ"}},
         {"fits on one line", "ダイス", 10, {"ダイス"}},
+        {"a verb keeps its ending", "攻撃力が伸びます。", 6, {"攻撃力が", "伸びます。"}},
+        {"a long phrase breaks by character", "レベルアップ！", 5, {"レベルアッ", "プ！"}},
         {"ascii words stay whole", "roll the dice", 9, {"roll the", "dice"}},
         {"spaces at the break go", "ab   cd", 3, {"ab", "cd"}},
-        {"word after japanese", "ゴールドGOLD", 6, {"ゴールド", "GOLD"}},
         {"too long word is split", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        {"closing mark never starts a line", "あいう。えお", 3, {"あい", "う。え", "お"}},
-        {"opening bracket never ends a line", "あい「うえ」", 3, {"あい", "「う", "え」"}},
-        {"small kana stays with its syllable", "あいちょっと", 3, {"あい", "ちょっ", "と"}},
+        {"small kana stays with its syllable", "あいちょっと", 4, {"あい", "ちょっと"}},
         {"explicit newlines", "上\n\n下", 10, {"上", "", "下"}},
         {"digits and units", "1234万5678G", 5, {"1234万", "5678G"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(breakLines(c.text, true, c.width, codePoints), c.want) << c.name;
+}
+
+TEST(TextLayout, ClosingMarksNeverStartALine) {
+    for (float w = 2; w <= 12; ++w)
+        for (const auto& line :
+             breakLines("ダイスを振る。モンスターが倒れた！「次へ」", true, w, codePoints)) {
+            ASSERT_FALSE(line.empty());
+            for (const char* mark : {"。", "！", "」", "、"})
+                EXPECT_NE(line.rfind(mark, 0), 0u) << "width " << w << ": " << line;
+        }
 }
 
 TEST(TextLayout, WithoutWrapOnlyNewlinesBreak) {
