@@ -26,16 +26,19 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    float size = 24;            // logical pixels
+    float size = 24;  // logical pixels
     bool bold = false;
     Color color = Color::white();
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Middle;
-    bool wrap = false;          // wrap within the rectangle's width (Japanese wraps per character)
+    bool wrap = false;  // wrap within the rectangle's width (Japanese wraps per character)
     float lineSpacing = 1.0f;
     Color outline = Color::clear();  // drawn when alpha > 0
     float outlineWidth = 0;          // logical pixels
     Color shadow = Color::clear();   // drop shadow, drawn when alpha > 0
+    // Best fit: when above 0, a label too wide for its box shrinks (one line) down to this
+    // size; amounts that grow without bound use it so they never spill out of their frame.
+    float minSize = 0;
 };
 
 class Renderer {
@@ -48,7 +51,8 @@ public:
     virtual void drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) = 0;
     virtual void fillRect(Rect dst, Color color) = 0;
     // Draws UTF-8 text laid out in the rectangle; backends cache rendered strings.
-    virtual void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) = 0;
+    virtual void drawText(std::string_view utf8, Rect box, const TextStyle& style,
+                          float opacity) = 0;
     // Size the text would take (single line unless style.wrap, then within maxWidth).
     virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) = 0;
     virtual void endFrame() = 0;

@@ -53,8 +53,10 @@ struct Builder {
         if (it == o.end()) return false;
         const std::string s = it->is_string() ? it->get<std::string>() : "";
         const std::size_t len = s.size();
-        const bool shapeOk = !s.empty() && s[0] == '#' && (len == 4 || len == 5 || len == 7 || len == 9);
-        const bool digitsOk = shapeOk && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool shapeOk =
+            !s.empty() && s[0] == '#' && (len == 4 || len == 5 || len == 7 || len == 9);
+        const bool digitsOk =
+            shapeOk && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!digitsOk) return bad(n, key, *it), false;
         out = Color::fromHex(s.c_str());
         return true;
@@ -159,14 +161,20 @@ std::unique_ptr<Node> Builder::build(const json& in) {
         links.push_back([this, t, self, graphic, group](Node& root) {
             if (!graphic.empty()) {
                 t->graphic = resolve(root, *self, graphic);
-                if (!t->graphic) e.log().line("layout " + file + ": " + self->name + ".toggle.graphic: " + graphic + " not found");
-                else t->graphic->setActive(t->isOn());
+                if (!t->graphic)
+                    e.log().line("layout " + file + ": " + self->name +
+                                 ".toggle.graphic: " + graphic + " not found");
+                else
+                    t->graphic->setActive(t->isOn());
             }
             if (!group.empty()) {
                 Node* g = resolve(root, *self, group);
                 ToggleGroup* tg = g ? g->getComponent<ToggleGroup>() : nullptr;
-                if (tg) tg->add(t);
-                else e.log().line("layout " + file + ": " + self->name + ".toggle.group: " + group + " not found");
+                if (tg)
+                    tg->add(t);
+                else
+                    e.log().line("layout " + file + ": " + self->name + ".toggle.group: " + group +
+                                 " not found");
             }
         });
     }
@@ -182,7 +190,9 @@ std::unique_ptr<Node> Builder::build(const json& in) {
         links.push_back([this, s, self, fill, value](Node& root) {
             if (!fill.empty()) {
                 s->fill = resolve(root, *self, fill);
-                if (!s->fill) e.log().line("layout " + file + ": " + self->name + ".slider.fill: " + fill + " not found");
+                if (!s->fill)
+                    e.log().line("layout " + file + ": " + self->name + ".slider.fill: " + fill +
+                                 " not found");
             }
             s->setValue(value);
         });
@@ -219,23 +229,32 @@ void Builder::text(const json& o, Node& n) {
     color(o, "color", n, t->style.color);
     std::string align;
     if (str(o, "align", n, align)) {
-        if (align == "left") t->style.halign = HAlign::Left;
-        else if (align == "center") t->style.halign = HAlign::Center;
-        else if (align == "right") t->style.halign = HAlign::Right;
-        else bad(n, "align", o["align"]);
+        if (align == "left")
+            t->style.halign = HAlign::Left;
+        else if (align == "center")
+            t->style.halign = HAlign::Center;
+        else if (align == "right")
+            t->style.halign = HAlign::Right;
+        else
+            bad(n, "align", o["align"]);
     }
     std::string valign;
     if (str(o, "valign", n, valign)) {
-        if (valign == "top") t->style.valign = VAlign::Top;
-        else if (valign == "middle") t->style.valign = VAlign::Middle;
-        else if (valign == "bottom") t->style.valign = VAlign::Bottom;
-        else bad(n, "valign", o["valign"]);
+        if (valign == "top")
+            t->style.valign = VAlign::Top;
+        else if (valign == "middle")
+            t->style.valign = VAlign::Middle;
+        else if (valign == "bottom")
+            t->style.valign = VAlign::Bottom;
+        else
+            bad(n, "valign", o["valign"]);
     }
     boolean(o, "wrap", n, t->style.wrap);
     color(o, "outline", n, t->style.outline);
     num(o, "outlineWidth", n, t->style.outlineWidth);
     color(o, "shadow", n, t->style.shadow);
     num(o, "lineSpacing", n, t->style.lineSpacing);
+    num(o, "minSize", n, t->style.minSize);
 }
 
 void Builder::particles(const json& o, Node& n) {
@@ -290,7 +309,8 @@ void Builder::animation(const json& o, Node& n) {
         if (auto ev = c.find("events"); ev != c.end() && ev->is_array())
             for (auto& x : *ev) {
                 AnimationClip::Event event{0, ""};
-                if (!x.is_object() || !num(x, "time", n, event.time) || !str(x, "name", n, event.name)) {
+                if (!x.is_object() || !num(x, "time", n, event.time) ||
+                    !str(x, "name", n, event.name)) {
                     bad(n, "animation.events", x);
                     continue;
                 }

@@ -85,7 +85,37 @@ void Text::drawAt(Renderer& r, float opacity, const WorldTransform& w) {
     s.size *= k;
     s.outlineWidth *= k;
     if (s.size <= 0) return;
+    if (s.minSize > 0) {
+        s.wrap = false;
+        const float fitted = fittedSize(r, s.size, box.w);
+        s.outlineWidth *= fitted / s.size;
+        s.size = fitted;
+    }
     r.drawText(text, box, s, opacity);
+}
+
+float Text::fittedSize(Renderer& r, float size, float boxWidth) {
+    if (style.minSize <= 0 || boxWidth <= 0) return size;
+    if (size == fitSize_ && boxWidth == fitWidth_ && text == fitText_) return fitResult_;
+    TextStyle s = style;
+    s.wrap = false;
+    const float floor = std::min(size, style.minSize * size / style.size);
+    auto width = [&](float sz) {
+        s.size = sz;
+        return r.measureText(text, s, 0).x;
+    };
+    float fit = size;
+    float w = width(fit);
+    if (w > boxWidth) {
+        // Width grows about linearly with the size: one estimate, then small steps down.
+        fit = std::max(floor, size * boxWidth / w);
+        while (fit > floor && width(fit) > boxWidth) fit = std::max(floor, fit * 0.94f);
+    }
+    fitText_ = text;
+    fitSize_ = size;
+    fitWidth_ = boxWidth;
+    fitResult_ = fit;
+    return fit;
 }
 
 // ---- Slider ------------------------------------------------------------------------------

@@ -15,9 +15,9 @@
 // A picture stretched over the node's rectangle (nine-sliced when the picture has insets).
 class Image : public Component {
 public:
-    Picture picture;                 // empty: a plain rectangle in `color`
+    Picture picture;  // empty: a plain rectangle in `color`
     Color color = Color::white();
-    bool raycastTarget = false;      // blocks pointer input below it
+    bool raycastTarget = false;  // blocks pointer input below it
     bool preserveAspect = false;
     // Horizontal fill 0..1 from the left (bars); 1 draws the whole picture.
     float fillAmount = 1.0f;
@@ -36,6 +36,13 @@ public:
     Color& color() { return style.color; }
     void draw(Renderer& r, float opacity) override;
     void drawAt(Renderer& r, float opacity, const WorldTransform& world);
+    // The size the text is drawn at in a box of this width (style.size unless best fit
+    // shrinks it); remembered until the text, size or width changes.
+    float fittedSize(Renderer& r, float size, float boxWidth);
+
+private:
+    std::string fitText_;
+    float fitSize_ = -1, fitWidth_ = -1, fitResult_ = 0;
 };
 
 // Minimum, maximum and a value clamped between them; draws nothing itself but sizes
@@ -49,7 +56,7 @@ public:
     void setMaxValue(float v);  // re-clamps the value
     void setMinValue(float v);
     float normalized() const;
-    Node* fill = nullptr;       // set by the layout ("fill" child); its Image fillAmount follows
+    Node* fill = nullptr;  // set by the layout ("fill" child); its Image fillAmount follows
     std::vector<std::function<void(float)>> onValueChanged;
     void start() override;
 
@@ -68,11 +75,11 @@ public:
     void setIsOnWithoutNotify(bool on);
     void addListener(std::function<void(bool)> fn) { onValueChanged_.push_back(std::move(fn)); }
     void removeAllListeners() { onValueChanged_.clear(); }
-    void click();                // what a tap does
+    void click();  // what a tap does
     ToggleGroup* group = nullptr;
-    Node* graphic = nullptr;     // shown while on (e.g. a check mark)
+    Node* graphic = nullptr;  // shown while on (e.g. a check mark)
     bool interactable = true;
-    void start() override;       // shows the graphic to match the state
+    void start() override;  // shows the graphic to match the state
     void onDestroy() override;
 
 private:
@@ -102,8 +109,8 @@ public:
     bool interactable = true;
     void addListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
     void removeAllListeners() { onClick_.clear(); }
-    void click();                 // runs the handlers when interactable
-    bool pressed = false;         // pointer is down on it (drawn slightly smaller)
+    void click();          // runs the handlers when interactable
+    bool pressed = false;  // pointer is down on it (drawn slightly smaller)
     void draw(Renderer& r, float opacity) override {}
 
 private:
@@ -129,8 +136,8 @@ public:
 class ParticleEffect : public Component {
 public:
     Picture picture;
-    float rate = 20;                 // particles per second while playing
-    int burst = 0;                   // particles emitted at once on play()
+    float rate = 20;  // particles per second while playing
+    int burst = 0;    // particles emitted at once on play()
     float lifetime = 1.0f;
     float speedMin = 50, speedMax = 150;
     float angleMin = 0, angleMax = 360;  // degrees, 90 = up
@@ -138,11 +145,11 @@ public:
     float sizeStart = 32, sizeEnd = 8;
     Color colorStart = Color::white();
     Color colorEnd = {1, 1, 1, 0};
-    Vec2 emitArea;                       // random offset box around the centre
+    Vec2 emitArea;  // random offset box around the centre
     bool loop = true;
-    float duration = 1.0f;               // emission time of one pass when not looping
+    float duration = 1.0f;  // emission time of one pass when not looping
     void play();
-    void stop();                         // stops emitting; live particles fade out
+    void stop();  // stops emitting; live particles fade out
     void clear();
     bool isPlaying() const { return playing_; }
     int liveCount() const { return static_cast<int>(parts_.size()); }
@@ -150,7 +157,10 @@ public:
     void draw(Renderer& r, float opacity) override;
 
 private:
-    struct Particle { Vec2 pos, vel; float age, life, spin; };
+    struct Particle {
+        Vec2 pos, vel;
+        float age, life, spin;
+    };
     std::vector<Particle> parts_;
     bool playing_ = false;
     float emitAcc_ = 0, elapsed_ = 0;
@@ -159,10 +169,13 @@ private:
 // Frame animations on the node's Image with named events at key frames.
 struct AnimationClip {
     std::string name;
-    std::vector<std::string> frames;      // picture paths
+    std::vector<std::string> frames;  // picture paths
     float frameTime = 1.0f / 24;
-    struct Event { float time; std::string name; };
-    std::vector<Event> events;            // fired once each as the clip passes them
+    struct Event {
+        float time;
+        std::string name;
+    };
+    std::vector<Event> events;  // fired once each as the clip passes them
     float length() const { return frameTime * static_cast<float>(frames.size()); }
     bool loop = false;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Widgets.h"
+#include "platform/headless/HeadlessRenderer.h"
 #include "tests/platform/PlatformTestUtil.h"
 
 TEST(ToggleGroup, KeepsExactlyOneOnAndRunsHandlersWhenSetByCode) {
@@ -16,7 +17,8 @@ TEST(ToggleGroup, KeepsExactlyOneOnAndRunsHandlersWhenSetByCode) {
             Node* n = tabs->createChild(name);
             auto* tg = n->addComponent<Toggle>();
             tg->graphic = n->createChild("Check");
-            tg->addListener([&ev, i](bool on) { ev.push_back(std::to_string(i) + (on ? "+" : "-")); });
+            tg->addListener(
+                [&ev, i](bool on) { ev.push_back(std::to_string(i) + (on ? "+" : "-")); });
             group->add(tg);
             t.push_back(tg);
         }
@@ -58,7 +60,9 @@ TEST(Slider, ClampsAndSizesItsFill) {
     std::vector<float> changes;
     s->onValueChanged.push_back([&](float v) { changes.push_back(v); });
     s->maxValue = 200;
-    struct Case { float set, value, fillAmount; };
+    struct Case {
+        float set, value, fillAmount;
+    };
     for (Case c : {Case{50, 50, 0.25f}, Case{250, 200, 1}, Case{-5, 0, 0}, Case{0, 0, 0}}) {
         s->setValue(c.set);
         EXPECT_EQ(s->value(), c.value);
@@ -191,4 +195,34 @@ TEST(ParticleEffect, SameSeedSameParticles) {
     EXPECT_GT(mid, 5);
     EXPECT_TRUE(empty);  // not looping: stops emitting, the last ones fade
     EXPECT_EQ(run(3), run(3));
+}
+
+TEST(TextBestFit, ShrinksToItsBoxBetweenTheMinimumAndTheSetSize) {
+    HeadlessRenderer r;  // ASCII is half the size wide per character
+    struct Case {
+        const char* text;
+        float minSize;
+        float want;  // drawn size in a 40-unit box at set size 20
+    };
+    const Case cases[] = {
+        {"1234", 8, 20},       // fits: unchanged
+        {"12345678", 8, 10},   // twice too wide: half the size
+        {"12345678", 15, 15},  // never below the minimum
+        {"1234", 0, 20},       // best fit off
+    };
+    for (const Case& c : cases) {
+        Node n("label");
+        n.size = {40, 30};
+        auto* t = n.addComponent<Text>();
+        t->text = c.text;
+        t->style.size = 20;
+        t->style.minSize = c.minSize;
+        const float got = t->fittedSize(r, 20, 40);
+        EXPECT_NEAR(got, c.want, 0.01f) << c.text << " min " << c.minSize;
+        if (c.minSize > 0 && c.want > c.minSize) {
+            TextStyle s = t->style;
+            s.size = got;
+            EXPECT_LE(r.measureText(c.text, s, 0).x, 40.0f) << c.text;
+        }
+    }
 }
