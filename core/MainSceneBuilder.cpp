@@ -43,7 +43,9 @@ effect_slash* wireEffect(Node* canvas, const char* path, Monster* mon) {
 void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     Node* canvas = root.addChild(layout::load(e, "layouts/main.json"));
     canvas->name = "Canvas";
-    root.createChild("UICanvas")->sortOrder = 5;
+    Node* ui = root.createChild("UICanvas");  // overlays: fills the canvas like the battle
+    ui->sortOrder = 5;
+    ui->size = {1136, 640};
 
     auto* main = canvas->addComponent<GameMain>();
     main->context = &ctx;

@@ -10,7 +10,7 @@
 #include "platform/Math.h"
 
 // The logical canvas every layout is authored for (landscape phone).
-inline constexpr float kCanvasWidth = 1136.0f;
+inline constexpr float kCanvasWidth = 1136.0f;  // the design canvas; see CanvasSize.h
 inline constexpr float kCanvasHeight = 640.0f;
 
 using TextureId = int;  // 0 = none

@@ -3,6 +3,8 @@
 // Sections: construction | scenes and templates | look-ups | frame phases | removal
 #include "platform/Engine.h"
 
+#include "platform/CanvasSize.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -173,7 +175,31 @@ Node* Engine::findPath(std::string_view path) const {
 
 // ---- frame phases ------------------------------------------------------------------------
 
+namespace {
+void fitNode(Node& n, Vec2 parentExtra) {
+    if (n.designSize == Vec2{}) n.designSize = n.size;
+    n.extra = parentExtra;
+    n.size = {n.designSize.x + parentExtra.x, n.designSize.y + parentExtra.y};
+    for (auto& c : n.children())
+        if (c->stretch) fitNode(*c, n.extra);
+}
+}  // namespace
+
+void Engine::fitToCanvas() {
+    const Vec2 extra = canvasExtra();
+    const Vec2 design{kDesignWidth, kDesignHeight};
+    for (Node* holder : {persistent_.get(), scene_.get()}) {
+        holder->extra = extra;
+        for (auto& r : holder->children()) {
+            // A top-level node laid out at the whole design canvas fills the canvas.
+            if (!r->stretch && r->designSize == Vec2{} && r->size == design) r->stretch = true;
+            if (r->stretch) fitNode(*r, extra);
+        }
+    }
+}
+
 void Engine::step(float dt) {
+    fitToCanvas();
     stepping_ = true;
     dt_ = dt;
     time_ += dt;

@@ -141,6 +141,9 @@ public:
     void treeChanged() { liveDirty_ = true; }
 
 private:
+    // Sizes the nodes that fill the canvas (and the stretching nodes below them) to the
+    // current canvas size; runs at the start of every step and render.
+    void fitToCanvas();
     EngineServices services_;
     Random random_;
     TweenManager tweens_;

@@ -69,6 +69,7 @@ void Engine::rootsInDrawOrder(std::vector<Node*>& out) const {
 void Engine::render(Color clear) {
     if (!services_.renderer) return;
     Renderer& r = *services_.renderer;
+    fitToCanvas();
     r.beginFrame(clear);
     // Moved out and back: keeps its capacity between frames and stays put if a draw adds roots.
     std::vector<Node*> rs = std::move(drawRoots_);

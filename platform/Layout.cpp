@@ -130,6 +130,11 @@ std::unique_ptr<Node> Builder::build(const json& in) {
     if (boolean(desc, "active", n, active)) n.setActive(active);
     num(desc, "rotation", n, n.rotation);
     integer(desc, "sort", n, n.sortOrder);
+    // Fitting to other screen shapes: "anchor" [-1..1, -1..1] holds the node to its parent's
+    // edges, "stretch" grows it with its parent.
+    float a2[2] = {0, 0};
+    if (vec(desc, "anchor", n, a2, 2, false)) n.anchor = {a2[0], a2[1]};
+    boolean(desc, "stretch", n, n.stretch);
 
     if (auto it = desc.find("image"); it != desc.end() && it->is_object()) image(*it, n);
     if (auto it = desc.find("text"); it != desc.end() && it->is_object()) text(*it, n);

@@ -37,6 +37,14 @@ public:
     float rotation = 0;      // degrees, counter-clockwise; applies to this node's own drawing
     Vec2 size;               // UI rectangle (width, height), centred on the position
     int sortOrder = 0;       // top-level nodes draw in ascending sortOrder, then in order
+    // Fitting to a canvas wider or taller than designed: `anchor` (-1..1 per axis) is the
+    // edge of the parent the node keeps its distance to (0: the centre); a `stretch` node
+    // grows with its parent, from `designSize`. `extra` is how much larger than designed the
+    // node is, kept by the engine's fitting pass.
+    Vec2 anchor;
+    bool stretch = false;
+    Vec2 designSize;
+    Vec2 extra;
 
     // Tree.
     Node* parent() const { return parent_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Backend.h"
+#include "platform/CanvasSize.h"
 #include "platform/Node.h"
 
 WorldTransform worldTransform(const Node& n) {
@@ -13,13 +14,20 @@ WorldTransform worldTransform(const Node& n) {
 
 WorldTransform childTransform(const WorldTransform& parent, const Node& n) {
     WorldTransform w;
-    w.pos = {parent.pos.x + n.localPosition.x * parent.scale.x,
-             parent.pos.y + n.localPosition.y * parent.scale.y};
+    Vec2 local{n.localPosition.x, n.localPosition.y};
+    if (const Node* p = n.parent(); p && (n.anchor.x != 0 || n.anchor.y != 0)) {
+        local.x += n.anchor.x * p->extra.x / 2;
+        local.y += n.anchor.y * p->extra.y / 2;
+    }
+    w.pos = {parent.pos.x + local.x * parent.scale.x, parent.pos.y + local.y * parent.scale.y};
     w.scale = {parent.scale.x * n.localScale.x, parent.scale.y * n.localScale.y};
     return w;
 }
 
-Vec2 canvasToScreen(Vec2 p) { return {kCanvasWidth / 2 + p.x, kCanvasHeight / 2 - p.y}; }
+Vec2 canvasToScreen(Vec2 p) {
+    const Vec2 c = canvasSize();
+    return {c.x / 2 + p.x, c.y / 2 - p.y};
+}
 
 Rect screenRect(const Node& n) { return screenRect(n, worldTransform(n)); }
 

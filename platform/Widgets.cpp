@@ -66,6 +66,20 @@ void Image::drawAt(Renderer& r, float opacity, const WorldTransform& world) {
         return;
     }
     Rect src{0, 0, picture.pixelWidth * fill, picture.pixelHeight};
+    if (node().stretch && fill >= 1 && picture.pixelWidth > 0 && picture.pixelHeight > 0) {
+        // A picture stretched to another screen shape keeps its own shape and is cropped
+        // evenly (backgrounds), instead of being squashed.
+        const float want = dst.w / dst.h;
+        const float pw = static_cast<float>(picture.pixelWidth);
+        const float ph = static_cast<float>(picture.pixelHeight);
+        if (want > pw / ph) {
+            src.h = pw / want;
+            src.y = (ph - src.h) / 2;
+        } else {
+            src.w = ph * want;
+            src.x = (pw - src.w) / 2;
+        }
+    }
     dst.w *= fill;
     r.drawTexture(picture.texture, dst, src, tint, node().rotation);
 }

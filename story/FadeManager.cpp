@@ -1,5 +1,7 @@
 #include "story/FadeManager.h"
 
+#include "platform/CanvasSize.h"
+
 #include <algorithm>
 
 #include "platform/Engine.h"
@@ -44,7 +46,7 @@ void FadeManager::drawOverlay(Renderer& r) {
     if (isFading) {
         Color c = fadeColor;
         c.a = fadeAlpha;
-        r.fillRect({0, 0, kCanvasWidth, kCanvasHeight}, c);
+        r.fillRect({0, 0, canvasSize().x, canvasSize().y}, c);
         return;
     }
     if (!DebugMode) return;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/CanvasSize.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,7 +146,8 @@ void SdlRenderer::endFrame() {
 }
 
 bool SdlRenderer::screenshot(const std::string& pngPath) {
-    return saveCanvas(pngPath, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight));
+    const Vec2 c = canvasSize();
+    return saveCanvas(pngPath, static_cast<int>(c.x), static_cast<int>(c.y));
 }
 
 bool SdlRenderer::screenshotAtOutputSize(const std::string& pngPath) {

@@ -1,6 +1,6 @@
 // Renderer on SDL: the canvas is drawn into a texture the size of its place in the window
 // (in real pixels, so text is rasterised at the screen's density), then copied into the
-// letterboxed window. Screenshots read that texture back, scaled to 1136 x 640.
+// letterboxed window. Screenshots read that texture back at the canvas size.
 #pragma once
 
 #include <map>
@@ -28,7 +28,7 @@ public:
     void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
     void endFrame() override;
-    bool screenshot(const std::string& pngPath) override;  // always 1136 x 640
+    bool screenshot(const std::string& pngPath) override;  // at the canvas size
     // The canvas as drawn, at its size in the window's pixels.
     bool screenshotAtOutputSize(const std::string& pngPath);
 

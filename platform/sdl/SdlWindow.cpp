@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/CanvasSize.h"
+
 #include "platform/Backend.h"
 #include "platform/Log.h"
 
@@ -42,7 +44,10 @@ void SdlWindow::outputSize(int* w, int* h) const {
 CanvasViewport SdlWindow::viewport() const {
     int w = 0, h = 0;
     outputSize(&w, &h);
-    return fitCanvas(w, h, kCanvasWidth, kCanvasHeight);
+    // The canvas takes the window's shape (within the supported range), so no bars show.
+    if (w > 0 && h > 0) setCanvasSize(canvasSizeForAspect(static_cast<float>(w) / h));
+    const Vec2 c = canvasSize();
+    return fitCanvas(w, h, c.x, c.y);
 }
 
 Vec2 SdlWindow::mouseToCanvas(int x, int y) const {
@@ -50,13 +55,13 @@ Vec2 SdlWindow::mouseToCanvas(int x, int y) const {
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     outputSize(&ow, &oh);
     Vec2 p = windowToOutput(static_cast<float>(x), static_cast<float>(y), ww, wh, ow, oh);
-    return outputToCanvas(fitCanvas(ow, oh, kCanvasWidth, kCanvasHeight), p.x, p.y);
+    return outputToCanvas(viewport(), p.x, p.y);
 }
 
 Vec2 SdlWindow::touchToCanvas(float nx, float ny) const {
     int ow = 0, oh = 0;
     outputSize(&ow, &oh);
-    return outputToCanvas(fitCanvas(ow, oh, kCanvasWidth, kCanvasHeight), nx * ow, ny * oh);
+    return outputToCanvas(viewport(), nx * ow, ny * oh);
 }
 
 Vec2 SdlWindow::displayResolution() const {

@@ -1,0 +1,24 @@
+#include "platform/CanvasSize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+Vec2 g_canvas{kDesignWidth, kDesignHeight};
+}
+
+Vec2 canvasSizeForAspect(float aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) return {kDesignWidth, kDesignHeight};
+    aspect = std::clamp(aspect, kMinAspect, kMaxAspect);
+    const float design = kDesignWidth / kDesignHeight;
+    if (aspect >= design) return {std::round(kDesignHeight * aspect), kDesignHeight};
+    return {kDesignWidth, std::round(kDesignWidth / aspect)};
+}
+
+Vec2 canvasSize() { return g_canvas; }
+
+void setCanvasSize(Vec2 size) {
+    g_canvas = {std::max(size.x, kDesignWidth), std::max(size.y, kDesignHeight)};
+}
+
+Vec2 canvasExtra() { return {g_canvas.x - kDesignWidth, g_canvas.y - kDesignHeight}; }
