@@ -1,0 +1,55 @@
+// The canvas follows the window's shape; anchored nodes keep to their edges, stretched ones grow.
+#include <gtest/gtest.h>
+
+#include "platform/CanvasSize.h"
+#include "platform/Transform.h"
+#include "tests/platform/PlatformTestUtil.h"
+
+TEST(CanvasSize, FollowsTheWindowShapeWithinTheSupportedRange) {
+    struct Case {
+        float aspect;
+        Vec2 want;
+    };
+    const Case cases[] = {
+        {1136.0f / 640.0f, {1136, 640}},
+        {16.0f / 9.0f, {1138, 640}},
+        {19.5f / 9.0f, {1387, 640}},
+        {21.0f / 9.0f, {1493, 640}},
+        {3.0f, {1493, 640}},
+        {4.0f / 3.0f, {1136, 852}},
+        {1.0f, {1136, 852}},
+        {0.0f, {1136, 640}},
+    };
+    for (const Case& c : cases) {
+        const Vec2 got = canvasSizeForAspect(c.aspect);
+        EXPECT_NEAR(got.x, c.want.x, 1) << c.aspect;
+        EXPECT_NEAR(got.y, c.want.y, 1) << c.aspect;
+    }
+}
+
+TEST(CanvasSize, AnchoredNodesKeepToTheirEdgesAndBackdropsFill) {
+    HeadlessGame g;
+    Node *corner = nullptr, *centre = nullptr, *backdrop = nullptr;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        Node* canvas = root.createChild("Canvas");
+        canvas->size = {1136, 640};
+        corner = canvas->createChild("Corner");
+        corner->localPosition = {-500, 280, 0};
+        corner->anchor = {-1, 1};
+        centre = canvas->createChild("Centre");
+        backdrop = canvas->createChild("Backdrop");
+        backdrop->size = {1136, 640};
+        backdrop->stretch = true;
+    });
+    setCanvasSize({1387, 640});
+    g.stepFrames(1);
+    EXPECT_FLOAT_EQ(worldTransform(*corner).pos.x, -500 - 125.5f);
+    EXPECT_FLOAT_EQ(worldTransform(*corner).pos.y, 280);
+    EXPECT_FLOAT_EQ(worldTransform(*centre).pos.x, 0);
+    EXPECT_EQ(backdrop->size, (Vec2{1387, 640}));
+    EXPECT_FLOAT_EQ(screenRect(*backdrop).x, 0);
+    setCanvasSize({1136, 640});
+    g.stepFrames(1);
+    EXPECT_EQ(backdrop->size, (Vec2{1136, 640}));
+    EXPECT_FLOAT_EQ(worldTransform(*corner).pos.x, -500);
+}
