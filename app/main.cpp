@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "platform/Runner.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +16,8 @@ int main(int argc, char** argv) {
         std::fputs(runnerUsage().c_str(), stdout);
         return 0;
     }
+    options->windowTitle = "ダイスバトル";
+    options->iconPath = "pictures/ui/icon_dice.png";
+    options->prefFolder = "dicebattle";
     return runGame(*options, setupGame);
 }

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/GameMain.h"
 #include "platform/BigInteger.h"
 #include "platform/headless/HeadlessGame.h"

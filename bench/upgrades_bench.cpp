@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/GameMain.h"
 #include "platform/headless/HeadlessGame.h"
 #include "upgrades/DiceController.h"

@@ -4,15 +4,16 @@
 #include <cstdio>
 
 #include "core/GameContext.h"
+#include "core/ItemDropOffer.h"
 #include "core/Monster.h"
+#include "core/RewardMeters.h"
 #include "core/StoryPlayer.h"
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "save/SaveStore.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
-#include "upgrades/itemDrop.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 GameMain::GameMain() = default;
 
@@ -40,8 +41,7 @@ void GameMain::awake() {
     data = ownedData_.get();
     data->LoadUserData();
 
-    if (Node* am = engine().find("AudioManager"))
-        if (auto* a = am->getComponent<AudioManager>()) a->data = data;
+    if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(data);
 
     int achievCount = context ? static_cast<int>(context->achievments.achievments.size()) : 0;
     ownedAchievments_ = std::make_unique<AchievmentData>(store, achievCount);
@@ -160,22 +160,7 @@ void GameMain::update(float dt) {
         BounceDice();
     }
 
-    if (ChestBonusType >= 1 && !isChestBonus) startChestBonus();
-    if (isChestBonus) {
-        if (ChestTimerCounter < ChestTimer) {
-            ChestTimerCounter += dt;
-            float left = ChestTimer - ChestTimerCounter;
-            if (fevercount) {
-                // "{0:#.00}": no leading zero below one second.
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.2f", std::max(0.0f, left));
-                std::string s = buf;
-                if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-                fevercount->text = s + "s";
-            }
-        }
-        if (ChestTimerCounter >= ChestTimer) finishChestBonus();
-    }
+    if (chestMeters) chestMeters->updateRush(dt);
 
     if (!isShowLoginBonus && !isLoginBonusActive) {
         isShowLoginBonus = true;
@@ -215,8 +200,7 @@ void GameMain::onApplicationQuit() {
 
 void GameMain::onDestroy() {
     // The sound service outlives this scene; it must not keep pointing at this record.
-    for (Node* r : engine().roots())
-        for (AudioManager* a : r->getComponentsInChildren<AudioManager>()) a->releaseRecord(data);
+    if (auto* a = engine().findComponent<AudioManager>()) a->releaseRecord(data);
 }
 
 // ---------------------------------------------------------------- events and tutorial
@@ -258,6 +242,43 @@ void GameMain::ShowLoginBonus() {
 
 void GameMain::ReturnBonus() {
     // The return bonus pop-up comes with the login and return bonus feature.
+}
+
+// ---------------------------------------------------------------- reward meters (rewards/)
+
+void GameMain::ChestMeter() {
+    if (chestMeters) chestMeters->ChestMeter();
+}
+float GameMain::getChestMeter() { return chestMeters ? chestMeters->getChestMeter() : 100.0f; }
+void GameMain::TweenChestSlider(int start, int end) {
+    if (chestMeters) chestMeters->TweenChestSlider(start, end);
+}
+void GameMain::CompleteChestSlider() {
+    if (chestMeters) chestMeters->CompleteChestSlider();
+}
+void GameMain::GetChest() {
+    if (chestMeters) chestMeters->GetChest();
+}
+void GameMain::startChestBonus() {
+    if (chestMeters) chestMeters->startChestBonus();
+}
+void GameMain::finishChestBonus() {
+    if (chestMeters) chestMeters->finishChestBonus();
+}
+void GameMain::DimengeonMeter(const BigInteger& gold) {
+    if (dimensionMeters) dimensionMeters->DimengeonMeter(gold);
+}
+void GameMain::DimengeonReset() {
+    if (dimensionMeters) dimensionMeters->DimengeonReset();
+}
+void GameMain::HardReset() {
+    if (dimensionMeters) dimensionMeters->HardReset();
+}
+void GameMain::ShowDimengeonResetAlert() {
+    if (dimensionMeters) dimensionMeters->ShowDimengeonResetAlert();
+}
+void GameMain::CloseDimengeonResetAlert() {
+    if (dimensionMeters) dimensionMeters->CloseDimengeonResetAlert();
 }
 
 void GameMain::PlayStageMusicForCurrentStage() {

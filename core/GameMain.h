@@ -22,7 +22,9 @@ class Slider;
 class Toggle;
 class ParticleEffect;
 class Monster;
-class itemDrop;
+class ItemDropOffer;
+class ChestMeters;
+class DimensionMeters;
 struct GameContext;
 
 class GameMain : public Component, public BattleFormulas {
@@ -34,7 +36,7 @@ public:
     std::array<int, 8> dices{};
     std::array<Image*, 8> dice_image{};
     std::array<Text*, 3> dice_multi_text{};
-    itemDrop* drop = nullptr;
+    ItemDropOffer* drop = nullptr;             // the equipment drop offer, drawn at the start
     std::array<std::string, 6> dice_sprite{};  // face pictures, index = face - 1
     std::string dice_sprite_null;              // blank face while bouncing
     Text* txtDmg = nullptr;
@@ -77,6 +79,9 @@ public:
     Color fontCol = Color::white();
 
     GameContext* context = nullptr;  // set by the scene builder
+    // The reward meters the chest and dimension operations below delegate to (rewards/).
+    ChestMeters* chestMeters = nullptr;
+    DimensionMeters* dimensionMeters = nullptr;
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
@@ -131,7 +136,6 @@ public:
 private:
     bool isLoginBonusActive = false;
     std::map<Node*, Vec3> diceHome_;
-    float chestRequirement_ = 100.0f;
     std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
     std::unique_ptr<UserData> ownedData_;
     std::unique_ptr<AchievmentData> ownedAchievments_;

@@ -1,12 +1,12 @@
 #include "core/Monster.h"
 
 #include "core/GameMain.h"
+#include "core/MonsterEffects.h"
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
-#include "ui/DisplayBindings.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 void Monster::start() {
     stageMove(0);
@@ -38,7 +38,7 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
     if (main) main->isRollStart = false;
     Node* mon = image ? &image->node() : nullptr;
     Node* bg = bg_image ? &bg_image->node() : nullptr;
-    effect_slash* effect = effect_normal;
+    HitEffect* effect = effect_normal;
     switch (role) {
         case Hand::none:
             AudioManager::Play(engine(), AUDIO::SE_ATTACK1);
@@ -91,9 +91,7 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
         HitEffectComplete(damage, role);
         return;
     }
-    effect->damage = damage;
-    effect->role = role;
-    effect->startEffect();
+    effect->play(damage, role);
 }
 
 void Monster::HitEffectComplete(const BigInteger& damage, Hand role) {
@@ -138,8 +136,8 @@ void Monster::DestroyComplete() {
     gold = g;
     main->data->gold += gold;
     main->data->totalGold += gold;
-    if (getGoldAnimation_) getGoldAnimation_->StartAnimation(gold);
-    if (coinmove) coinmove->StartCoin(gold);
+    if (getGoldAnimation_) getGoldAnimation_->showGold(gold);
+    if (coinmove) coinmove->showGold(gold);
     main->DimengeonMeter(gold);
     if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
         destroyMonster->DestroyList[id] += 1;

@@ -16,9 +16,8 @@ class GameMain;
 class Image;
 class Slider;
 class Text;
-class effect_slash;
-class CoinMoverController;
-class getGoldAnimation;
+class HitEffect;
+class GoldGainEffect;
 
 class Monster : public Component {
 public:
@@ -27,13 +26,13 @@ public:
     Slider* hp_slider = nullptr;
     Text* monstername = nullptr;
     Text* hp_text = nullptr;  // HP left in numbers on the bar (optional)
-    effect_slash* effect_normal = nullptr;
-    effect_slash* effect_power = nullptr;
-    effect_slash* effect_sp = nullptr;
+    HitEffect* effect_normal = nullptr;
+    HitEffect* effect_power = nullptr;
+    HitEffect* effect_sp = nullptr;
     Image* bg_image = nullptr;
     Image* red_filter = nullptr;
-    CoinMoverController* coinmove = nullptr;
-    getGoldAnimation* getGoldAnimation_ = nullptr;  // the gold gain label
+    GoldGainEffect* coinmove = nullptr;           // the coin burst
+    GoldGainEffect* getGoldAnimation_ = nullptr;  // the gold gain label
     bool isDamage = false;
     int id = 0;
     BigInteger hp_max = 0;

@@ -17,19 +17,24 @@ class Engine;
 
 struct RunnerOptions {
     bool headless = false;
-    double seconds = -1;                   // < 0: until the window closes
-    float dt = 1.0f / 60.0f;               // fixed frame time (headless; window uses vsync time)
-    bool dtGiven = false;                  // --dt given: the window steps by it too
-    std::uint64_t seed = 0;                // 0: from the time of day
+    double seconds = -1;      // < 0: until the window closes
+    float dt = 1.0f / 60.0f;  // fixed frame time (headless; window uses vsync time)
+    bool dtGiven = false;     // --dt given: the window steps by it too
+    std::uint64_t seed = 0;   // 0: from the time of day
     bool seedGiven = false;
-    std::string dataDir;                   // empty: --data-dir, DICEBATTLE_DATA_DIR, or per-user
+    std::string dataDir;  // empty: --data-dir, DICEBATTLE_DATA_DIR, or per-user
     std::string scriptFile;
     std::vector<std::pair<double, std::string>> screenshots;  // game time, PNG path
-    std::string audioDump;                 // WAV path
-    std::optional<DateTime> clockStart;    // --clock "YYYY-MM-DD HH:MM:SS"
-    bool autoplay = false;                 // the automatic player (balance runs)
+    std::string audioDump;                                    // WAV path
+    std::optional<DateTime> clockStart;                       // --clock "YYYY-MM-DD HH:MM:SS"
+    bool autoplay = false;                                    // the automatic player (balance runs)
     int windowWidth = 1136, windowHeight = 640;
-    bool help = false;                     // --help: print runnerUsage() and exit 0
+    bool help = false;  // --help: print runnerUsage() and exit 0
+
+    // Who the program is, set by the program itself (not from the command line).
+    std::string windowTitle;  // title of the window
+    std::string iconPath;     // window icon, a resource path below the assets
+    std::string prefFolder;   // name of the per-user data folder ("" none)
 };
 
 // Parses argv. On a bad option returns nullopt and fills *error with one line.

@@ -4,9 +4,9 @@
 #include "platform/Widgets.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
-#include "story/FadeManager.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+#include "services/FadeManager.h"
 
 title::title() = default;
 title::~title() = default;

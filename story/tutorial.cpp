@@ -2,8 +2,8 @@
 
 #include "core/GameMain.h"
 #include "platform/Engine.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 void tutorial::start() {
     main = GameMain::find(engine());

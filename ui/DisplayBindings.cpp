@@ -4,7 +4,6 @@
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "upgrades/itemDrop.h"
 
 // ---- ChangeGold ----
 void ChangeGold::start() {
@@ -174,37 +173,6 @@ void effect_slash::endEffect() {
 }
 
 void effect_slash::endEffect_Hit() { node().setActive(false); }
-
-// ---- swordAnima ----
-void swordAnima::start() {
-    if (!main) main = GameMain::find(engine());
-    isAnim = false;
-    seq = Sequence();
-}
-
-void swordAnima::stopPulse() {
-    isAnim = false;
-    if (seq) seq.kill(false);
-    node().localScale = {1, 1, 1};
-}
-
-void swordAnima::update(float) {
-    if (!main || !main->data) return;
-    int count = itemDrop_ ? itemDrop_->count : 0;
-    if (count == 0 && isAnim) stopPulse();
-    if (main->data->ChestNum >= 1) {
-        if (!isAnim) {
-            isAnim = true;
-            auto& tw = engine().tweens();
-            seq = tw.sequence(&node());
-            seq.append(tw.scale(&node(), 1.2f, 0.8f).ease(Ease::InOutCirc));
-            seq.append(tw.scale(&node(), 1.0f, 0.8f).ease(Ease::InOutCirc));
-            seq.loops(-1);
-        }
-    } else if (isAnim) {
-        stopPulse();
-    }
-}
 
 // ---- TextLocalize ----
 void TextLocalize::awake() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Hand.h"
+#include "core/MonsterEffects.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -18,7 +19,6 @@ class GameMain;
 class Monster;
 class Text;
 class Image;
-class itemDrop;
 
 // Gold label: follows the player's gold and pops on each change.
 class ChangeGold : public Component {
@@ -47,7 +47,7 @@ private:
 };
 
 // "+<gold>G" rising and fading over the monster.
-class getGoldAnimation : public Component {
+class getGoldAnimation : public Component, public GoldGainEffect {
 public:
     GameMain* main = nullptr;
     Text* txt = nullptr;
@@ -56,6 +56,7 @@ public:
     void start() override;
     void update(float dt) override;
     void StartAnimation(const BigInteger& gold);
+    void showGold(const BigInteger& gold) override { StartAnimation(gold); }
     void CompleteAnimation();
 
 private:
@@ -83,42 +84,35 @@ private:
 };
 
 // Burst of up to 11 coins, more for bigger amounts.
-class CoinMoverController : public Component {
+class CoinMoverController : public Component, public GoldGainEffect {
 public:
     std::vector<GetCoinMover*> coins;
     std::array<BigInteger, 10> moveCoins;
     CoinMoverController();
     void StartCoin(const BigInteger& getGold);
+    void showGold(const BigInteger& gold) override { StartCoin(gold); }
     // How many coins an amount starts (0 for 0, then 1 to 11).
     int coinCount(const BigInteger& getGold) const;
 };
 
 // A hit effect: the slash animation, whose key frames start the impact and deliver the hit.
-class effect_slash : public Component {
+class effect_slash : public Component, public HitEffect {
 public:
     effect_slash* hit = nullptr;
     BigInteger damage = 0;
     Hand role = Hand::none;
     Monster* monster = nullptr;
     void awake() override;
+    // Keeps the hit to deliver and starts the slash.
+    void play(const BigInteger& d, Hand r) override {
+        damage = d;
+        role = r;
+        startEffect();
+    }
     void startEffect();
     void startEffect_hit();
     void endEffect();
     void endEffect_Hit();
-};
-
-// The sword button pulses while a chest is waiting.
-class swordAnima : public Component {
-public:
-    GameMain* main = nullptr;
-    bool isAnim = false;
-    Sequence seq;
-    itemDrop* itemDrop_ = nullptr;
-    void start() override;
-    void update(float dt) override;
-
-private:
-    void stopPulse();
 };
 
 // A label whose text follows the device language.

@@ -6,8 +6,8 @@
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 #include "upgrades/DiceControllerMaster.h"
 
 namespace {

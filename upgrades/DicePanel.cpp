@@ -1,8 +1,8 @@
 #include "upgrades/DicePanel.h"
 
 #include "platform/Engine.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 void DicePanel::Show() { slideTo(shownPosition); }
 

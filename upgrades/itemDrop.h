@@ -5,14 +5,15 @@
 
 #include <vector>
 
+#include "core/ItemDropOffer.h"
 #include "platform/Component.h"
 
 class GameMain;
 
-class itemDrop : public Component {
+class itemDrop : public Component, public ItemDropOffer {
 public:
     GameMain* main = nullptr;
     std::vector<int> offers;  // equipment slots on offer
     int count = 0;            // number of items on offer
-    void MakeDrop();
+    void MakeDrop() override;
 };

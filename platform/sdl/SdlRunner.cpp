@@ -20,8 +20,10 @@ namespace {
 constexpr const char* kNoDisplay =
     "No display found: run with --headless (e.g. dicebattle --headless --seconds 60)";
 
-std::string perUserFolder() {
-    char* p = SDL_GetPrefPath("dicebattle", "dicebattle");
+// The per-user data folder of the program's own folder name, "" when it has none.
+std::string perUserFolder(const std::string& name) {
+    if (name.empty()) return {};
+    char* p = SDL_GetPrefPath(name.c_str(), name.c_str());
     if (!p) return {};
     std::string s = p;
     SDL_free(p);
@@ -154,15 +156,15 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 2;
     }
-    auto opened = GameSession::open(o, perUserFolder());
+    auto opened = GameSession::open(o, perUserFolder(o.prefFolder));
     if (!opened) return 2;
     GameSession& session = *opened;
-    SdlWindow window("ダイスバトル", o.windowWidth, o.windowHeight, &session.log());
+    SdlWindow window(o.windowTitle, o.windowWidth, o.windowHeight, &session.log());
     if (!window.ok()) {
         std::fprintf(stderr, "%s\n", kNoDisplay);
         return 2;
     }
-    window.setIcon((session.assets() / "pictures/ui/icon_dice.png").string());
+    if (!o.iconPath.empty()) window.setIcon((session.assets() / o.iconPath).string());
     FontFiles fonts;
     std::string font = session.settings().get("font"), bold = session.settings().get("fontBold");
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
@@ -216,7 +218,7 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
                 return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump,
                                                   &log);
             };
-        code = runHeadless(options, setup, perUserFolder(), dump);
+        code = runHeadless(options, setup, perUserFolder(options.prefFolder), dump);
     } else {
         code = runWindow(options, setup);
     }

@@ -10,7 +10,7 @@
 #include "core/MasterData.h"
 #include "core/common.h"
 #include "platform/headless/HeadlessGame.h"
-#include "ui/Audio.h"
+#include "services/Audio.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "SceneFixture.h"
-#include "ui/AudioManager.h"
+#include "services/AudioManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"

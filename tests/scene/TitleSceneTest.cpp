@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "SceneFixture.h"
-#include "story/FadeManager.h"
+#include "services/AudioManager.h"
+#include "services/FadeManager.h"
 #include "story/tutorial.h"
-#include "ui/AudioManager.h"
 #include "upgrades/DiceController.h"
 
 TEST(TitleScene, StartFadesOutLoadsTheBattleAndFadesIn) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../scene/SceneFixture.h"
+#include "tests/scene/SceneFixture.h"
 #include "ui/DisplayBindings.h"
 
 TEST(CoinBurst, MoreCoinsForBiggerAmounts) {

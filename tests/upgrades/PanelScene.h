@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/headless/HeadlessGame.h"

@@ -1,4 +1,4 @@
-#include "story/FadeManager.h"
+#include "services/FadeManager.h"
 
 #include "platform/CanvasSize.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Component.h"
-#include "ui/SceneSingleton.h"
+#include "services/SceneSingleton.h"
 
 class UserData;
 class SaveStore;
@@ -31,7 +31,8 @@ public:
     float SE_VOLUME_KEY = 1.0f;
     float SE_VOLUME_DEFULT = 1.0f;
 
-    // The record whose switches apply: its own until the battle scene hands over its record.
+    // The record whose sound switches apply: the service's own, or the battle's record between
+    // useRecord and releaseRecord. Only those two calls change it.
     UserData* data = nullptr;
     SaveStore* store = nullptr;  // set by the builder, for the service's own record
 
@@ -52,13 +53,14 @@ public:
 
     // Name of the music on the music channel while it plays, "" otherwise.
     std::string currentBGM() const;
+    // The battle hands over its record: its switches apply from now on.
+    void useRecord(UserData* record);
     // The battle's record is going away: go back to the service's own record, updated from
     // it so the switches changed in the battle still apply.
     void releaseRecord(const UserData* record);
     bool duplicate() const { return duplicate_; }
 
 private:
-    UserData* recordForMusic();
     float _bgmFadeSpeedRate = BGM_FADE_SPEED_RATE_HIGH;
     std::string _nextBGMName;
     std::string _nextSEName;

@@ -1,4 +1,4 @@
-#include "core/AutoPlayer.h"
+#include "app/AutoPlayer.h"
 
 #include <cmath>
 #include <string>

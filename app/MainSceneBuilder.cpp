@@ -1,30 +1,24 @@
-#include "core/MainSceneBuilder.h"
+#include "app/MainSceneBuilder.h"
 
-#include "core/AutoPlayer.h"
-#include "core/DebugTest.h"
+#include "app/AutoPlayer.h"
+#include "app/ComboPanelBuilder.h"
+#include "app/DebugTest.h"
+#include "app/DicePanelBuilder.h"
+#include "app/Wiring.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
+#include "rewards/DimensionReset.h"
+#include "rewards/TreasureChest.h"
 #include "ui/DisplayBindings.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DicePanel.h"
-#include "upgrades/UpgradePanels.h"
 #include "upgrades/itemDrop.h"
 
 namespace {
-
-template <class T>
-T* comp(Node* root, const char* path) {
-    Node* n = root ? root->findPath(path) : nullptr;
-    return n ? n->getComponent<T>() : nullptr;
-}
-
-void onClick(Node* root, const char* path, std::function<void()> fn) {
-    if (auto* b = comp<Button>(root, path)) b->addListener(std::move(fn));
-}
 
 effect_slash* wireEffect(Node* canvas, const char* path, Monster* mon) {
     Node* n = canvas->findPath(path);
@@ -89,8 +83,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
 
     for (int i = 0; i < 8; ++i) {
         std::string p = "Die" + std::to_string(i);
-        main->dice_image[i] = comp<Image>(canvas, p.c_str());
-        if (i >= 5) main->dice_multi_text[i - 5] = comp<Text>(canvas, (p + "/Value").c_str());
+        main->dice_image[i] = comp<Image>(canvas, p);
+        if (i >= 5) main->dice_multi_text[i - 5] = comp<Text>(canvas, p + "/Value");
     }
     for (int f = 1; f <= 6; ++f)
         main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
@@ -115,6 +109,13 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
     main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
     main->loginbonus = "Prefab/LoginBonus";
+
+    auto* chest = canvas->addComponent<TreasureChest>();
+    chest->main = main;
+    main->chestMeters = chest;
+    auto* dimension = canvas->addComponent<DimensionReset>();
+    dimension->main = main;
+    main->dimensionMeters = dimension;
 
     auto* drop = canvas->addComponent<itemDrop>();
     drop->main = main;
@@ -147,15 +148,15 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     canvas->addComponent<test>();
 
     // Upgrade panels sit above the battle, parked off screen until opened.
-    if (Node* dicePanel = buildDicePanel(e, *main)) {
-        Node* p = canvas->addChild(std::unique_ptr<Node>(dicePanel));
+    if (auto dicePanel = buildDicePanel(e, *main)) {
+        Node* p = canvas->addChild(std::move(dicePanel));
         auto* dp = p->getComponent<DicePanel>();
         onClick(canvas, "DiceButton", [dp] {
             if (dp) dp->Show();
         });
     }
-    if (Node* comboPanel = buildComboPanel(e, *main)) {
-        Node* p = canvas->addChild(std::unique_ptr<Node>(comboPanel));
+    if (auto comboPanel = buildComboPanel(e, *main)) {
+        Node* p = canvas->addChild(std::move(comboPanel));
         auto* cu = p->getComponentInChildren<ComboUpgrade>();
         onClick(canvas, "HandButton", [cu] {
             if (cu) cu->ShowComboUpgrade();

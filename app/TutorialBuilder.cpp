@@ -1,7 +1,8 @@
-#include "story/TemplateBuilders.h"
+#include "app/TutorialBuilder.h"
 
 #include <string>
 
+#include "app/Wiring.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
@@ -25,13 +26,9 @@ std::unique_ptr<Node> buildTutorial(Engine& e, const std::string& layoutPath) {
     }
     t->btnNext = panel->child("Next");
     t->btnForward = panel->child("Back");
-    auto bind = [panel](const char* name, std::function<void()> fn) {
-        if (Node* n = panel->child(name))
-            if (auto* b = n->getComponent<Button>()) b->addListener(std::move(fn));
-    };
-    bind("Next", [t] { t->MoveDesc(1); });
-    bind("Back", [t] { t->MoveDesc(-1); });
-    bind("Close", [t] { t->btnClose(); });
+    onClick(panel, "Next", [t] { t->MoveDesc(1); });
+    onClick(panel, "Back", [t] { t->MoveDesc(-1); });
+    onClick(panel, "Close", [t] { t->btnClose(); });
     return root;
 }
 

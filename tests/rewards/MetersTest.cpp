@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "SceneFixture.h"
+#include "tests/scene/SceneFixture.h"
 
 TEST(ChestMeter, RequirementByChestLevel) {
     SceneGame g;

@@ -1,4 +1,4 @@
-#include "core/DebugTest.h"
+#include "app/DebugTest.h"
 
 #include "core/GameMain.h"
 #include "platform/Engine.h"

@@ -1,21 +1,17 @@
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 
-#include "core/AutoPlayer.h"
-#include "core/DiceAnimation.h"
+#include "app/GameServices.h"
+#include "app/MainSceneBuilder.h"
+#include "app/TitleBuilder.h"
+#include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
-#include "core/GameServices.h"
-#include "core/MainSceneBuilder.h"
 #include "platform/Engine.h"
-#include "platform/Layout.h"
-#include "platform/Widgets.h"
 #include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
-#include "story/FadeManager.h"
-#include "story/TemplateBuilders.h"
-#include "story/title.h"
-#include "ui/AudioManager.h"
+#include "services/AudioManager.h"
+#include "services/FadeManager.h"
 
 namespace {
 
@@ -42,23 +38,6 @@ void addSharedServices(Engine& e, Node& root, GameContext& ctx) {
     fm->addComponent<FadeManager>();
     root.addChild(std::move(fm));
     root.createChild("Main Camera");
-}
-
-void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
-    if (ctx.autoplay) e.log().line("autoplay: on");
-    addSharedServices(e, root, ctx);
-    Node* canvas = root.addChild(layout::load(e, "layouts/title.json"));
-    auto* t = canvas->addComponent<title>();
-    t->store = ctx.store.get();
-    t->adUtility = &ads;
-    if (Node* v = canvas->child("Version")) t->version = v->getComponent<Text>();
-    if (Node* b = canvas->child("Start"))
-        if (auto* btn = b->getComponent<Button>()) btn->addListener([t] { t->PressStartButton(); });
-    if (Node* b = canvas->child("Reservation"))
-        if (auto* btn = b->getComponent<Button>()) btn->addListener([t] { t->Reservation(); });
-    if (ctx.autoplay) canvas->addComponent<AutoStart>();
-    // The glow behind the start button breathes so the screen invites a tap.
-    if (Node* glow = canvas->child("Glow")) glow->addComponent<DiceAnimation>();
 }
 
 void ensureSaveFiles(GameContext& ctx) {
@@ -99,7 +78,11 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
 
     GameContext* c = ctx.get();
     AdService* adp = ads.get();
-    e.registerScene("title", [c, adp](Engine& en, Node& root) { buildTitle(en, root, *c, *adp); });
+    e.registerScene("title", [c, adp](Engine& en, Node& root) {
+        if (c->autoplay) en.log().line("autoplay: on");
+        addSharedServices(en, root, *c);
+        buildTitle(en, root, *c, *adp);
+    });
     e.registerScene("MainGame", [c](Engine& en, Node& root) {
         addSharedServices(en, root, *c);
         buildMainScene(en, root, *c);

@@ -8,7 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Task.h"
-#include "ui/SceneSingleton.h"
+#include "services/SceneSingleton.h"
 
 class FadeManager : public Component, public SceneSingleton<FadeManager> {
 public:

@@ -1,6 +1,5 @@
-#include "ui/AudioManager.h"
+#include "services/AudioManager.h"
 
-#include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "save/UserData.h"
 
@@ -79,15 +78,8 @@ void AudioManager::DelayPlaySE(const std::string& seName) {
     // Every effect channel is busy: the effect is dropped.
 }
 
-UserData* AudioManager::recordForMusic() {
-    if (Node* canvas = engine().find("Canvas"))
-        if (auto* gm = canvas->getComponent<GameMain>(); gm && gm->data) return gm->data;
-    return data;
-}
-
 void AudioManager::PlayBGM(const std::string& bgmName, float /*fadeSpeedRate*/) {
-    UserData* rec = recordForMusic();
-    if (!rec || !rec->PlayBgm) return;
+    if (!data || !data->PlayBgm) return;
     auto it = _bgmDic.find(bgmName);
     if (it == _bgmDic.end()) return;
     AudioDevice& dev = engine().audio();
@@ -114,6 +106,10 @@ void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
     AudioDevice& dev = engine().audio();
     dev.setVolume(_bgmSource, BGMVolume);
     for (int ch : _seSourceList) dev.setVolume(ch, SEVolume);
+}
+
+void AudioManager::useRecord(UserData* record) {
+    if (record) data = record;
 }
 
 void AudioManager::releaseRecord(const UserData* record) {

@@ -1,0 +1,22 @@
+#include "app/TitleBuilder.h"
+
+#include "app/AutoPlayer.h"
+#include "app/Wiring.h"
+#include "core/DiceAnimation.h"
+#include "core/GameContext.h"
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "story/title.h"
+
+void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
+    Node* canvas = root.addChild(layout::load(e, "layouts/title.json"));
+    auto* t = canvas->addComponent<title>();
+    t->store = ctx.store.get();
+    t->adUtility = &ads;
+    t->version = comp<Text>(canvas, "Version");
+    onClick(canvas, "Start", [t] { t->PressStartButton(); });
+    onClick(canvas, "Reservation", [t] { t->Reservation(); });
+    if (ctx.autoplay) canvas->addComponent<AutoStart>();
+    // The glow behind the start button breathes so the screen invites a tap.
+    if (Node* glow = canvas->child("Glow")) glow->addComponent<DiceAnimation>();
+}

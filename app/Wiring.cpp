@@ -1,0 +1,16 @@
+#include "app/Wiring.h"
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+
+std::unique_ptr<Node> loadPanel(Engine& e, const char* layoutPath, const char* name) {
+    std::unique_ptr<Node> tree = layout::load(e, layoutPath);
+    if (!tree || tree->children().empty()) {
+        e.log().line(std::string(layoutPath) + " gave no panel");
+        return nullptr;
+    }
+    tree->name = name;
+    return tree;
+}

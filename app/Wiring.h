@@ -1,0 +1,31 @@
+// What every screen builder wires a layout with: the component on a child at a path, and a
+// click handler on a child's button. Both return null when the child or component is missing,
+// so a builder runs on a trimmed layout too.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "platform/Node.h"
+#include "platform/Widgets.h"
+
+// The component T on the node at path below root (e.g. "Meters/ChestSlider").
+template <class T>
+T* comp(Node* root, std::string_view path) {
+    Node* n = root ? root->findPath(path) : nullptr;
+    return n ? n->getComponent<T>() : nullptr;
+}
+
+// Adds fn to the button at path below root; returns the button.
+inline Button* onClick(Node* root, std::string_view path, std::function<void()> fn) {
+    auto* b = comp<Button>(root, path);
+    if (b) b->addListener(std::move(fn));
+    return b;
+}
+
+class Engine;
+
+// The tree of the layout at layoutPath, renamed to name; null (and logged) when the layout
+// gave nothing.
+std::unique_ptr<Node> loadPanel(Engine& e, const char* layoutPath, const char* name);

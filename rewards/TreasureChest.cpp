@@ -1,0 +1,128 @@
+#include "rewards/TreasureChest.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+
+// ---------------------------------------------------------------- chest meter
+
+void TreasureChest::ChestMeter() {
+    if (main->particle_star) {
+        main->particle_star->node().setActive(true);
+        main->particle_star->play();
+    }
+    main->isStarPlay = true;
+    int old = main->data->ChestMeter;
+    main->data->ChestMeter += 100;
+    TweenChestSlider(old, main->data->ChestMeter);
+}
+
+float TreasureChest::getChestMeter() {
+    int L = main->data->ChestLv;
+    float req = 100.0f;
+    if (L > 1) {
+        BigInteger q =
+            BigInteger::Pow(BigInteger(3 * L + 104), L - 1) / BigInteger::Pow(100, L - 2);
+        req = q.toFloat();
+        for (int i = 0; i <= 4; ++i)
+            if (main->achievmentData->held(i) && main->achievment_master &&
+                i < static_cast<int>(main->achievment_master->achievments.size()))
+                req *= (1.0f -
+                        static_cast<float>(main->achievment_master->achievments[i].arg) * 0.01f);
+        if (main->data->BPShopLv[7] >= 1)
+            req *= std::pow(0.95f, static_cast<float>(main->data->BPShopLv[7]));
+    }
+    if (main->ChestSlider) main->ChestSlider->setMaxValue(req);
+    chestRequirement_ = req;
+    return req;
+}
+
+void TreasureChest::TweenChestSlider(int start, int end) {
+    if (!main->ChestSlider) {
+        CompleteChestSlider();
+        return;
+    }
+    main->ChestSlider->setValue(static_cast<float>(start));
+    engine()
+        .tweens()
+        .sliderValue(main->ChestSlider, static_cast<float>(end), 0.5f)
+        .onComplete([this] { CompleteChestSlider(); });
+}
+
+void TreasureChest::CompleteChestSlider() {
+    float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
+    if (max <= static_cast<float>(main->data->ChestMeter)) GetChest();
+    main->data->SaveUserData();
+}
+
+void TreasureChest::GetChest() {
+    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
+    float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
+    main->data->ChestMeter -= static_cast<int>(max);
+    main->data->ChestNum += 1;
+    main->data->ChestLv += 1;
+    getChestMeter();
+    TweenChestSlider(0, main->data->ChestMeter);
+    if (main->chestNum) main->chestNum->text = "x " + std::to_string(main->data->ChestNum);
+}
+
+// ---------------------------------------------------------------- rushes
+
+void TreasureChest::startChestBonus() {
+    main->isChestBonus = true;
+    main->ChestTimerCounter = 0;
+    if (main->fevertext) main->fevertext->node().setActive(true);
+    if (main->fevercount) main->fevercount->node().setActive(true);
+    bool damage = main->ChestBonusType == 1 || main->ChestBonusType == 2;
+    main->ChestTimer = (main->ChestBonusType == 1 || main->ChestBonusType == 3) ? 30.0f : 60.0f;
+    if (auto* a = AudioManager::Instance(engine()))
+        a->PlayBGM(damage ? AUDIO::BGM_DAMAGERUSH : AUDIO::BGM_GOLDRUSH, 0.2f);
+    if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
+        p->node().setActive(true);
+        p->play();
+    }
+    // "{0:#.##}": 30 shows as 30, 29.5 as 29.5.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", main->ChestTimer);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (main->fevercount) main->fevercount->text = s + "s";
+}
+
+void TreasureChest::finishChestBonus() {
+    main->ChestTimerCounter = 0;
+    main->isChestBonus = false;
+    if (main->fevertext) main->fevertext->node().setActive(false);
+    if (main->fevercount) main->fevercount->node().setActive(false);
+    main->PlayStageMusicForCurrentStage();
+    bool damage = main->ChestBonusType == 1 || main->ChestBonusType == 2;
+    if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
+        p->stop();
+        p->node().setActive(false);
+    }
+    main->ChestBonusType = 0;
+}
+
+void TreasureChest::updateRush(float dt) {
+    if (main->ChestBonusType >= 1 && !main->isChestBonus) startChestBonus();
+    if (!main->isChestBonus) return;
+    if (main->ChestTimerCounter < main->ChestTimer) {
+        main->ChestTimerCounter += dt;
+        float left = main->ChestTimer - main->ChestTimerCounter;
+        if (main->fevercount) {
+            // "{0:#.00}": no leading zero below one second.
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", std::max(0.0f, left));
+            std::string s = buf;
+            if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+            main->fevercount->text = s + "s";
+        }
+    }
+    if (main->ChestTimerCounter >= main->ChestTimer) finishChestBonus();
+}
