@@ -6,6 +6,7 @@
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
 #include "platform/Engine.h"
+#include "rewards/RewardPopup.h"
 #include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
@@ -88,6 +89,7 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         buildMainScene(en, root, *c);
     });
     registerTemplates(e);
+    registerRewardPopupTemplate(e);
     e.loadScene("title");
 
     struct Keep {
