@@ -51,12 +51,12 @@ TEST(BattleScene, ATapDuringTheBounceChangesNothing) {
     g.enterBattle();
     ASSERT_FALSE(g.main().isEvent);
     int poyo = g.sounds("poyo");
-    ASSERT_TRUE(g.game.click("Canvas/Roll"));
+    g.game.tap("Canvas/Roll");
     g.game.stepFrames(2);
     EXPECT_TRUE(g.main().isRollStart);
     EXPECT_EQ(g.data().HandRoll, 1);
-    g.game.click("Canvas/Roll");
-    g.game.click("Canvas/MonsterArea/Tap");
+    g.game.tap("Canvas/Roll");
+    g.game.tap("Canvas/MonsterArea/Tap");
     g.game.stepFrames(2);
     EXPECT_EQ(g.data().HandRoll, 1);
     EXPECT_EQ(g.sounds("poyo"), poyo + 1);
@@ -68,18 +68,18 @@ TEST(BattleScene, StageButtonsAreRefusedWhereTheyMustBe) {
     Monster& m = g.monster();
     // Stage 1, previous: the sound plays, nothing moves.
     int button = g.sounds("button");
-    g.game.click("Canvas/PrevStage");
+    g.game.tap("Canvas/PrevStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 1);
     EXPECT_EQ(g.sounds("button"), button + 1);
     // Next before the first defeat.
-    g.game.click("Canvas/NextStage");
+    g.game.tap("Canvas/NextStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 1);
     // Defeat once, then next works.
     ASSERT_GE(stepUntil(g, [&] { return g.data().totalDestroyMonster >= 1 && !m.isDamage; }), 0);
     ASSERT_GE(stepUntil(g, [&] { return !g.main().isRollStart && !m.isDamage; }), 0);
-    g.game.click("Canvas/NextStage");
+    g.game.tap("Canvas/NextStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 2);
     // During a roll and during a hit the buttons do nothing, not even the sound.
@@ -143,7 +143,7 @@ TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
     g.game.stepSeconds(10);
     EXPECT_EQ(g.main().RollCounter, counter);
     EXPECT_EQ(g.data().totalDestroyMonster, 0);
-    g.game.click("TutorialCanvas/Panel/Close");
+    g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepSeconds(1);
     EXPECT_FALSE(g.main().isEvent);
     EXPECT_GT(g.main().RollCounter, counter);
