@@ -187,6 +187,14 @@ void DiceController::PushLvUp() {
     Dice& d = dices[DiceID];
     BigInteger& gold = main->data->gold;
     EnableSe = false;
+    // The gold paid is saved with the levels it bought (once a press), so that a killed
+    // process cannot keep the levels and get the gold back.
+    struct SaveGoldAfter {
+        DiceController& row;
+        ~SaveGoldAfter() {
+            if (row.EnableSe) row.main->data->SaveUserData();
+        }
+    } saveGold{*this};
 
     if (evolution) {
         if (DiceID <= 4) d.lv += 1;

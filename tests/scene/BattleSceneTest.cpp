@@ -110,12 +110,16 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     g.main().isEvent = true;  // hold the roll timer so only our hits land
     g.game.stepFrames(1);
     BigInteger before = g.data().gold;
+    const int deaths = g.sounds("monster_dead");
     m.isDamage = true;
     m.HitEffectComplete(m.hp, Hand::none);
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // arrives while dying
+    g.game.stepSeconds(0.2);
+    m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // and another half way through the fade
     g.main().isEvent = false;
     g.main().RollCounter = -100;  // no roll of its own for a while
     g.game.stepSeconds(1.0);
+    EXPECT_EQ(g.sounds("monster_dead"), deaths + 1);  // one death, not restarted by each hit
     EXPECT_EQ(m.defeatsPaid(), 1);
     EXPECT_EQ(g.data().totalDestroyMonster, 1);
     EXPECT_EQ(g.data().gold - before, g.data().totalGold);
