@@ -43,7 +43,6 @@ public:
     Vec3 monsterScale{0.6f, 0.6f, 1};
 
     void start() override;
-    void update(float dt) override;
 
     void Damage(const BigInteger& damage, Hand role);
     void HitEffectComplete(const BigInteger& damage, Hand role);

@@ -47,7 +47,7 @@ Engine::~Engine() {
         removeNodes(tops);
     }
     tasks_->cancelAll();
-    tweens_.killAll(false);
+    tweens_.dropAll();
     for (ObserverBase* o : observers_)
         if (o) o->engine_ = nullptr;
     observers_.clear();
@@ -165,7 +165,8 @@ Node* Engine::findPath(std::string_view path) const {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     auto slash = path.find('/');
     std::string_view top = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Node* r : roots()) {
         if (r->name != top) continue;
         if (Node* f = r->findPath(rest)) return f;
@@ -307,7 +308,8 @@ void Engine::runTimers() {
         if (fn) fn();
     }
     for (auto& t : timers_)
-        if (std::find(firedEveryFrame.begin(), firedEveryFrame.end(), t.seq) != firedEveryFrame.end())
+        if (std::find(firedEveryFrame.begin(), firedEveryFrame.end(), t.seq) !=
+            firedEveryFrame.end())
             t.due = time_;
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }
@@ -413,7 +415,7 @@ void Engine::removeNodes(const std::vector<Node*>& tops) {
 }
 
 void Engine::nodeDestroyed(Node& n) {
-    tweens_.killTarget(&n, false);
+    tweens_.dropTarget(&n);
     for (auto& c : n.components()) componentGone(c.get());
     if (pressedNode_ == &n) pressedNode_ = nullptr;
 }

@@ -75,8 +75,8 @@ public:
     Node* find(std::string_view name) const;      // first active node with that name
     Node* findPath(std::string_view path) const;  // "Canvas/Panel/Button" from a top-level node
     template <class T>
-    T* findComponent() const;                     // first component of type T anywhere
-    const std::vector<Node*> roots() const;       // top-level nodes: kept ones first, then scene
+    T* findComponent() const;                // first component of type T anywhere
+    const std::vector<Node*> roots() const;  // top-level nodes: kept ones first, then scene
     // Keeps a top-level node (and its subtree) across scene changes.
     void dontDestroyOnLoad(Node* n);
 
@@ -93,6 +93,16 @@ public:
     // Scripted click on the node at a path (a Button's click, a Toggle's click, or a
     // PointerHandler down+up). Logs and returns false when nothing clickable is there.
     bool clickPath(const std::string& path);
+    // A finger's tap on the node at a path: a press and a release at the centre of its
+    // rectangle, queued for the next input phase, so it goes through the hit test like any
+    // other touch. Returns "" when queued; otherwise queues nothing and says why the press
+    // would not reach that node (missing, inactive, off screen, or which node would take it).
+    std::string tapPath(const std::string& path);
+    // What tapPath would say, and where it would press (screen, top-left origin) into *at.
+    std::string tapProblem(const std::string& path, Vec2* at = nullptr) const;
+    // The node a press at a screen point (canvas units, top-left origin) reaches: the last
+    // drawn active node there with a button, toggle, pointer handler or a raycast image.
+    Node* hitTest(Vec2 p) const;
 
     // Draws the scene (top-level nodes by sortOrder, then tree order) and the overlays.
     void render(Color clear = Color::black());
@@ -132,10 +142,10 @@ public:
     void addTimer(Timer t);
     void cancelTimers(const Component* owner);
     void queueDestroy() { destroyPending_ = true; }  // a node was marked by destroy()
-    void treeJoined(Node& n);             // a subtree was added under a node of the engine
-    void componentAdded(Component& c);    // awakes it when its tree is already running
-    void componentGone(Component* c);     // a component is freed: its calls and tasks end
-    int timerCount() const;               // pending delayed and repeating calls
+    void treeJoined(Node& n);           // a subtree was added under a node of the engine
+    void componentAdded(Component& c);  // awakes it when its tree is already running
+    void componentGone(Component* c);   // a component is freed: its calls and tasks end
+    int timerCount() const;             // pending delayed and repeating calls
     // A node of the engine was added, moved, removed, shown or hidden, or got a component:
     // the lists the start and update phases walk are collected again before their next use.
     void treeChanged() { liveDirty_ = true; }
@@ -159,6 +169,7 @@ private:
     std::vector<Timer> timers_;
     std::deque<PointerEvent> pointerQueue_;
     Node* pressedNode_ = nullptr;
+    bool pressLive_ = false;  // the press began on an enabled, interactable control
     float dt_ = 0;
     double time_ = 0;
     std::uint64_t frame_ = 0;
@@ -166,7 +177,7 @@ private:
     bool stepping_ = false;
     bool destroyPending_ = false;
     bool pollingObservers_ = false;
-    int building_ = 0;            // > 0 while a scene builder runs: awake waits for the end
+    int building_ = 0;  // > 0 while a scene builder runs: awake waits for the end
     std::uint64_t timerSeq_ = 0;
     // Components of the active tree in tree order, and those of them not yet started; both
     // rebuilt only at the start of a phase when the tree has changed since (liveDirty_).
@@ -186,7 +197,6 @@ private:
     void buildScene(const std::string& name);
     void removeNodes(const std::vector<Node*>& tops);
     static void markContainer(Node& n);
-    Node* hitTest(Vec2 p) const;
     void pointerDown(Vec2 p);
     void pointerUp(Vec2 p);
     void rootsInDrawOrder(std::vector<Node*>& out) const;

@@ -61,16 +61,23 @@ void Engine::runInput() {
 void Engine::pointerDown(Vec2 p) {
     Node* n = hitTest(p);
     pressedNode_ = n;
+    pressLive_ = false;
     if (!n) return;
     const bool interactable = groupsInteractable(*n);
-    if (auto* b = n->getComponent<Button>(); b && b->enabled && b->interactable && interactable)
+    if (auto* b = n->getComponent<Button>(); b && b->enabled && b->interactable && interactable) {
         b->pressed = true;
+        pressLive_ = true;
+    } else if (auto* t = n->getComponent<Toggle>(); t && t->enabled && t->interactable) {
+        pressLive_ = interactable;
+    }
     if (auto* h = n->getComponent<PointerHandler>(); h && h->enabled && h->onDown) h->onDown();
 }
 
 void Engine::pointerUp(Vec2 p) {
     Node* down = pressedNode_;
+    const bool live = pressLive_;
     pressedNode_ = nullptr;
+    pressLive_ = false;
     if (!down) return;
     Node* up = hitTest(p);
     auto* b = down->getComponent<Button>();
@@ -78,12 +85,40 @@ void Engine::pointerUp(Vec2 p) {
     if (b) b->pressed = false;
     if (auto* h = down->getComponent<PointerHandler>(); h && h->enabled && h->onUp) h->onUp();
     if (up != down || down->isDestroyed()) return;
+    // A press that began on a disabled control does nothing, even if it was enabled since.
+    if (!live) return;
     const bool interactable = groupsInteractable(*down);
     if (b && wasPressed && b->enabled) {
         b->click();
     } else if (auto* t = down->getComponent<Toggle>(); t && t->enabled && interactable) {
         t->click();
     }
+}
+
+std::string Engine::tapProblem(const std::string& path, Vec2* at) const {
+    Node* n = findPath(path);
+    if (!n) return path + " not found";
+    if (!n->activeInHierarchy() || n->isDestroyed()) return path + " is not active";
+    const Rect r = screenRect(*n);
+    const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    if (at) *at = c;
+    const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
+    if (!screen.contains(c))
+        return path + " is off screen (its centre is at " + std::to_string(int(c.x)) + "," +
+               std::to_string(int(c.y)) + ")";
+    Node* taker = hitTest(c);
+    if (taker == n) return "";
+    if (!taker) return path + " takes no press (no button, toggle, handler or raycast image there)";
+    return path + " is covered: a press at its centre goes to " + taker->path();
+}
+
+std::string Engine::tapPath(const std::string& path) {
+    Vec2 at;
+    std::string problem = tapProblem(path, &at);
+    if (!problem.empty()) return problem;
+    pushPointer({PointerEvent::Kind::Down, at});
+    pushPointer({PointerEvent::Kind::Up, at});
+    return "";
 }
 
 bool Engine::clickPath(const std::string& path) {

@@ -12,8 +12,14 @@ namespace {
 float outBounce(float t) {
     const float n1 = 7.5625f, d1 = 2.75f;
     if (t < 1 / d1) return n1 * t * t;
-    if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-    if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+    if (t < 2 / d1) {
+        t -= 1.5f / d1;
+        return n1 * t * t + 0.75f;
+    }
+    if (t < 2.5f / d1) {
+        t -= 2.25f / d1;
+        return n1 * t * t + 0.9375f;
+    }
     t -= 2.625f / d1;
     return n1 * t * t + 0.984375f;
 }
@@ -25,21 +31,32 @@ float evaluateEase(Ease e, float t) {
     constexpr float c1 = 1.70158f, c3 = c1 + 1;
     constexpr float pi = std::numbers::pi_v<float>;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
         case Ease::Default:
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBounce: return outBounce(t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBounce:
+            return outBounce(t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
         case Ease::InOutCirc:
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                             : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
     }
     return t;
 }
@@ -190,18 +207,31 @@ void tweenStep(TweenCore& c, float dt) {
     tweenGoTo(c, p, true);
 }
 
-void tweenKill(TweenCore& c, bool complete) {
-    if (c.killed || c.finished) return;
-    if (complete && c.loops >= 0) {
+namespace {
+// The kill hooks to run when c is killed: of the tweens inside it that were still under way
+// (in timeline order, innermost first), then its own.
+void collectKillHooks(const TweenCore& c, std::vector<std::function<void()>>& out) {
+    for (const TweenCore::Item& it : c.items)
+        if (it.tween && !it.tween->killed && !it.tween->finished) collectKillHooks(*it.tween, out);
+    if (c.onKill) out.push_back(c.onKill);
+}
+}  // namespace
+
+void tweenKill(TweenCore& c, bool complete, bool hooks) {
+    if (c.killedChain() || c.finished) return;
+    std::vector<std::function<void()>> killHooks;
+    if (hooks) collectKillHooks(c, killHooks);
+    if (hooks && complete && c.loops >= 0) {
         tweenGoTo(c, c.fullLength(), false);
         c.killed = true;
         if (c.onComplete) {
             std::function<void()> fn = c.onComplete;
             fn();
         }
-        return;
+    } else {
+        c.killed = true;
     }
-    c.killed = true;
+    for (auto& fn : killHooks) fn();
 }
 
 // ---- handles -----------------------------------------------------------------------------
@@ -223,6 +253,11 @@ Tween& Tween::loops(int count) {
 
 Tween& Tween::onComplete(std::function<void()> fn) {
     if (core_) core_->onComplete = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::onKill(std::function<void()> fn) {
+    if (core_) core_->onKill = std::move(fn);
     return *this;
 }
 

@@ -2,6 +2,10 @@
 // A tween starts on the next tween phase after it is made; its start value is read then.
 // Sequences place tweens on a timeline (append, join, delay); loops (-1 endless) restart it.
 // Tweens on a node end when the node is destroyed. Callbacks run in the tween phase.
+// onKill is where a component puts the clean-up for a tween stopped from outside (kill,
+// killAll, killTarget, killById, or the kill of the sequence holding it): it runs at the
+// kill, with or without completing, once. A tween ended by its node's removal (or by the
+// engine's teardown) ends silently: whoever would clean up is going away with it.
 #pragma once
 
 #include <functional>
@@ -41,14 +45,15 @@ public:
     explicit Tween(std::shared_ptr<TweenCore> c) : core_(std::move(c)) {}
 
     Tween& ease(Ease e);
-    Tween& delay(float seconds);                    // wait before starting
-    Tween& loops(int count);                        // -1 endless; restarts from the start
-    Tween& onComplete(std::function<void()> fn);    // after the last loop
-    Tween& setId(int id);                           // for killById
+    Tween& delay(float seconds);                  // wait before starting
+    Tween& loops(int count);                      // -1 endless; restarts from the start
+    Tween& onComplete(std::function<void()> fn);  // after the last loop
+    Tween& onKill(std::function<void()> fn);      // when killed (see above), not on finishing
+    Tween& setId(int id);                         // for killById
     // Stops it; with complete, jumps to the end value and runs onComplete first.
     void kill(bool complete = false);
-    bool isActive() const;                          // not killed and not finished
-    float duration() const;                         // one loop, delay excluded
+    bool isActive() const;   // not killed and not finished
+    float duration() const;  // one loop, delay excluded
     std::shared_ptr<TweenCore> core() const { return core_; }
     explicit operator bool() const { return core_ != nullptr; }
 
@@ -60,9 +65,9 @@ class Sequence : public Tween {
 public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<TweenCore> c) : Tween(std::move(c)) {}
-    Sequence& append(Tween t);             // after everything so far
-    Sequence& join(Tween t);               // at the start of the last appended
-    Sequence& insert(float at, Tween t);   // at a time position
+    Sequence& append(Tween t);            // after everything so far
+    Sequence& join(Tween t);              // at the start of the last appended
+    Sequence& insert(float at, Tween t);  // at a time position
     Sequence& appendInterval(float seconds);
     Sequence& appendCallback(std::function<void()> fn);
 };
@@ -98,6 +103,10 @@ public:
     void killAll(bool complete = false);
     void killTarget(const Node* n, bool complete = false);  // every tween on that node
     void killById(int id, bool complete = false);
+    // Ends every tween on that node without callbacks or kill hooks (the node is going away).
+    void dropTarget(const Node* n);
+    // Ends everything without callbacks or kill hooks (teardown).
+    void dropAll();
     int activeCount() const;
 
     // Advances every running tween (engine tween phase).

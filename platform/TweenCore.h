@@ -13,9 +13,10 @@ struct TweenCore {
     bool isSequence = false;
     float duration = 0;  // one loop (a sequence: its timeline)
     float delay = 0;
-    int loops = 1;       // -1 endless
+    int loops = 1;  // -1 endless
     Ease ease = Ease::Default;
     std::function<void()> onComplete;
+    std::function<void()> onKill;
     std::optional<int> id;
     std::vector<const Node*> targets;  // nodes whose removal ends it (a sequence: all inside)
 
@@ -28,7 +29,7 @@ struct TweenCore {
         double at = 0;
         std::shared_ptr<TweenCore> tween;  // or
         std::function<void()> callback;
-        bool fired = false;                // callback run / tween reached its end this loop
+        bool fired = false;  // callback run / tween reached its end this loop
     };
     std::vector<Item> items;
     double lastInsert = 0;
@@ -36,10 +37,10 @@ struct TweenCore {
     TweenCore* parent = nullptr;  // the sequence that drives it
     bool killed = false;
     bool finished = false;
-    bool started = false;   // start values read
-    double elapsed = 0;     // top level: game time since it began, delay included
-    double position = 0;    // last position applied, 0..fullLength
-    double local = 0;       // sequence: last timeline time applied within the loop
+    bool started = false;  // start values read
+    double elapsed = 0;    // top level: game time since it began, delay included
+    double position = 0;   // last position applied, 0..fullLength
+    double local = 0;      // sequence: last timeline time applied within the loop
     int loopIndex = 0;
 
     double fullLength() const;  // delay excluded; infinity when endless
@@ -48,7 +49,9 @@ struct TweenCore {
 
 // Moves a tween to position p (0..fullLength); runs callbacks when `callbacks`.
 void tweenGoTo(TweenCore& c, double p, bool callbacks);
-// Stops it; with complete (finite tweens) jumps to the end and runs onComplete.
-void tweenKill(TweenCore& c, bool complete);
+// Stops it; with complete (finite tweens) jumps to the end and runs onComplete; then runs the
+// kill hooks of it and of every tween inside it that had not finished. With hooks false it
+// ends silently (no onComplete, no kill hooks).
+void tweenKill(TweenCore& c, bool complete, bool hooks = true);
 // Advances a top-level tween by dt of game time.
 void tweenStep(TweenCore& c, float dt);

@@ -81,15 +81,14 @@ Tween TweenManager::moveY(Node* n, float to, float duration) {
 Tween TweenManager::move(Node* n, Vec3 to, float duration) {
     if (!n) return impl_->add(valueCore<Vec3>(nullptr, duration, {}, {}, to));
     return impl_->add(valueCore<Vec3>(
-        n, duration, [n] { return n->localPosition; },
-        [n](const Vec3& v) { n->localPosition = v; }, to));
+        n, duration, [n] { return n->localPosition; }, [n](const Vec3& v) { n->localPosition = v; },
+        to));
 }
 
 Tween TweenManager::scale(Node* n, Vec3 to, float duration) {
     if (!n) return impl_->add(valueCore<Vec3>(nullptr, duration, {}, {}, to));
     return impl_->add(valueCore<Vec3>(
-        n, duration, [n] { return n->localScale; }, [n](const Vec3& v) { n->localScale = v; },
-        to));
+        n, duration, [n] { return n->localScale; }, [n](const Vec3& v) { n->localScale = v; }, to));
 }
 
 Tween TweenManager::scale(Node* n, float uniform, float duration) {
@@ -99,8 +98,8 @@ Tween TweenManager::scale(Node* n, float uniform, float duration) {
 Tween TweenManager::scaleY(Node* n, float to, float duration) {
     if (!n) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, to));
     return impl_->add(valueCore<float>(
-        n, duration, [n] { return n->localScale.y; },
-        [n](const float& v) { n->localScale.y = v; }, to));
+        n, duration, [n] { return n->localScale.y; }, [n](const float& v) { n->localScale.y = v; },
+        to));
 }
 
 Tween TweenManager::color(Image* img, Color to, float duration) {
@@ -247,6 +246,18 @@ void TweenManager::killById(int id, bool complete) {
     impl_->forEachTop([&](TweenCore& c) {
         if (c.id && *c.id == id) tweenKill(c, complete);
     });
+}
+
+void TweenManager::dropTarget(const Node* n) {
+    if (!n) return;
+    impl_->forEachTop([&](TweenCore& c) {
+        if (std::find(c.targets.begin(), c.targets.end(), n) != c.targets.end())
+            tweenKill(c, false, false);
+    });
+}
+
+void TweenManager::dropAll() {
+    impl_->forEachTop([&](TweenCore& c) { tweenKill(c, false, false); });
 }
 
 int TweenManager::activeCount() const {

@@ -3,12 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace fileops {
 
 namespace {
+
+std::atomic<StepObserver> stepObserver{nullptr};
+
+void told(const char* step, const std::filesystem::path& path) {
+    if (StepObserver o = stepObserver.load()) o(step, path);
+}
 
 // Closes a descriptor when it leaves scope.
 struct Fd {
@@ -56,7 +63,7 @@ bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes)
 
 void syncFolder(const std::filesystem::path& folder) {
     Fd d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd >= 0) ::fsync(d.fd);
+    if (d.fd >= 0 && ::fsync(d.fd) == 0) told("syncFolder", folder);
 }
 
 bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -66,7 +73,11 @@ bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 }
 
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    told("replace", to);
+    return true;
 }
+
+void observeSteps(StepObserver observer) { stepObserver.store(observer); }
 
 }  // namespace fileops

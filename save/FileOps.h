@@ -20,4 +20,9 @@ bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 // rename(2): atomic replacement inside one folder.
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Test seam: when set, told of each durable step after it is made ("replace" with the new
+// name, "syncFolder" with the folder), on the thread that made it. Null: no one is told.
+using StepObserver = void (*)(const char* step, const std::filesystem::path& path);
+void observeSteps(StepObserver observer);
+
 }  // namespace fileops

@@ -59,16 +59,9 @@ void getGoldAnimation::StartAnimation(const BigInteger& gold) {
     Sequence s = tw.sequence(&node());
     s.append(tw.moveY(&node(), 25, 0.2f));
     s.append(tw.moveY(&node(), 50, 0.1f));
-    fade_ = tw.fade(txt, 0, 0.2f).onComplete([this] { CompleteAnimation(); });
-    s.join(fade_);
-}
-
-void getGoldAnimation::update(float) {
+    s.join(tw.fade(txt, 0, 0.2f).onComplete([this] { CompleteAnimation(); }));
     // Stopped from outside (closing a tutorial stops every tween): hide as the fade would.
-    if (fade_ && !fade_.isActive()) {
-        fade_ = Tween();
-        CompleteAnimation();
-    }
+    s.onKill([this] { CompleteAnimation(); });
 }
 
 void getGoldAnimation::CompleteAnimation() {
@@ -93,29 +86,28 @@ void GetCoinMover::CoinMove() {
                 sprites[engine().random().range(0, static_cast<int>(sprites.size()))]);
     }
     float x = static_cast<float>(engine().random().range(-125, 125));
-    step_ = engine().tweens().jump(&node(), Vec3{x, -18, 0}, 60, 1, 0.6f).onComplete([this] {
+    stoppable(engine().tweens().jump(&node(), Vec3{x, -18, 0}, 60, 1, 0.6f)).onComplete([this] {
         seq1();
     });
 }
 
-void GetCoinMover::update(float) {
+Tween GetCoinMover::stoppable(Tween t) {
     // Stopped from outside (closing a tutorial stops every tween): the coin lands at once.
-    if (step_ && !step_.isActive()) FinishMove();
+    return t.onKill([this] { FinishMove(); });
 }
 
 void GetCoinMover::seq1() {
-    step_ = engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc).onComplete([this] {
+    stoppable(engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc)).onComplete([this] {
         seq2();
     });
 }
 
 void GetCoinMover::seq2() {
     if (!image) return FinishMove();
-    step_ = engine().tweens().fade(image, 0, 0.2f).onComplete([this] { FinishMove(); });
+    stoppable(engine().tweens().fade(image, 0, 0.2f)).onComplete([this] { FinishMove(); });
 }
 
 void GetCoinMover::FinishMove() {
-    step_ = Tween();
     if (image) image->color = normal;
     node().setActive(false);
 }

@@ -54,13 +54,9 @@ public:
     Vec3 startPos{0, -12.5f, 0};
     Color col = Color::white();
     void start() override;
-    void update(float dt) override;
     void StartAnimation(const BigInteger& gold);
     void showGold(const BigInteger& gold) override { StartAnimation(gold); }
     void CompleteAnimation();
-
-private:
-    Tween fade_;  // the latest fade
 };
 
 // One coin of the burst.
@@ -73,14 +69,13 @@ public:
     Color fade{1, 1, 1, 0};
     Color normal = Color::white();
     void start() override;
-    void update(float dt) override;
     void CoinMove();
     void seq1();
     void seq2();
     void FinishMove();
 
 private:
-    Tween step_;  // the running part of the flight
+    Tween stoppable(Tween t);  // a part of the flight that lands the coin when stopped
 };
 
 // Burst of up to 11 coins, more for bigger amounts.

@@ -58,12 +58,6 @@ void DiceController::start() {
 
 void DiceController::update(float) {
     if (!main || !main->data) return;
-    // A pulse stopped from outside (closing a tutorial stops every tween) leaves the row at
-    // rest, so it starts again below instead of staying half grown.
-    if (isAnim && !seq.isActive()) {
-        node().localScale = {1, 1, 1};
-        isAnim = false;
-    }
     const bool affordable = prise <= main->data->gold;
     if (affordable && !isAnim) {
         startPulse();
@@ -78,6 +72,12 @@ void DiceController::startPulse() {
     seq.append(tw.scale(&node(), kPulseScale, kPulseHalf).ease(Ease::OutCirc));
     seq.append(tw.scale(&node(), 1.0f, kPulseHalf).ease(Ease::InCirc));
     seq.loops(-1);
+    // Stopped from outside (closing a tutorial stops every tween): the row comes to rest, so
+    // the pulse starts again instead of staying half grown.
+    seq.onKill([this] {
+        node().localScale = {1, 1, 1};
+        isAnim = false;
+    });
     isAnim = true;
 }
 
@@ -187,6 +187,14 @@ void DiceController::PushLvUp() {
     Dice& d = dices[DiceID];
     BigInteger& gold = main->data->gold;
     EnableSe = false;
+    // The gold paid is saved with the levels it bought (once a press), so that a killed
+    // process cannot keep the levels and get the gold back.
+    struct SaveGoldAfter {
+        DiceController& row;
+        ~SaveGoldAfter() {
+            if (row.EnableSe) row.main->data->SaveUserData();
+        }
+    } saveGold{*this};
 
     if (evolution) {
         if (DiceID <= 4) d.lv += 1;

@@ -58,8 +58,8 @@ HeadlessGame::HeadlessGame(Config c) : dt_(c.dt) {
     }
     log_ = std::make_unique<Log>();
     log_->setEcho(c.echoLog);
-    clock_ = GameTimeClock(c.clockStart.value_or(
-        DateTime::fromCivil(2026, 1, 1, 12, 0, 0).value_or(DateTime{})));
+    clock_ = GameTimeClock(
+        c.clockStart.value_or(DateTime::fromCivil(2026, 1, 1, 12, 0, 0).value_or(DateTime{})));
     if (std::ifstream in(assets_ / "settings.json"); in) {
         std::stringstream ss;
         ss << in.rdbuf();
@@ -110,6 +110,12 @@ HeadlessGame& HeadlessGame::stepFrames(int n) {
 HeadlessGame& HeadlessGame::stepSeconds(double s) {
     if (dt_ <= 0) return *this;
     return stepFrames(static_cast<int>(std::ceil(s / dt_ - 1e-6)));
+}
+
+HeadlessGame& HeadlessGame::tap(const std::string& path) {
+    if (std::string problem = engine_->tapPath(path); !problem.empty())
+        throw TapError("tap: " + problem);
+    return stepFrames(1);
 }
 
 bool HeadlessGame::click(const std::string& path) { return engine_->clickPath(path); }

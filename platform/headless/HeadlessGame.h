@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/DateTime.h"
@@ -22,11 +23,16 @@
 struct HeadlessGameConfig {
     std::uint64_t seed = 1;
     float dt = 1.0f / 60;
-    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
+    std::filesystem::path dataDir;       // empty: a fresh temporary folder, removed at the end
     std::optional<DateTime> clockStart;  // default 2026-01-01 12:00:00
-    std::filesystem::path assets;  // default: $DICEBATTLE_SOURCE_DIR/assets, else found
-                                   // above the working folder or the executable
-    bool echoLog = false;          // log lines also to standard error
+    std::filesystem::path assets;        // default: $DICEBATTLE_SOURCE_DIR/assets, else found
+                                         // above the working folder or the executable
+    bool echoLog = false;                // log lines also to standard error
+};
+
+// A tap that a finger could not make; what() names the node and the reason.
+struct TapError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 class HeadlessGame {
@@ -57,7 +63,13 @@ public:
     // Each frame: engine step, audio and clock advance by dt, render.
     HeadlessGame& stepFrames(int n);
     HeadlessGame& stepSeconds(double s);  // whole frames covering s seconds
-    // Clicks the node at a path like a tap would (see Engine::clickPath).
+    // Taps the node at a path as a finger would: one frame in which a press and a release at
+    // its centre go through the engine's pointer queue and hit test. Throws TapError naming
+    // the node that would take the press when it is not this one (covered, off screen,
+    // inactive, missing), so a test cannot press what a player could not.
+    HeadlessGame& tap(const std::string& path);
+    // Calls the handler of the node at a path with no hit test (see Engine::clickPath): only
+    // for tests that mean to bypass input; a scene test presses buttons with tap().
     bool click(const std::string& path);
     // Text of the node at a path; "" when there is no such node or it has no Text.
     std::string textAt(const std::string& path);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "tests/platform/PlatformTestUtil.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60;
@@ -26,7 +29,10 @@ TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
         EXPECT_EQ(evaluateEase(e, 0), 0.0f);
         EXPECT_EQ(evaluateEase(e, 1), 1.0f);
     }
-    struct Mid { Ease e; float at, want; };
+    struct Mid {
+        Ease e;
+        float at, want;
+    };
     for (Mid m : {Mid{Ease::Default, 0.5f, 0.75f}, Mid{Ease::Linear, 0.3f, 0.3f},
                   Mid{Ease::InQuad, 0.5f, 0.25f}, Mid{Ease::InOutSine, 0.5f, 0.5f},
                   Mid{Ease::InCirc, 0.5f, 1 - std::sqrt(0.75f)}}) {
@@ -57,7 +63,7 @@ TEST_F(TweenFixture, StartValueIsReadAtTheFirstUpdateAfterTheDelay) {
     frames(20);
     EXPECT_EQ(n.localPosition.x, 4);
     n.localPosition.x = 6;  // still in the delay: this is the start
-    frames(40);  // 1 s in all: half way from 6
+    frames(40);             // 1 s in all: half way from 6
     EXPECT_NEAR(n.localPosition.x, 8, 1e-4);
 }
 
@@ -67,12 +73,18 @@ TEST_F(TweenFixture, SequenceAppendJoinInsertAndCallbacksKeepExactTimes) {
     Node m{"m"};
     Sequence s = tw.sequence();
     s.append(tw.moveX(&n, 10, 0.2f).ease(Ease::Linear))
-        .join(tw.moveY(&m, 5, 0.1f).onComplete([&] { ev.push_back({"join done", t}); }))
+        .join(tw.moveY(&m, 5, 0.1f).onComplete([&] {
+            ev.push_back({"join done", t});
+        }))
         .append(tw.scale(&n, 2, 0.1f))
         .appendInterval(0.05f)
-        .appendCallback([&] { ev.push_back({"callback", t}); })
+        .appendCallback([&] {
+            ev.push_back({"callback", t});
+        })
         .insert(0.15f, tw.moveX(&m, 3, 0.1f))
-        .onComplete([&] { ev.push_back({"complete", t}); });
+        .onComplete([&] {
+            ev.push_back({"complete", t});
+        });
     EXPECT_NEAR(s.duration(), 0.35f, 1e-6);
     // 0.07 s frames do not land on the step boundaries; the leftover carries over.
     for (int i = 0; i < 6; ++i) {
@@ -162,11 +174,82 @@ TEST_F(TweenFixture, KillAllKillTargetAndKillByIdAreSafeInsideCallbacks) {
 
     int after = 0;
     Sequence s = tw.sequence();
-    s.appendCallback([&] { tw.killAll(); }).append(tw.moveX(&n, 1, 0.1f)).appendCallback([&] { ++after; });
+    s.appendCallback([&] { tw.killAll(); }).append(tw.moveX(&n, 1, 0.1f)).appendCallback([&] {
+        ++after;
+    });
     frames(20);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(tw.activeCount(), 0);
     EXPECT_FALSE(keep.isActive());
+}
+
+TEST_F(TweenFixture, KillHookRunsOnceOnEveryKindOfKillButNotOnFinishing) {
+    int kills = 0;
+    auto hooked = [&](Tween t) { return t.onKill([&] { ++kills; }); };
+
+    hooked(tw.moveX(&n, 1, 0.1f));
+    frames(10);  // finished on its own
+    EXPECT_EQ(kills, 0);
+
+    Tween a = hooked(tw.moveX(&n, 1, 1));
+    a.kill();
+    a.kill();
+    EXPECT_EQ(kills, 1);
+
+    std::vector<std::string> order;
+    Tween b = tw.moveX(&n, 7, 1).onComplete([&] { order.push_back("complete"); }).onKill([&] {
+        order.push_back("kill at " + std::to_string(n.localPosition.x));
+    });
+    frames(3);
+    b.kill(true);  // the end value is in place when the hook runs
+    EXPECT_EQ(order, (std::vector<std::string>{"complete", "kill at 7.000000"}));
+
+    kills = 0;
+    Node other{"other"};
+    hooked(tw.moveX(&n, 1, 1)).setId(3);
+    hooked(tw.moveX(&other, 1, 1));
+    hooked(tw.moveY(&other, 1, 1));
+    tw.killById(3);
+    EXPECT_EQ(kills, 1);
+    tw.killTarget(&other);
+    EXPECT_EQ(kills, 3);
+    hooked(tw.moveX(&n, 1, 1).loops(-1));
+    frames(5);
+    tw.killAll(true);  // an endless one cannot complete, but it is killed
+    EXPECT_EQ(kills, 4);
+}
+
+TEST_F(TweenFixture, KillingASequenceRunsTheHooksOfTheTweensStillUnderWay) {
+    std::vector<std::string> order;
+    auto hook = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+    Sequence inner = tw.sequence();
+    inner.append(tw.moveY(&n, 1, 0.5f).onKill(hook("innerY")));
+    Sequence s = tw.sequence();
+    s.append(tw.moveX(&n, 1, 0.2f).onKill(hook("done before the kill")));
+    s.append(tw.scale(&n, 2, 0.5f).onKill(hook("scale")));
+    s.join(inner.onKill(hook("inner")));
+    s.onKill(hook("sequence"));
+    frames(30);  // 0.5 s: the first step is over, the others are under way
+    tw.killAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"scale", "innerY", "inner", "sequence"}));
+    inner.kill();  // already ended with its sequence
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST(TweenKillHook, ANodeRemovedWithItsTweensEndsThemSilently) {
+    HeadlessGame g;
+    int kills = 0, completes = 0;
+    Node* n = nullptr;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) { n = root.createChild("n"); });
+    TweenManager& tw = g.engine().tweens();
+    tw.moveX(n, 5, 1).onKill([&] { ++kills; }).onComplete([&] { ++completes; });
+    tw.sequence(n).append(tw.moveY(n, 5, 1)).onKill([&] { ++kills; });
+    g.stepFrames(2);
+    n->destroy();
+    g.stepFrames(2);
+    EXPECT_EQ(kills, 0);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(tw.activeCount(), 0);
 }
 
 TEST_F(TweenFixture, JumpArcsAndEndsExactlyAtTheEnd) {

@@ -1,6 +1,8 @@
 // Toggles and groups, sliders, pointer input on buttons, frame animations and particles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "tests/platform/PlatformTestUtil.h"
@@ -81,6 +83,7 @@ struct ButtonScene {
     HeadlessGame g;
     int backClicks = 0, frontClicks = 0;
     Button* front = nullptr;
+    Toggle* toggle = nullptr;
     CanvasGroup* group = nullptr;
     ButtonScene() {
         loadSceneWith(g, "s", [this](Engine&, Node& root) {
@@ -143,6 +146,69 @@ TEST(ButtonInput, GroupsAndInteractableDecideWhoGetsIt) {
     EXPECT_FALSE(s.g.click("Canvas/Nope"));
     EXPECT_TRUE(s.g.log().contains("Canvas/Nope"));
     EXPECT_EQ(s.frontClicks, 0);
+}
+
+TEST(ButtonInput, APressThatBeganOnADisabledControlDoesNothingOnRelease) {
+    // Enabled between press and release, as a tutorial or a refill might do mid-touch.
+    struct Case {
+        const char* what;
+        bool toggle;  // the control is a toggle instead of the button
+        std::function<void(ButtonScene&, bool)> setEnabled;
+    };
+    for (const Case& c :
+         {Case{"button", false, [](ButtonScene&s, bool on) { s.front->interactable = on; }},
+          Case{"group", false, [](ButtonScene&s, bool on) { s.group->interactable = on; }},
+          Case{"toggle", true, [](ButtonScene&s, bool on) { s.toggle->interactable = on; }}}) {
+        SCOPED_TRACE(c.what);
+        ButtonScene s;
+        if (c.toggle) {
+            s.front->enabled = false;
+            s.toggle = s.front->node().addComponent<Toggle>();
+        }
+        auto clicks = [&] { return s.frontClicks + (s.toggle && s.toggle->isOn() ? 1 : 0); };
+        c.setEnabled(s, false);
+        s.g.engine().pushPointer({PointerEvent::Kind::Down, {668, 320}});
+        s.g.stepFrames(1);
+        c.setEnabled(s, true);
+        s.g.engine().pushPointer({PointerEvent::Kind::Up, {668, 320}});
+        s.g.stepFrames(1);
+        EXPECT_EQ(clicks(), 0);
+        s.tap({668, 320}, {668, 320});  // a fresh press now works
+        EXPECT_EQ(clicks(), 1);
+    }
+}
+
+TEST(HeadlessTap, GoesThroughTheHitTestAndNamesWhatWouldTakeThePress) {
+    ButtonScene s;
+    auto refusal = [&](const std::string& path) -> std::string {
+        try {
+            s.g.tap(path);
+        } catch (const TapError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(refusal("Canvas/Holder/Front"), "");
+    EXPECT_EQ(refusal("Canvas/Back"), "");  // its centre is left of the front button
+    EXPECT_EQ(s.frontClicks, 1);
+    EXPECT_EQ(s.backClicks, 1);
+
+    s.front->node().localPosition = {0, 0, 0};  // now over the back button's centre
+    EXPECT_EQ(refusal("Canvas/Back"),
+              "tap: Canvas/Back is covered: a press at its centre goes to Canvas/Holder/Front");
+    s.front->node().parent()->localPosition = {3000, 0, 0};  // parked off screen
+    EXPECT_EQ(refusal("Canvas/Holder/Front"),
+              "tap: Canvas/Holder/Front is off screen (its centre is at 3568,320)");
+    EXPECT_EQ(refusal("Canvas/Holder/Front/Label"),
+              "tap: Canvas/Holder/Front/Label is off screen (its centre is at 3568,320)");
+    s.front->node().parent()->localPosition = {0, 0, 0};
+    EXPECT_EQ(refusal("Canvas/Holder/Front/Label"),
+              "tap: Canvas/Holder/Front/Label is covered: a press at its centre goes to "
+              "Canvas/Holder/Front");
+    s.front->node().setActive(false);
+    EXPECT_EQ(refusal("Canvas/Holder/Front"), "tap: Canvas/Holder/Front is not active");
+    EXPECT_EQ(refusal("Canvas/Nope"), "tap: Canvas/Nope not found");
+    EXPECT_EQ(s.frontClicks + s.backClicks, 2);  // no refused tap pressed anything
 }
 
 TEST(AnimationPlayer, EventsFireOnceEachInOrderEvenWhenAFrameSkipsThem) {

@@ -51,12 +51,12 @@ TEST(BattleScene, ATapDuringTheBounceChangesNothing) {
     g.enterBattle();
     ASSERT_FALSE(g.main().isEvent);
     int poyo = g.sounds("poyo");
-    ASSERT_TRUE(g.game.click("Canvas/Roll"));
+    g.game.tap("Canvas/Roll");
     g.game.stepFrames(2);
     EXPECT_TRUE(g.main().isRollStart);
     EXPECT_EQ(g.data().HandRoll, 1);
-    g.game.click("Canvas/Roll");
-    g.game.click("Canvas/MonsterArea/Tap");
+    g.game.tap("Canvas/Roll");
+    g.game.tap("Canvas/MonsterArea/Tap");
     g.game.stepFrames(2);
     EXPECT_EQ(g.data().HandRoll, 1);
     EXPECT_EQ(g.sounds("poyo"), poyo + 1);
@@ -68,18 +68,18 @@ TEST(BattleScene, StageButtonsAreRefusedWhereTheyMustBe) {
     Monster& m = g.monster();
     // Stage 1, previous: the sound plays, nothing moves.
     int button = g.sounds("button");
-    g.game.click("Canvas/PrevStage");
+    g.game.tap("Canvas/PrevStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 1);
     EXPECT_EQ(g.sounds("button"), button + 1);
     // Next before the first defeat.
-    g.game.click("Canvas/NextStage");
+    g.game.tap("Canvas/NextStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 1);
     // Defeat once, then next works.
     ASSERT_GE(stepUntil(g, [&] { return g.data().totalDestroyMonster >= 1 && !m.isDamage; }), 0);
     ASSERT_GE(stepUntil(g, [&] { return !g.main().isRollStart && !m.isDamage; }), 0);
-    g.game.click("Canvas/NextStage");
+    g.game.tap("Canvas/NextStage");
     g.game.stepFrames(1);
     EXPECT_EQ(g.data().stage, 2);
     // During a roll and during a hit the buttons do nothing, not even the sound.
@@ -110,12 +110,16 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     g.main().isEvent = true;  // hold the roll timer so only our hits land
     g.game.stepFrames(1);
     BigInteger before = g.data().gold;
+    const int deaths = g.sounds("monster_dead");
     m.isDamage = true;
     m.HitEffectComplete(m.hp, Hand::none);
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // arrives while dying
+    g.game.stepSeconds(0.2);
+    m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // and another half way through the fade
     g.main().isEvent = false;
     g.main().RollCounter = -100;  // no roll of its own for a while
     g.game.stepSeconds(1.0);
+    EXPECT_EQ(g.sounds("monster_dead"), deaths + 1);  // one death, not restarted by each hit
     EXPECT_EQ(m.defeatsPaid(), 1);
     EXPECT_EQ(g.data().totalDestroyMonster, 1);
     EXPECT_EQ(g.data().gold - before, g.data().totalGold);
@@ -143,7 +147,7 @@ TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
     g.game.stepSeconds(10);
     EXPECT_EQ(g.main().RollCounter, counter);
     EXPECT_EQ(g.data().totalDestroyMonster, 0);
-    g.game.click("TutorialCanvas/Panel/Close");
+    g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepSeconds(1);
     EXPECT_FALSE(g.main().isEvent);
     EXPECT_GT(g.main().RollCounter, counter);

@@ -40,8 +40,7 @@ public:
         game.loadScene("MainGame");
         game.stepFrames(2);
         if (closeTutorial && game.node("TutorialCanvas")) {
-            game.click("TutorialCanvas/Panel/Close");
-            game.stepFrames(1);
+            game.tap("TutorialCanvas/Panel/Close");
         }
         return *this;
     }

@@ -17,7 +17,7 @@ TEST(TitleScene, StartFadesOutLoadsTheBattleAndFadesIn) {
     auto* fade = FadeManager::Instance(g.game.engine());
     ASSERT_NE(fade, nullptr);
     EXPECT_FALSE(fade->DebugMode);
-    ASSERT_TRUE(g.game.click("TitleCanvas/Start"));
+    g.game.tap("TitleCanvas/Start");
     g.game.stepFrames(2);
     EXPECT_TRUE(fade->isFading);
     EXPECT_EQ(g.sounds("title"), 1);
@@ -43,7 +43,7 @@ TEST(TitleScene, TheTenthTapGivesTwentyBpOncePerDevice) {
     SceneGame g;
     g.game.stepFrames(2);
     auto tap = [&] {
-        g.game.click("TitleCanvas/Reservation");
+        g.game.tap("TitleCanvas/Reservation");
         g.game.stepSeconds(0.2);  // a person's pace: each click sound ends before the next
     };
     for (int i = 0; i < 9; ++i) tap();
@@ -77,16 +77,17 @@ TEST(Tutorial, PagesShowTheRightButtonsAndClosingStopsEveryTween) {
     EXPECT_FALSE(tut->btnForward->activeSelf());
     EXPECT_TRUE(tut->btnNext->activeSelf());
     int pages = static_cast<int>(tut->desc.size());
-    for (int i = 1; i < pages + 2; ++i) {
-        g.game.click("TutorialCanvas/Panel/Next");
+    for (int i = 1; i < pages; ++i) {
+        g.game.tap("TutorialCanvas/Panel/Next");
         g.game.stepFrames(1);
     }
+    EXPECT_FALSE(g.game.node("TutorialCanvas/Panel/Next")->activeSelf());  // last page
     EXPECT_EQ(tut->count, pages - 1);
     EXPECT_TRUE(tut->btnForward->activeSelf());
     EXPECT_FALSE(tut->btnNext->activeSelf());
     EXPECT_TRUE(tut->desc[pages - 1]->activeSelf());
     EXPECT_FALSE(tut->desc[0]->activeSelf());
-    g.game.click("TutorialCanvas/Panel/Back");
+    g.game.tap("TutorialCanvas/Panel/Back");
     g.game.stepFrames(1);
     EXPECT_EQ(tut->count, pages - 2);
 
@@ -99,7 +100,7 @@ TEST(Tutorial, PagesShowTheRightButtonsAndClosingStopsEveryTween) {
     pulse.loops(-1);
     g.game.stepFrames(2);
     ASSERT_TRUE(pulse.isActive());
-    g.game.click("TutorialCanvas/Panel/Close");
+    g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepFrames(2);
     EXPECT_FALSE(pulse.isActive());
     EXPECT_EQ(g.game.node("TutorialCanvas"), nullptr);
@@ -157,7 +158,7 @@ TEST(Tutorial, ClosingItMidDefeatStillPaysAndTheRowsPulseAgain) {
     m.isDamage = true;
     m.HitEffectComplete(m.hp, Hand::none);
     g.game.stepFrames(3);
-    g.game.click("TutorialCanvas/Panel/Close");  // stops every tween, the death's too
+    g.game.tap("TutorialCanvas/Panel/Close");  // stops every tween, the death's too
     g.game.stepFrames(3);
     EXPECT_EQ(g.data().totalDestroyMonster, 1);
     EXPECT_FALSE(m.isDamage);

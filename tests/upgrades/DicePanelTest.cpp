@@ -94,6 +94,9 @@ TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
         gold() = 0;
         const int chest = main->data->ChestMeter;
         const int lvups = sounds("lvup");
+        // The first evolution explains itself over the panel; the player closes it.
+        game.stepFrames(1);
+        if (game.node("TutorialCanvas2")) press("TutorialCanvas2/Panel/Close");
         pressDie(c.die);
         EXPECT_EQ(die(c.die).lv, c.after);
         EXPECT_FALSE(row(c.die).evolution);
@@ -202,6 +205,7 @@ TEST_F(DicePanelTest, AffordableRowPulsesAndStopsAtOnceWhenNoLonger) {
 TEST_F(DicePanelTest, SelectorSlidesSavesAndComesBackWithTheScene) {
     setDie(0, 30);
     gold() = 0;
+    openDice();
     const int buttons = sounds("button");
     diceStep(2);
     EXPECT_EQ(sounds("button"), buttons + 1);
@@ -224,7 +228,7 @@ TEST_F(DicePanelTest, PanelSlidesInAndOut) {
     Node* panel = game.node("Canvas/DicePanel");
     EXPECT_EQ(panel->localPosition.x, 3000.0f);
     const int buttons = sounds("button");
-    panel->getComponent<DicePanel>()->Show();
+    press("Canvas/DiceButton");
     game.stepSeconds(0.6);
     EXPECT_EQ(panel->localPosition, (Vec3{0, 0, 0}));
     press("Canvas/DicePanel/Close");

@@ -86,14 +86,14 @@ TEST_F(HandPanelTest, EmptyOfferPlaysTheSoundAndOnlySaves) {
 TEST_F(HandPanelTest, PanelSlidesAndKeepsItsStepUntilTheSceneIsRebuilt) {
     Node* panel = game.node("Canvas/ComboPanel");
     EXPECT_EQ(panel->localPosition.x, -3000.0f);
-    hands().ShowComboUpgrade();
+    press("Canvas/HandButton");
     game.stepSeconds(0.6);
     EXPECT_EQ(panel->localPosition.x, 0.0f);
     handStep(1);
     press("Canvas/ComboPanel/Close");
     game.stepSeconds(0.6);
     EXPECT_EQ(panel->localPosition.x, -3000.0f);
-    hands().ShowComboUpgrade();
+    press("Canvas/HandButton");
     game.stepSeconds(0.6);
     EXPECT_EQ(hands().MultiButton, 1);
     EXPECT_FLOAT_EQ(game.node("Canvas/ComboPanel/Selector/Highlight")->localPosition.x, -75.0f);

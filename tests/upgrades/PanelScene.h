@@ -33,6 +33,7 @@ protected:
         ASSERT_NE(main, nullptr);
         ASSERT_NE(game.node("Canvas/DicePanel"), nullptr);
         ASSERT_NE(game.node("Canvas/ComboPanel"), nullptr);
+        if (game.node("TutorialCanvas")) game.tap("TutorialCanvas/Panel/Close");
     }
 
     // Reloads the battle scene (records come back from the files).
@@ -63,15 +64,32 @@ protected:
         return sum;
     }
 
-    // Clicks a button and runs one frame, so that the sounds it asked for are played.
-    void press(const std::string& path) {
-        ASSERT_TRUE(game.click(path)) << path;
-        game.stepFrames(1);
+    // Taps a button (a frame), so that the sounds it asked for are played.
+    void press(const std::string& path) { game.tap(path); }
+    // Opens a panel with its entry button, as a player would, unless it is open already.
+    void open(const char* panel, const char* entryButton) {
+        if (game.node(panel)->localPosition == Vec3{0, 0, 0}) return;
+        press(entryButton);
+        game.stepSeconds(0.6);  // the slide in
     }
-    void pressDie(int i) { press("Canvas/DicePanel/Row" + std::to_string(i) + "/Button"); }
-    void diceStep(int id) { press("Canvas/DicePanel/Selector/Multi" + std::to_string(id)); }
-    void handStep(int id) { press("Canvas/ComboPanel/Selector/Multi" + std::to_string(id)); }
-    void pressHand(int hand) { press("Canvas/ComboPanel/Row" + std::to_string(hand) + "/Button"); }
+    void openDice() { open("Canvas/DicePanel", "Canvas/DiceButton"); }
+    void openHands() { open("Canvas/ComboPanel", "Canvas/HandButton"); }
+    void pressDie(int i) {
+        openDice();
+        press("Canvas/DicePanel/Row" + std::to_string(i) + "/Button");
+    }
+    void diceStep(int id) {
+        openDice();
+        press("Canvas/DicePanel/Selector/Multi" + std::to_string(id));
+    }
+    void handStep(int id) {
+        openHands();
+        press("Canvas/ComboPanel/Selector/Multi" + std::to_string(id));
+    }
+    void pressHand(int hand) {
+        openHands();
+        press("Canvas/ComboPanel/Row" + std::to_string(hand) + "/Button");
+    }
     int sounds(const char* name) { return game.audio().playCount(name); }
 
     ComboUpgrade& hands() { return *game.node("Canvas/ComboPanel")->getComponent<ComboUpgrade>(); }
