@@ -10,7 +10,9 @@
 #include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
-#include "services/AdService.h"
+#include "rewards/GreetingBuilders.h"
+#include "services/DesktopAdService.h"
+#include "services/SandboxStore.h"
 #include "services/AudioManager.h"
 #include "services/FadeManager.h"
 
@@ -70,15 +72,22 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     // defaults now, as the battle scene would on its first visit.
     ensureSaveFiles(*ctx);
 
-    auto ads = std::make_shared<DesktopAdService>(
-        std::vector<BannerConfig>{{e.settings().get("adAppIdAndroid")}});
-
     auto services = std::make_unique<Node>("GameServices");
     services->addComponent<GameServices>()->context = ctx.get();
     e.dontDestroyOnLoad(e.add(std::move(services)));
+    // The outside services live as long as the app: the desktop's own advert and store.
+    auto adNode = std::make_unique<Node>(AdService::kNodeName);
+    auto* ads = adNode->addComponent<DesktopAdService>(
+        std::vector<BannerConfig>{{e.settings().get("adAppIdAndroid")}});
+    ads->houseUrl = e.settings().get("storeUrl");
+    e.dontDestroyOnLoad(e.add(std::move(adNode)));
+    auto storeNode = std::make_unique<Node>(StoreService::kNodeName);
+    storeNode->addComponent<SandboxStore>(catalogueFromSettings(e.settings()),
+                                          e.dataFolder() / "SandboxStore.json");
+    e.dontDestroyOnLoad(e.add(std::move(storeNode)));
 
     GameContext* c = ctx.get();
-    AdService* adp = ads.get();
+    AdService* adp = ads;
     e.registerScene("title", [c, adp](Engine& en, Node& root) {
         if (c->autoplay) en.log().line("autoplay: on");
         addSharedServices(en, root, *c);
@@ -90,13 +99,13 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     });
     registerTemplates(e);
     registerRewardPopupTemplate(e);
+    registerGreetingTemplates(e);
     e.loadScene("title");
 
     struct Keep {
         std::shared_ptr<GameContext> ctx;
-        std::shared_ptr<DesktopAdService> ads;
     };
-    auto keep = std::make_shared<Keep>(Keep{ctx, ads});
+    auto keep = std::make_shared<Keep>(Keep{ctx});
     GameHandle h;
     h.context = keep;
     h.summary = [&e] { return mainSceneSummary(e); };

@@ -11,6 +11,8 @@
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
+#include "options/OptionsBuilder.h"
+#include "rewards/GreetingBuilders.h"
 #include "rewards/DimensionReset.h"
 #include "rewards/TreasureChest.h"
 #include "ui/DisplayBindings.h"
@@ -162,6 +164,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             if (cu) cu->ShowComboUpgrade();
         });
     }
+    buildGreetings(e, *main, *canvas);
+    buildOptionsScreens(e, *main, *canvas);
     if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
     // The confirmation panel draws above the panels.
     if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();

@@ -1,10 +1,12 @@
 #include "core/GameMain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "core/GameContext.h"
 #include "core/ItemDropOffer.h"
+#include "core/Greeting.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
 #include "core/StoryPlayer.h"
@@ -192,7 +194,8 @@ void GameMain::onApplicationPause(bool paused) {
 
 void GameMain::onApplicationQuit() {
     if (!data) return;
-    data->LastLoginDate = engine().clock().now();
+    // A clock set back never moves the last login back: that would pay the same days again.
+    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
     data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Quit");
@@ -236,12 +239,12 @@ void GameMain::tglDebugSW() {
 
 void GameMain::ShowLoginBonus() {
     if (loginbonus.empty() || !engine().hasTemplate(loginbonus)) return;
-    engine().instantiate(loginbonus);
+    engine().instantiate(loginbonus, engine().find("UICanvas"));
     loginbonus.clear();
 }
 
 void GameMain::ReturnBonus() {
-    // The return bonus pop-up comes with the login and return bonus feature.
+    if (greeting) greeting->ReturnBonus();
 }
 
 // ---------------------------------------------------------------- reward meters (rewards/)

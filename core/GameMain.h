@@ -25,6 +25,7 @@ class Monster;
 class ItemDropOffer;
 class ChestMeters;
 class DimensionMeters;
+class Greeting;
 struct GameContext;
 
 class GameMain : public Component, public BattleFormulas {
@@ -82,6 +83,7 @@ public:
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
+    Greeting* greeting = nullptr;    // the return bonus; set by the scene builder
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
@@ -123,7 +125,7 @@ public:
     void ShowDimengeonResetAlert();
     void CloseDimengeonResetAlert();
 
-    // Login and return bonus (their screens come with the bonus feature).
+    // Login and return bonus (their screens live in the reward feature).
     void ShowLoginBonus();
     void ReturnBonus();
 

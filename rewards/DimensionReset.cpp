@@ -106,5 +106,8 @@ void DimensionReset::HardReset() {
     main->equip->SaveEquips(*main->equip);
     if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
     main->dice->SaveDiceData(*main->dice);
+    // Backups of the old run would bring it back after a damaged file: they go too.
+    if (store) store->discardOldCopies();
+    main->isEvent = true;  // the battle holds while the fade runs, so nothing of it is saved
     if (auto* f = FadeManager::Instance(engine())) f->LoadScene("title", 0.7f);
 }

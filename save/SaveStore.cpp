@@ -263,6 +263,21 @@ void SaveStore::flush() {
     impl_->passMessages();
 }
 
+void SaveStore::discardOldCopies() {
+    flush();
+    std::error_code ec;
+    const fs::path dir = folder();
+    std::vector<fs::path> old;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".bak") != std::string::npos || name.find(".broken-") != std::string::npos ||
+            name.find(".tmp") != std::string::npos)
+            old.push_back(entry.path());
+    }
+    for (const fs::path& p : old) fs::remove(p, ec);
+    fileops::syncFolder(dir);
+}
+
 std::string SaveStore::EncryptString(std::string_view plain) const {
     return impl_->cipher.encrypt(plain);
 }

@@ -43,6 +43,9 @@ public:
                                     const std::function<bool(std::string_view)>& accept);
     // Returns when everything asked for is on disk (pause, quit).
     void flush();
+    // After a full reset: flushes, then removes the backups and moved-aside copies, so the
+    // folder holds only the current files and nothing of the old progress can come back.
+    void discardOldCopies();
 
     std::string EncryptString(std::string_view plain) const;
     // nullopt when the text is not Base64, not whole blocks, badly filled or not UTF-8.

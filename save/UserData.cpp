@@ -134,6 +134,10 @@ std::string UserData::toJson() {
                    },
                    f.m);
     }
+    if (!PurchaseLedger.empty()) {
+        jsontext::appendKey(out, "PurchaseLedger", false);
+        jsontext::appendString(out, PurchaseLedger);
+    }
     out += '}';
     return out;
 }
@@ -175,6 +179,8 @@ bool UserData::fromJson(std::string_view json) {
                    },
                    f.m);
     }
+    if (auto it = doc->find("PurchaseLedger"); it != doc->end() && it->is_string())
+        PurchaseLedger = it->get<std::string>();
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
     bool HidePurchasingMessage = false;
     bool isShowEnding = false;
     int multibutton = 0;
+    // Store transactions already credited, comma-separated, newest last (bounded). Written
+    // only when not empty, so a record that never bought anything keeps the 39 keys.
+    std::string PurchaseLedger;
 
     void SaveUserData();
     void LoadUserData();

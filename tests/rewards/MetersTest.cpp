@@ -85,6 +85,7 @@ TEST(DimensionMeter, PercentOfTheTargetThenLeadingDigitSteps) {
 TEST(DimensionReset, KeepsWhatLastsAndTriplesTheTarget) {
     SceneGame g;
     g.enterBattle();
+    g.game.stepFrames(2);  // the first start's login bonus is paid before the numbers are set
     GameMain& m = g.main();
     g.data().bp = 40;
     g.data().BPShopLv[0] = 2;

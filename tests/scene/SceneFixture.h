@@ -42,6 +42,16 @@ public:
         if (closeTutorial && game.node("TutorialCanvas")) {
             game.tap("TutorialCanvas/Panel/Close");
         }
+        if (closeTutorial) closeLoginBonus();
+        return *this;
+    }
+
+    // The login-bonus panel opens once the battle is free; a player closes it to go on.
+    SceneGame& closeLoginBonus() {
+        game.stepFrames(2);
+        Node* panel = game.node("UICanvas/LoginBonus");
+        if (panel && panel->activeInHierarchy() && panel->localPosition.x == 0)
+            game.tap("UICanvas/LoginBonus/OK");
         return *this;
     }
 

@@ -56,7 +56,7 @@ TEST(TitleScene, TheTenthTapGivesTwentyBpOncePerDevice) {
     for (int i = 0; i < 12; ++i) tap();
     EXPECT_EQ(g.sounds("lvup"), 1);
     g.enterBattle();
-    EXPECT_EQ(g.data().bp, 20);
+    EXPECT_EQ(g.data().bp, 20 + 2);  // and the first start's login bonus
 
     // A later visit to the title, even with a fresh record, gives nothing more.
     g.data().bp = 0;

@@ -34,6 +34,10 @@ protected:
         ASSERT_NE(game.node("Canvas/DicePanel"), nullptr);
         ASSERT_NE(game.node("Canvas/ComboPanel"), nullptr);
         if (game.node("TutorialCanvas")) game.tap("TutorialCanvas/Panel/Close");
+        // The first start's login-bonus panel covers the battle until it is closed.
+        game.stepFrames(2);
+        if (Node* lb = game.node("UICanvas/LoginBonus"); lb && lb->activeInHierarchy())
+            game.tap("UICanvas/LoginBonus/OK");
     }
 
     // Reloads the battle scene (records come back from the files).

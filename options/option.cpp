@@ -1,0 +1,128 @@
+#include "options/option.h"
+
+#include "core/GameContext.h"
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "services/MailComposer.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+
+void option::start() {
+    if (!main || !main->data) return;
+    const UserData& d = *main->data;
+    // Turning a switch here runs its handler as a tap would, but without the tap's click:
+    // a player who muted the music would otherwise hear a click at every start.
+    syncing_ = true;
+    if (!d.PlaySe && tgl_se) tgl_se->setIsOn(false);
+    if (!d.PlayBgm && tgl_bgm) tgl_bgm->setIsOn(false);
+    if (!d.DigitTypeJpn && tgl_en) tgl_en->setIsOn(true);
+    if (tgl_AutoNextStage) tgl_AutoNextStage->setIsOnWithoutNotify(d.AutoNextStage);
+    syncing_ = false;
+}
+
+void option::click() {
+    if (!syncing_) AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+}
+
+// On disk before the handler returns, so closing (or killing) the app right after keeps it.
+void option::save() {
+    if (!main || !main->data) return;
+    main->data->SaveUserData();
+    if (main->context && main->context->store) main->context->store->flush();
+}
+
+void option::OpenOption() {
+    click();
+    // The bar's own switch may have changed automatic advance since the last visit.
+    if (tgl_AutoNextStage && main && main->data)
+        tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    node().localPosition = {0, 0, 0};
+}
+
+void option::CloseOption() {
+    cancelInvokes();
+    click();
+    node().localPosition = {3000, 0, 0};
+}
+
+void option::ChangePlayBGM() {
+    click();
+    if (!main || !main->data) return;
+    if (tgl_bgm && tgl_bgm->isOn()) {
+        main->data->PlayBgm = true;
+        main->PlayStageMusicForCurrentStage();
+    } else {
+        if (auto* a = AudioManager::Instance(engine())) a->StopBGM();
+        main->data->PlayBgm = false;
+    }
+    save();
+}
+
+void option::ChangePlaySE() {
+    if (!main || !main->data) return;
+    if (tgl_se && tgl_se->isOn()) {
+        click();  // heard only when effects were already on
+        main->data->PlaySe = true;
+    } else {
+        main->data->PlaySe = false;
+    }
+    save();
+}
+
+void option::ChangeDigit(int arg) {
+    click();
+    if (!main || !main->data) return;
+    main->data->DigitTypeJpn = arg == 0;
+    save();
+}
+
+void option::ChangeAutoNextStage() {
+    click();
+    if (!main || !main->data || !tgl_AutoNextStage) return;
+    main->data->AutoNextStage = tgl_AutoNextStage->isOn();
+    if (main->tgl_AutoNextStage) main->tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    save();
+}
+
+void option::openSetting(const char* key) {
+    std::string url = engine().settings().get(key);
+    if (url.empty() || !engine().system().openURL(url)) engine().log().line(std::string("could not open ") + key);
+}
+
+void option::ViewHelp() {
+    click();
+    openSetting("helpUrl");
+}
+
+void option::ViewPolicy() {
+    click();
+    openSetting("privacyPolicyUrl");
+}
+
+void option::goReview() {
+    click();
+    openSetting("storeUrl");
+}
+
+void option::sendMail() {
+    click();
+    MailtoComposer mail(engine().system());
+    if (!mail.send(engine().settings().get("supportMail"), "ホルネアバグ報告", ""))
+        engine().log().line("could not open the mail composer");
+}
+
+void option::HardResetAlert() {
+    click();
+    if (HardReset) HardReset->localPosition = {0, 0, 0};
+}
+
+void option::CloseHardResetAlert() {
+    click();
+    if (HardReset) HardReset->localPosition = {3000, 0, 0};
+}
+
+void option::ConfirmHardReset() {
+    click();
+    if (main) main->HardReset();
+}

@@ -1,0 +1,47 @@
+#include "rewards/ReturnBonus.h"
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "rewards/RewardPopup.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+
+namespace {
+// Forgets the pop-up on the hub when it goes, so the hub never points at a freed node.
+class ForgetOnDestroy : public Component {
+public:
+    GameMain* main = nullptr;
+    void onDestroy() override {
+        if (main && main->returnBonus == &node()) main->returnBonus = nullptr;
+    }
+};
+}  // namespace
+
+BigInteger WelcomeBack::amountFor(const BigInteger& monsterGold, std::int64_t seconds) {
+    if (seconds < 600) return 0;
+    auto n = static_cast<std::int64_t>(seconds / 600);
+    return monsterGold * BigInteger(n) * BigInteger(6) / BigInteger(10);
+}
+
+void WelcomeBack::ReturnBonus() {
+    if (!main || !main->data) return;
+    UserData& data = *main->data;
+    std::int64_t s = engine().clock().now() - data.LastLoginDate;
+    if (s >= 600) {
+        BigInteger amount = amountFor(main->getMonsterGold(data.stage), s);
+        data.gold += amount;
+        data.totalGold += amount;
+        AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
+        if (Node* ui = engine().find("UICanvas")) {
+            Node* popup = ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus,
+                                          "おかえりボーナス！",
+                                          "+" + main->getDigit(amount, 0) + "G", "", 2.0f);
+            if (popup) {
+                popup->setAsLastSibling();
+                popup->addComponent<ForgetOnDestroy>()->main = main;
+                main->returnBonus = popup;
+            }
+        }
+    }
+    data.SaveUserData();
+}

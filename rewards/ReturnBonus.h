@@ -1,0 +1,17 @@
+// The return bonus: 60 % of the stage monster's gold for every full ten minutes away, shown in
+// the bonus pop-up "おかえりボーナス！". The battle's start-up calls it through Greeting.
+#pragma once
+
+#include "core/Greeting.h"
+#include "platform/BigInteger.h"
+#include "platform/Component.h"
+
+class GameMain;
+
+class WelcomeBack : public Component, public Greeting {
+public:
+    GameMain* main = nullptr;
+    void ReturnBonus() override;
+    // Gold for s seconds away at a stage whose monster pays monsterGold; 0 below ten minutes.
+    static BigInteger amountFor(const BigInteger& monsterGold, std::int64_t seconds);
+};
