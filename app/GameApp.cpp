@@ -6,15 +6,15 @@
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
 #include "platform/Engine.h"
+#include "rewards/GreetingBuilders.h"
 #include "rewards/RewardPopup.h"
 #include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
-#include "rewards/GreetingBuilders.h"
-#include "services/DesktopAdService.h"
-#include "services/SandboxStore.h"
 #include "services/AudioManager.h"
+#include "services/DesktopAdService.h"
 #include "services/FadeManager.h"
+#include "services/SandboxStore.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/GameContext.h"
-#include "core/ItemDropOffer.h"
 #include "core/Greeting.h"
+#include "core/ItemDropOffer.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
 #include "core/StoryPlayer.h"

@@ -83,7 +83,7 @@ public:
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
-    Greeting* greeting = nullptr;    // the return bonus; set by the scene builder
+    Greeting* greeting = nullptr;  // the return bonus; set by the scene builder
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);

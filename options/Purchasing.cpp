@@ -4,9 +4,9 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "services/StoreService.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "services/StoreService.h"
 
 bool ledgerHas(const std::string& ledger, const std::string& transactionId) {
     if (transactionId.empty()) return false;

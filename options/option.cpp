@@ -4,9 +4,9 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "services/MailComposer.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "services/MailComposer.h"
 
 void option::start() {
     if (!main || !main->data) return;
@@ -81,13 +81,15 @@ void option::ChangeAutoNextStage() {
     click();
     if (!main || !main->data || !tgl_AutoNextStage) return;
     main->data->AutoNextStage = tgl_AutoNextStage->isOn();
-    if (main->tgl_AutoNextStage) main->tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    if (main->tgl_AutoNextStage)
+        main->tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
     save();
 }
 
 void option::openSetting(const char* key) {
     std::string url = engine().settings().get(key);
-    if (url.empty() || !engine().system().openURL(url)) engine().log().line(std::string("could not open ") + key);
+    if (url.empty() || !engine().system().openURL(url))
+        engine().log().line(std::string("could not open ") + key);
 }
 
 void option::ViewHelp() {

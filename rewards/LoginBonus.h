@@ -16,9 +16,9 @@ class Text;
 class LoginBonus : public Component {
 public:
     GameMain* main = nullptr;
-    std::array<Node*, 7> TotalLogins{};     // each with a child "check", the stamp
+    std::array<Node*, 7> TotalLogins{};  // each with a child "check", the stamp
     std::array<Node*, 7> ContinueLogins{};
-    Text* rewardText = nullptr;             // "BP +n" of the day, when the layout has one
+    Text* rewardText = nullptr;  // "BP +n" of the day, when the layout has one
     DateTime today;
     DateTime lastlogin;
     static constexpr std::array<int, 7> BPtotal{1, 2, 3, 4, 5, 8, 15};

@@ -33,9 +33,9 @@ void WelcomeBack::ReturnBonus() {
         data.totalGold += amount;
         AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
         if (Node* ui = engine().find("UICanvas")) {
-            Node* popup = ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus,
-                                          "おかえりボーナス！",
-                                          "+" + main->getDigit(amount, 0) + "G", "", 2.0f);
+            Node* popup =
+                ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus, "おかえりボーナス！",
+                                "+" + main->getDigit(amount, 0) + "G", "", 2.0f);
             if (popup) {
                 popup->setAsLastSibling();
                 popup->addComponent<ForgetOnDestroy>()->main = main;

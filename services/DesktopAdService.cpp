@@ -97,7 +97,9 @@ void DesktopAdService::update(float dt) {
     if (!overlay_ || ended_) return;
     elapsed_ += dt;
     float left = std::max(0.0f, videoSeconds - elapsed_);
-    if (countdown_) countdown_->text = "報酬まで あと " + std::to_string(static_cast<int>(std::ceil(left))) + " 秒";
+    if (countdown_)
+        countdown_->text =
+            "報酬まで あと " + std::to_string(static_cast<int>(std::ceil(left))) + " 秒";
     if (progress_) progress_->setValue(elapsed_);
     if (elapsed_ >= videoSeconds) finishVideo();
 }

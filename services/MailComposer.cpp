@@ -25,8 +25,7 @@ std::string percentEncodeMail(std::string_view text) {
     return out;
 }
 
-std::string buildMailto(std::string_view address, std::string_view subject,
-                        std::string_view body) {
+std::string buildMailto(std::string_view address, std::string_view subject, std::string_view body) {
     if (address.empty()) return {};
     for (char c : address) {
         bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

@@ -31,5 +31,4 @@ private:
 std::string percentEncodeMail(std::string_view text);
 // "mailto:" + address + "?subject=…&body=…"; an address with anything but the characters of
 // a plain address (letters, digits, "@", ".", "-", "_", "+") gives "".
-std::string buildMailto(std::string_view address, std::string_view subject,
-                        std::string_view body);
+std::string buildMailto(std::string_view address, std::string_view subject, std::string_view body);

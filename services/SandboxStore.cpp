@@ -1,7 +1,6 @@
 #include "services/SandboxStore.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/Engine.h"
@@ -59,7 +58,8 @@ void SandboxStore::load() {
     for (const auto& p : j["pending"])
         if (p.is_object() && p.contains("transaction") && p["transaction"].is_string() &&
             p.contains("product") && p["product"].is_string())
-            pending_.push_back({p["transaction"].get<std::string>(), p["product"].get<std::string>()});
+            pending_.push_back(
+                {p["transaction"].get<std::string>(), p["product"].get<std::string>()});
 }
 
 // Written whole, synced and renamed over, so a kill leaves either the old or the new list.

@@ -38,6 +38,6 @@ private:
     std::vector<StoreTransaction> pending_;
     Listener listener_;
     Node* dialog_ = nullptr;
-    std::string asking_;       // product of the open dialog
+    std::string asking_;          // product of the open dialog
     std::uint64_t sequence_ = 0;  // last transaction number; kept in the file
 };

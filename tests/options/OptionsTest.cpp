@@ -1,11 +1,10 @@
 // The options screen as a player uses it: switches that survive a restart, pages and mail
 // through the URL opener, and the hard reset that leaves a new game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
-
-#include <unistd.h>
 
 #include "../scene/SceneFixture.h"
 #include "services/AudioManager.h"

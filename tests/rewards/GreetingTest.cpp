@@ -17,14 +17,14 @@ struct Visit {
     std::optional<DateTime> last;  // nullopt: never logged in
     int cont, total;
     const char* now;
-    int bp;                 // paid by the login bonus
-    bool panel;             // the panel opened
+    int bp;      // paid by the login bonus
+    bool panel;  // the panel opened
     int contAfter, totalAfter;
 };
 
 // A battle started at `now` on a record last seen at `last`, without story or tutorial.
-std::unique_ptr<SceneGame> visit(std::optional<DateTime> last, int cont, int total,
-                                 const char* now, int stage = 1) {
+std::unique_ptr<SceneGame> visit(std::optional<DateTime> last, int cont, int total, const char* now,
+                                 int stage = 1) {
     HeadlessGame::Config c;
     c.clockStart = at(now);
     return std::make_unique<SceneGame>(
@@ -60,7 +60,8 @@ TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
     const Visit cases[] = {
         {"first start", std::nullopt, 0, 0, "2026-03-01 12:00:00", 2, true, 1, 1},
         {"same day", at("2026-03-01 08:00:00"), 3, 4, "2026-03-01 22:00:00", 0, false, 3, 4},
-        {"23:50 to 00:10", at("2026-03-01 23:50:00"), 2, 2, "2026-03-02 00:10:00", 3 + 3, true, 3, 3},
+        {"23:50 to 00:10", at("2026-03-01 23:50:00"), 2, 2, "2026-03-02 00:10:00", 3 + 3, true, 3,
+         3},
         {"seventh day", at("2026-03-01 20:00:00"), 6, 2, "2026-03-02 09:00:00", 18 + 3, true, 0, 3},
         {"missed a day", at("2026-03-01 20:00:00"), 4, 5, "2026-03-03 09:00:00", 1 + 8, true, 1, 6},
         {"clock set back", at("2026-03-05 10:00:00"), 2, 2, "2026-03-01 10:00:00", 0, false, 2, 2},

@@ -6,10 +6,17 @@
 
 TEST(MailComposer, PercentEncodesEveryAwkwardCharacterAsUtf8) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a b", "a%20b"},   {"&", "%26"},          {"?", "%3F"},
-        {"#", "%23"},       {"%", "%25"},          {"+", "%2B"},
-        {"=", "%3D"},       {"1\n2", "1%0D%0A2"},  {"1\r\n2", "1%0D%0A2"},
-        {"バグ", "%E3%83%90%E3%82%B0"},             {"A-z_0.9~", "A-z_0.9~"},
+        {"a b", "a%20b"},
+        {"&", "%26"},
+        {"?", "%3F"},
+        {"#", "%23"},
+        {"%", "%25"},
+        {"+", "%2B"},
+        {"=", "%3D"},
+        {"1\n2", "1%0D%0A2"},
+        {"1\r\n2", "1%0D%0A2"},
+        {"バグ", "%E3%83%90%E3%82%B0"},
+        {"A-z_0.9~", "A-z_0.9~"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(percentEncodeMail(in), out) << in;
 }
@@ -25,7 +32,8 @@ TEST(MailComposer, OpensOneMailtoLinkThroughTheUrlOpener) {
     MailtoComposer mail(sys);
     EXPECT_TRUE(mail.send("support@example.com", "件名", "1 & 2"));
     ASSERT_EQ(sys.openedUrls.size(), 1u);
-    EXPECT_EQ(sys.openedUrls[0], "mailto:support@example.com?subject=%E4%BB%B6%E5%90%8D&body=1%20%26%202");
+    EXPECT_EQ(sys.openedUrls[0],
+              "mailto:support@example.com?subject=%E4%BB%B6%E5%90%8D&body=1%20%26%202");
     EXPECT_FALSE(mail.send("x@y.z?cc=evil@z.z", "s", "b"));
     EXPECT_EQ(sys.openedUrls.size(), 1u);
 }
