@@ -4,9 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 
-void test::start() {
-    if (Node* c = engine().find("Canvas")) main = c->getComponent<GameMain>();
-}
+void test::start() { main = GameMain::find(engine()); }
 
 std::string test::code(int i) {
     if (i < 26) return std::string(1, static_cast<char>('a' + i));

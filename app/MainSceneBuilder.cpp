@@ -172,8 +172,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
 }
 
 std::string mainSceneSummary(Engine& e) {
-    Node* canvas = e.find("Canvas");
-    auto* main = canvas ? canvas->getComponent<GameMain>() : nullptr;
+    GameMain* main = GameMain::find(e);
     if (!main || !main->data) return "scene " + e.activeSceneName();
     const UserData& d = *main->data;
     std::string lv;

@@ -2,11 +2,11 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Wiring.h"
-#include "core/DiceAnimation.h"
 #include "core/GameContext.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "story/title.h"
+#include "ui/DiceAnimation.h"
 
 void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
     Node* canvas = root.addChild(layout::load(e, "layouts/title.json"));

@@ -93,7 +93,7 @@ void BM_LateGameFrame(benchmark::State& state) {
     state.counters["p90_us"] = us[us.size() * 9 / 10];
     state.counters["max_us"] = us.back();
     state.counters["draws"] = b.game.renderer().drawCount();
-    const UserData& u = *b.game.engine().find("Canvas")->getComponent<GameMain>()->data;
+    const UserData& u = *GameMain::find(b.game.engine())->data;
     state.counters["stage"] = u.stage;
     state.counters["gold_digits"] = static_cast<double>(u.gold.toString().size());
 }

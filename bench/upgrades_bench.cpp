@@ -28,7 +28,7 @@ struct OpenDicePanel {
         o.headless = true;
         handle = setupGame(game.engine(), o);
         game.loadScene("MainGame").stepFrames(2);
-        main = game.engine().find("Canvas")->getComponent<GameMain>();
+        main = GameMain::find(game.engine());
         Node* panel = game.node("Canvas/DicePanel");
         master = panel->getComponent<DiceControllerMaster>();
         selector = panel->findPath("Selector")->getComponent<multibutton>();

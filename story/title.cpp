@@ -38,11 +38,10 @@ void title::PressStartButton() {
 void title::Reservation() {
     if (res != 0) return;
     Reserve += 1;
-    auto* a = AudioManager::Instance(engine());
-    if (a) a->PlaySE(AUDIO::SE_BUTTON, 0);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     if (Reserve >= 10) {
         res = 1;
-        if (a) a->PlaySE(AUDIO::SE_LVUP, 0);
+        AudioManager::Play(engine(), AUDIO::SE_LVUP);
         data->bp += 20;
         engine().prefs().setInt("Reserve", 1);
         data->SaveUserData();

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "ui/Pulse.h"
 
 void tutorial::start() {
     main = GameMain::find(engine());
@@ -40,11 +41,7 @@ void tutorial::btnClose() {
 
 void tutorial::ArrowAnimation(Node* g) {
     if (!g) return;
-    auto& tw = engine().tweens();
-    Sequence s = tw.sequence(g);
-    s.append(tw.scale(g, 1.4f, 1.0f));
-    s.append(tw.scale(g, 1.0f, 1.0f));
-    s.loops(-1);
+    startPulse(engine(), *g, 1.4f, 1.0f, Ease::Default, Ease::Default);
 }
 
 void tutorial_arrow::start() {

@@ -14,15 +14,12 @@ constexpr float kSlideSeconds = 0.5f;
 }
 
 void ComboUpgrade::start() {
-    if (!main)
-        if (Node* canvas = engine().find("Canvas")) main = canvas->getComponent<GameMain>();
+    if (!main) main = GameMain::find(engine());
     slideHighlight(MultiButton);
     for (int id = 0; id < static_cast<int>(controller.size()); ++id) ViewInfo(id);
 }
 
-void ComboUpgrade::playSE(const char* name) {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(name);
-}
+void ComboUpgrade::playSE(const char* name) { AudioManager::Play(engine(), name); }
 
 void ComboUpgrade::slideHighlight(int id) {
     if (!btn) return;

@@ -8,6 +8,7 @@
 #include "platform/Widgets.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "ui/Pulse.h"
 #include "upgrades/DiceControllerMaster.h"
 
 namespace {
@@ -49,8 +50,7 @@ std::string DiceController::ToAscii(std::int64_t i) {
 }
 
 void DiceController::start() {
-    if (!main)
-        if (Node* canvas = engine().find("Canvas")) main = canvas->getComponent<GameMain>();
+    if (!main) main = GameMain::find(engine());
     SetView();
     isAnim = false;
     seq = Sequence();
@@ -67,11 +67,7 @@ void DiceController::update(float) {
 }
 
 void DiceController::startPulse() {
-    TweenManager& tw = engine().tweens();
-    seq = tw.sequence(&node());
-    seq.append(tw.scale(&node(), kPulseScale, kPulseHalf).ease(Ease::OutCirc));
-    seq.append(tw.scale(&node(), 1.0f, kPulseHalf).ease(Ease::InCirc));
-    seq.loops(-1);
+    seq = ::startPulse(engine(), node(), kPulseScale, kPulseHalf);
     // Stopped from outside (closing a tutorial stops every tween): the row comes to rest, so
     // the pulse starts again instead of staying half grown.
     seq.onKill([this] {
@@ -164,9 +160,7 @@ void DiceController::SetView() {
 
 void DiceController::saveDice() { main->dice->SaveDiceData(*main->dice); }
 
-void DiceController::playSE(const char* name) {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(name);
-}
+void DiceController::playSE(const char* name) { AudioManager::Play(engine(), name); }
 
 void DiceController::unlockNextDie(std::int64_t lv) {
     const int next = DiceID + 1;

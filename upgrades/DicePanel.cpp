@@ -9,7 +9,7 @@ void DicePanel::Show() { slideTo(shownPosition); }
 void DicePanel::Close() { slideTo(parkedPosition); }
 
 void DicePanel::slideTo(Vec3 to) {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     slide_.kill();
     slide_ = engine().tweens().move(&node(), to, slideSeconds).ease(Ease::OutCirc);
 }

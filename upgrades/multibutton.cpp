@@ -15,8 +15,7 @@ constexpr float kSlideSeconds = 0.5f;
 }
 
 void multibutton::start() {
-    if (!gamemain)
-        if (Node* canvas = engine().find("Canvas")) gamemain = canvas->getComponent<GameMain>();
+    if (!gamemain) gamemain = GameMain::find(engine());
     if (!gamemain || !gamemain->data) return;
     // The highlight starts under the hub's own start value; the saved step then slides it.
     if (btn) {
@@ -29,7 +28,7 @@ void multibutton::start() {
 }
 
 void multibutton::MultiButtonMove(int id) {
-    if (auto* a = AudioManager::Instance(engine())) a->PlaySE(AUDIO::SE_BUTTON);
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     if (!gamemain || !gamemain->data) return;
     const int last = static_cast<int>(gamemain->UpgradeMulti.size()) - 1;
     id = std::clamp(id, 0, last);

@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "platform/Engine.h"
+#include "ui/Pulse.h"
 #include "upgrades/itemDrop.h"
 
 void swordAnima::start() {
@@ -23,11 +24,7 @@ void swordAnima::update(float) {
     if (main->data->ChestNum >= 1) {
         if (!isAnim) {
             isAnim = true;
-            auto& tw = engine().tweens();
-            seq = tw.sequence(&node());
-            seq.append(tw.scale(&node(), 1.2f, 0.8f).ease(Ease::InOutCirc));
-            seq.append(tw.scale(&node(), 1.0f, 0.8f).ease(Ease::InOutCirc));
-            seq.loops(-1);
+            seq = startPulse(engine(), node(), 1.2f, 0.8f, Ease::InOutCirc, Ease::InOutCirc);
         }
     } else if (isAnim) {
         stopPulse();

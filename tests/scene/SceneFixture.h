@@ -55,7 +55,7 @@ public:
         return *this;
     }
 
-    GameMain& main() { return *game.engine().find("Canvas")->getComponent<GameMain>(); }
+    GameMain& main() { return *GameMain::find(game.engine()); }
     Monster& monster() { return *main().mon_object; }
     UserData& data() { return *main().data; }
     int sounds(const std::string& name) { return game.audio().playCount(name); }

@@ -29,7 +29,7 @@ protected:
         o.headless = true;
         handle = setupGame(game.engine(), o);
         game.loadScene("MainGame").stepFrames(2);
-        main = game.engine().find("Canvas")->getComponent<GameMain>();
+        main = GameMain::find(game.engine());
         ASSERT_NE(main, nullptr);
         ASSERT_NE(game.node("Canvas/DicePanel"), nullptr);
         ASSERT_NE(game.node("Canvas/ComboPanel"), nullptr);
@@ -43,7 +43,7 @@ protected:
     // Reloads the battle scene (records come back from the files).
     void reload() {
         game.loadScene("MainGame").stepFrames(2);
-        main = game.engine().find("Canvas")->getComponent<GameMain>();
+        main = GameMain::find(game.engine());
     }
 
     DiceController& row(int die) {

@@ -1,0 +1,6 @@
+#include "ui/DiceAnimation.h"
+
+#include "platform/Engine.h"
+#include "ui/Pulse.h"
+
+void DiceAnimation::start() { startPulse(engine(), node()); }
