@@ -2,6 +2,7 @@
 
 #include "core/GameContext.h"
 #include "core/GameMain.h"
+#include "core/MeterFormulas.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -12,27 +13,14 @@
 // ---------------------------------------------------------------- dimension
 
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
-    main->data->thisGameGold += gold;
-    if (main->data->thisGameGold >= main->dim_base) {
-        int n = static_cast<int>(gold.decimalLength());
-        BigInteger x = gold / BigInteger::Pow(10, n - 1);
-        x = x / 3;
-        if (x <= BigInteger(0)) x = 1;
-        main->data->dim_val += x;
-    } else {
-        BigInteger per = main->dim_base / 100;
-        main->data->dim_val = per.isZero() ? BigInteger(0) : main->data->thisGameGold / per;
-    }
-    float shown = main->data->dim_val.toFloat();
-    if (main->DimengeonSlider) {
-        main->DimengeonSlider->setValue(shown);
-        shown = main->DimengeonSlider->value();
-    } else {
-        shown = std::min(shown, 100.0f);
-    }
+    UserData& d = *main->data;
+    DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, main->dim_base);
+    d.thisGameGold = std::move(p.thisGameGold);
+    d.dim_val = std::move(p.dimVal);
+    if (main->DimengeonSlider) main->DimengeonSlider->setValue(d.dim_val.toFloat());
     if (main->NextDimengeonText)
         main->NextDimengeonText->text = main->getDigit(main->data->dim_val, 0) + "%";
-    if (shown >= 100.0f) {
+    if (dimensionFull(d.dim_val)) {
         if (main->data->showTutorial3 == 0) {
             engine().instantiate("Prefab/TutorialCanvas3");
             main->data->showTutorial3 = 1;
@@ -51,10 +39,9 @@ void DimensionReset::ShowDimengeonResetAlert() {
     if (Node* gain =
             main->DimengeonResetAlert ? main->DimengeonResetAlert->findPath("Panel/Gain") : nullptr)
         if (auto* t = gain->getComponent<Text>()) {
-            BigInteger over = main->data->dim_val - BigInteger(100);
-            if (over < BigInteger(0)) over = 0;
-            t->text = "次元ボーナス " + main->getDigit(main->data->dim_xp, 0) + "% から " +
-                      main->getDigit(main->data->dim_xp + over, 0) + "% へ";
+            const UserData& d = *main->data;
+            t->text = "次元ボーナス " + main->getDigit(d.dim_xp, 0) + "% から " +
+                      main->getDigit(dimensionBonusAfterMove(d.dim_xp, d.dim_val), 0) + "% へ";
         }
     if (main->DimengeonResetAlert) main->DimengeonResetAlert->localPosition = {0, 0, 0};
 }
@@ -65,7 +52,7 @@ void DimensionReset::CloseDimengeonResetAlert() {
 }
 
 void DimensionReset::DimengeonReset() {
-    if (main->data->dim_val < BigInteger(100)) {
+    if (!dimensionFull(main->data->dim_val)) {
         if (main->NextDimengeonButton) main->NextDimengeonButton->setActive(false);
         return;
     }
@@ -73,16 +60,7 @@ void DimensionReset::DimengeonReset() {
     main->DiceBounceTweener.clear();
     engine().tweens().killAll(false);
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    main->data->gold = 0;
-    main->data->stage = 1;
-    main->data->dim_xp = main->data->dim_xp + (main->data->dim_val - BigInteger(100));
-    main->data->dim_val = 0;
-    main->data->ChestMeter = 0;
-    main->data->ChestNum = 0;
-    main->data->ChestLv = 1;
-    main->data->thisGameGold = 0;
-    main->data->HandLv = {1, 1, 1, 1, 1, 1, 1, 1};
-    main->data->dimengeon += 1;
+    applyDimensionMove(*main->data);
     main->data->SaveUserData();
     main->dice->CreateDiceData(*main->dice);
     main->equip->DimengeonReset();

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/GameMain.h"
+#include "core/MeterFormulas.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "services/Audio.h"
@@ -18,25 +20,18 @@ void TreasureChest::ChestMeter() {
     }
     main->isStarPlay = true;
     int old = main->data->ChestMeter;
-    main->data->ChestMeter += 100;
+    main->data->ChestMeter += kChestStep;
     TweenChestSlider(old, main->data->ChestMeter);
 }
 
 float TreasureChest::getChestMeter() {
-    int L = main->data->ChestLv;
-    float req = 100.0f;
-    if (L > 1) {
-        BigInteger q =
-            BigInteger::Pow(BigInteger(3 * L + 104), L - 1) / BigInteger::Pow(100, L - 2);
-        req = q.toFloat();
-        for (int i = 0; i <= 4; ++i)
-            if (main->achievmentData->held(i) && main->achievment_master &&
-                i < static_cast<int>(main->achievment_master->achievments.size()))
-                req *= (1.0f -
-                        static_cast<float>(main->achievment_master->achievments[i].arg) * 0.01f);
-        if (main->data->BPShopLv[7] >= 1)
-            req *= std::pow(0.95f, static_cast<float>(main->data->BPShopLv[7]));
-    }
+    // The discounts of the first five achievements the player holds, in order.
+    std::vector<int> discounts;
+    const Achievment_Master* master = main->achievment_master;
+    if (main->data->ChestLv > 1 && main->achievmentData && master)
+        for (int i = 0; i <= 4 && i < static_cast<int>(master->achievments.size()); ++i)
+            if (main->achievmentData->held(i)) discounts.push_back(master->achievments[i].arg);
+    float req = chestRequirement(main->data->ChestLv, discounts, main->data->BPShopLv[7]);
     if (main->ChestSlider) main->ChestSlider->setMaxValue(req);
     chestRequirement_ = req;
     return req;
@@ -56,16 +51,18 @@ void TreasureChest::TweenChestSlider(int start, int end) {
 
 void TreasureChest::CompleteChestSlider() {
     float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
-    if (max <= static_cast<float>(main->data->ChestMeter)) GetChest();
+    if (chestFull(main->data->ChestMeter, max)) GetChest();
     main->data->SaveUserData();
 }
 
 void TreasureChest::GetChest() {
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
     float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
-    main->data->ChestMeter -= static_cast<int>(max);
-    main->data->ChestNum += 1;
-    main->data->ChestLv += 1;
+    UserData& d = *main->data;
+    ChestProgress p = chestLevelUp({d.ChestMeter, d.ChestNum, d.ChestLv}, max);
+    d.ChestMeter = p.meter;
+    d.ChestNum = p.num;
+    d.ChestLv = p.lv;
     getChestMeter();
     TweenChestSlider(0, main->data->ChestMeter);
     if (main->chestNum) main->chestNum->text = "x " + std::to_string(main->data->ChestNum);
