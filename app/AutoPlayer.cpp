@@ -24,21 +24,6 @@ double log10Big(const BigInteger& x) {
     return std::log10(std::stod(s.substr(0, keep))) + static_cast<double>(s.size() - keep);
 }
 
-// Strength factor of a die at a level (the rule the dice rows draw).
-double strength(int die, std::int64_t lv) {
-    static constexpr int kPlus[] = {1, 2, 4, 8, 16};
-    if (lv <= 0) return 0;
-    if (die <= 4) {
-        std::int64_t q = lv / 100, r = lv % 100;
-        if (q < 1) return static_cast<double>(kPlus[die] * lv);
-        return kPlus[die] * std::pow(10.0, static_cast<double>(q)) *
-               static_cast<double>(10 * q + r);
-    }
-    std::int64_t t = lv / 10;
-    if (t < 1) return die == 5 ? 1 : 2.0 * (die - 5);
-    return die == 5 ? 10.0 * t : 20.0 * t * (die - 5);
-}
-
 // Chance of each hand among n unlocked face dice (pairs counted as the judge counts them).
 const std::array<double, 8>& handOdds(int n) {
     static std::array<std::array<double, 8>, 6> table{};
@@ -71,6 +56,11 @@ const std::array<double, 8>& handOdds(int n) {
         done[n] = true;
     }
     return table[n];
+}
+
+// Strength factor of a die at a level, by the game's own rule, for weighing upgrades.
+double strength(const GameMain& main, int die, std::int64_t lv) {
+    return lv <= 0 ? 0 : main.strengthAt(die, lv).toDouble();
 }
 
 struct Candidate {
@@ -212,7 +202,7 @@ void AutoPlayer::spendGold() {
         int faces = 0;
         for (int i = 0; i < 5 && i < static_cast<int>(dice.dices.size()); ++i) {
             if (!dice.dices[i].enable) continue;
-            face += 3.5 * strength(i, dice.dices[i].lv);
+            face += 3.5 * strength(*main_, i, dice.dices[i].lv);
             ++faces;
         }
         const auto& odds = handOdds(faces);
@@ -232,7 +222,8 @@ void AutoPlayer::spendGold() {
             std::int64_t lv = dice.dices[i].lv;
             if (i <= 4) {
                 Candidate c{0, main_->getDicePrise(i, static_cast<int>(lv)), 1, i, 1};
-                consider(c, 3.5 * (strength(i, lv + 1) - strength(i, lv)) / std::max(face, 1.0));
+                consider(c, 3.5 * (strength(*main_, i, lv + 1) - strength(*main_, i, lv)) /
+                                std::max(face, 1.0));
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
@@ -241,7 +232,7 @@ void AutoPlayer::spendGold() {
                     sum += main_->getDicePrise(i, static_cast<int>(l));
                 auto value = [&](std::int64_t l) {
                     int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
-                    return (1 + top) / 2.0 * strength(i, l);
+                    return (1 + top) / 2.0 * strength(*main_, i, l);
                 };
                 Candidate c{0, sum, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);

@@ -42,7 +42,13 @@ int BattleFormulas::bpShopLv(int item) const {
 
 BigInteger BattleFormulas::getMulti(int diceID) {
     if (!inRange(diceID, Dice_Multi.size())) return 0;
-    const std::int64_t L = diceLevel(diceID);
+    BigInteger factor = strengthAt(diceID, diceLevel(diceID));
+    Dice_Multi[static_cast<std::size_t>(diceID)] = factor;
+    return factor;
+}
+
+BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t L) const {
+    if (!inRange(diceID, Dice_Multi.size())) return 0;
     BigInteger factor;
     if (diceID < kFaceDice) {
         const BigInteger P = DiceMultiNumPlus[static_cast<std::size_t>(diceID)];
@@ -66,7 +72,6 @@ BigInteger BattleFormulas::getMulti(int diceID) {
             factor = BigInteger(20) * T * BigInteger(diceID - 5);
         }
     }
-    Dice_Multi[static_cast<std::size_t>(diceID)] = factor;
     return factor;
 }
 

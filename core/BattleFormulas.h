@@ -48,6 +48,8 @@ public:
 
     // Strength factor of a die from its level; also stored in Dice_Multi[diceID].
     BigInteger getMulti(int diceID);
+    // Strength factor die diceID would have at level lv (what getMulti draws for its level).
+    BigInteger strengthAt(int diceID, std::int64_t lv) const;
     // Damage of face die i (0-4) showing face dmg.
     BigInteger getDamage(const BigInteger& dmg, int i) const;
     // Factor of multiplier die i (5-7) showing value dmg.
