@@ -1,4 +1,5 @@
 // Debug aids kept in the scene but called by no game operation: letter codes and a gold boost.
+// The component is called `test`, the game's own name for it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 
-#include "app/GameServices.h"
+#include "app/GameContextKeeper.h"
 #include "app/MainSceneBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
@@ -72,8 +72,8 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     // defaults now, as the battle scene would on its first visit.
     ensureSaveFiles(*ctx);
 
-    auto services = std::make_unique<Node>("GameServices");
-    services->addComponent<GameServices>()->context = ctx.get();
+    auto services = std::make_unique<Node>("GameContextKeeper");
+    services->addComponent<GameContextKeeper>()->context = ctx.get();
     e.dontDestroyOnLoad(e.add(std::move(services)));
     // The outside services live as long as the app: the desktop's own advert and store.
     auto adNode = std::make_unique<Node>(AdService::kNodeName);
@@ -112,4 +112,4 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     return h;
 }
 
-GameContext* gameContext(Engine& engine) { return GameServices::find(engine); }
+GameContext* gameContext(Engine& engine) { return GameContextKeeper::find(engine); }

@@ -1,6 +1,6 @@
-// The game's set-up for the runner and the tests: loads settings and master data, opens the
-// save store, registers the scenes "title" and "MainGame" and every template, and starts
-// on "title".
+// GameApp, the game's set-up for the runner and the tests (the one place that makes the
+// GameContext): loads settings and master data, opens the save store, registers the scenes
+// "title" and "MainGame" and every template, and starts on "title".
 #pragma once
 
 #include <memory>

@@ -259,7 +259,7 @@ BigInteger BattleFormulas::applyGoldRush(const BigInteger& gold) const {
 
 // ---- roll timing and judgement ----
 
-float BattleFormulas::rollWeight() const {
+float BattleFormulas::computeRollWeight() const {
     float w = DefaultWeight;
     for (int n = 37; n <= 43; ++n) {
         if (const AchievmentMaster* a = heldAchievment(n))

@@ -73,8 +73,9 @@ public:
     // The running gold rush applied to a kill reward.
     BigInteger applyGoldRush(const BigInteger& gold) const;
 
-    // Interval of the automatic roll in seconds.
-    float rollWeight() const;
+    // Interval of the automatic roll in seconds: the value of RollWeight, which getRollWeight
+    // also shows on the roll slider.
+    float computeRollWeight() const;
     // Length of the dice bounce in seconds.
     float bounceDuration() const;
     // Hand of a roll: entries 0-4 faces (0 when locked), 5-7 multiplier values (1 when locked).

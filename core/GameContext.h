@@ -1,5 +1,6 @@
-// What lives for the whole run beside the engine: the save files and the master data.
-// Made once by the game set-up and handed to the scene builders.
+// GameContext: what lives for the whole run beside the engine, the save store and the master
+// data. Made once by the game set-up (app/GameApp), kept by app/GameContextKeeper, and handed
+// to the scene builders and GameMain.
 #pragma once
 
 #include <memory>

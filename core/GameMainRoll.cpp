@@ -15,7 +15,7 @@ bool unlocked(const DiceData* dice, int i) {
 }  // namespace
 
 float GameMain::getRollWeight() {
-    float w = rollWeight();
+    float w = computeRollWeight();
     if (RollSlider) RollSlider->setMaxValue(w);
     return w;
 }

@@ -46,10 +46,10 @@ TEST(Judge, NullDiceRecordPairsNothing) {
 
 TEST(RollTiming, NothingHeld) {
     FormulaGame g;
-    EXPECT_FLOAT_EQ(g.f.rollWeight(), 4.0f);
+    EXPECT_FLOAT_EQ(g.f.computeRollWeight(), 4.0f);
     EXPECT_FLOAT_EQ(g.f.bounceDuration(), 1.0f);
     BattleFormulas bare;
-    EXPECT_FLOAT_EQ(bare.rollWeight(), 4.0f);
+    EXPECT_FLOAT_EQ(bare.computeRollWeight(), 4.0f);
     EXPECT_FLOAT_EQ(bare.bounceDuration(), 1.0f);
 }
 
@@ -63,7 +63,7 @@ TEST(RollTiming, AchievementsEquipmentAndBpShop) {
     g.own(44, 2);            // x0.8 twice
     g.own(10);               // bounce x0.8
     g.user.BPShopLv[3] = 2;  // x0.95 twice
-    EXPECT_NEAR(g.f.rollWeight(), 4.0 * 0.9 * 0.5 * 0.64 * 0.9025, 1e-5);
+    EXPECT_NEAR(g.f.computeRollWeight(), 4.0 * 0.9 * 0.5 * 0.64 * 0.9025, 1e-5);
 
     g.hold(17, 20);          // bounce x0.8
     g.hold(24, 10);          // x0.9
@@ -71,7 +71,7 @@ TEST(RollTiming, AchievementsEquipmentAndBpShop) {
     EXPECT_NEAR(g.f.bounceDuration(), 0.8 * 0.8 * 0.9 * 0.857375, 1e-5);
     // Held flags without a master entry give nothing.
     g.master.achievments.resize(20);
-    EXPECT_NEAR(g.f.rollWeight(), 4.0 * 0.64 * 0.9025, 1e-5);
+    EXPECT_NEAR(g.f.computeRollWeight(), 4.0 * 0.64 * 0.9025, 1e-5);
 }
 
 }  // namespace
