@@ -39,28 +39,15 @@ void setActive(Component* c, bool on) {
 
 void GameMain::awake() {
     SaveStore* store = context ? context->store.get() : nullptr;
-    ownedData_ = std::make_unique<UserData>(store);
-    data = ownedData_.get();
-    data->LoadUserData();
-
+    int achievCount = context ? static_cast<int>(context->achievments.achievments.size()) : 0;
+    records_.load(store, achievCount);
+    data = records_.user.get();
+    achievmentData = records_.achievments.get();
+    dice = records_.dice.get();
+    equip = records_.equip.get();
+    storyData = records_.story.get();
     if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(data);
 
-    int achievCount = context ? static_cast<int>(context->achievments.achievments.size()) : 0;
-    ownedAchievments_ = std::make_unique<AchievmentData>(store, achievCount);
-    achievmentData = ownedAchievments_.get();
-    achievmentData->LoadAchievment();
-    ownedDice_ = std::make_unique<DiceData>(store);
-    dice = ownedDice_.get();
-    dice->LoadDiceData();
-    // A dice file may hold fewer dice than the game has rows; the missing ones are locked.
-    for (int i = static_cast<int>(dice->dices.size()); i < 8; ++i)
-        dice->dices.push_back(Dice{i, 0, 1, false});
-    ownedEquip_ = std::make_unique<EquipData>(store);
-    equip = ownedEquip_.get();
-    equip->LoadEquips();
-    ownedStory_ = std::make_unique<StoryData>(store);
-    storyData = ownedStory_.get();
-    storyData->LoadStoryRead();
     if (context) {
         monster = &context->monsters;
         achievment_master = &context->achievments;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/BattleFormulas.h"
+#include "core/GameRecords.h"
 #include "core/Hand.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -139,9 +140,5 @@ private:
     bool isLoginBonusActive = false;
     std::map<Node*, Vec3> diceHome_;
     std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
-    std::unique_ptr<UserData> ownedData_;
-    std::unique_ptr<AchievmentData> ownedAchievments_;
-    std::unique_ptr<DiceData> ownedDice_;
-    std::unique_ptr<EquipData> ownedEquip_;
-    std::unique_ptr<StoryData> ownedStory_;
+    GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };
