@@ -1,4 +1,4 @@
-// Registers the overlay screens made at run time (tutorials) as templates.
+// Registers the overlay screens made at run time (story, ending, tutorials) as templates.
 #pragma once
 
 class Engine;

@@ -201,10 +201,9 @@ void GameMain::EventStart(int storyID) {
     Node* ev = engine().instantiate("Prefab/EventCanvas");
     auto* story = ev ? ev->getComponentInChildren<StoryPlayer>() : nullptr;
     if (!story) {
-        // No story screen in this build: the battle must not stay held.
+        // A template without a story screen must not leave the battle held.
         if (ev) ev->destroy();
         isEvent = false;
-        if (storyID == 0 && data->showTutorial == 0) ShowTutorial();
         return;
     }
     story->storyID = storyID;

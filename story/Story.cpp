@@ -1,0 +1,250 @@
+#include "story/Story.h"
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+
+namespace {
+
+// Characters, not bytes: the messages are Japanese UTF-8.
+int utf8Length(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string utf8Prefix(const std::string& s, int chars) {
+    std::size_t i = 0;
+    for (int seen = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && seen++ == chars) break;
+    }
+    return s.substr(0, i);
+}
+
+constexpr float kOpenSeconds = 0.7f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- opening
+
+void Story::StartEvent() {
+    canvasGroup = node().getComponent<CanvasGroup>();
+    main = GameMain::find(engine());
+    if (main) main->isEvent = true;
+    events.clear();
+    if (auto text = engine().resources().loadText("story")) {
+        StoryScript script = loadStoryScript(*text, storyID);
+        events = std::move(script.events);
+        for (const std::string& p : script.problems) engine().log().line(p);
+    } else {
+        engine().log().line("story is missing");
+    }
+    if (bg) bg->color = storyID == 11 ? Color{0, 0, 0, 1} : col_normal;
+    count = 0;
+    EventStart();
+}
+
+void Story::EventStart() {
+    auto begin = [this] {
+        reading_ = true;
+        story_read();
+    };
+    if (!canvasGroup) {
+        begin();
+        return;
+    }
+    open_ = engine().tweens().fade(canvasGroup, 1.0f, kOpenSeconds).onComplete(begin);
+}
+
+// ---------------------------------------------------------------- reading
+
+void Story::showPicture(const std::string& name) {
+    if (!eventChar) return;
+    eventChar->picture = engine().resources().picture("event/" + name);
+    // An unknown name clears the picture rather than leaving a blank rectangle.
+    eventChar->enabled = !eventChar->picture.empty();
+    if (eventChar->enabled) eventChar->setNativeSize();
+}
+
+void Story::story_read() {
+    if (count < 0 || count >= static_cast<int>(events.size())) return;
+    const Event& e = events[count];
+    if (!e.chr_name.empty()) showPicture(e.chr_name);
+    const std::string& type = e.type.empty() ? std::string("talk") : e.type;
+    if (type == "fade_in")
+        Fade_In();
+    else if (type == "fade")
+        Fade();
+    else if (type == "talk") {
+        if (eventmessage) eventmessage->ShowMessage(e.txt);
+    }
+    // Any other type holds here until the skip control.
+}
+
+bool Story::holding() const {
+    if (count < 0 || count >= static_cast<int>(events.size())) return false;
+    const std::string& t = events[count].type;
+    return !t.empty() && t != "talk" && t != "fade_in" && t != "fade";
+}
+
+bool Story::acceptsInput() const { return reading_ && !finishing_ && !fade_.isActive(); }
+
+void Story::NextStory() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    if (count > static_cast<int>(events.size()) - 1)
+        FinishEvent();
+    else
+        story_read();
+}
+
+void Story::skip() {
+    if (finishing_) return;
+    count = static_cast<int>(events.size());
+    NextStory();
+}
+
+void Story::storyreadBefore() {
+    if (!acceptsInput()) return;
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    if (count == 0) return;
+    count = count == 1 ? 0 : count - 2;
+    if (count > 0 && events[count].type == "fade") count -= 1;
+    story_read();
+}
+
+// ---------------------------------------------------------------- fades
+
+void Story::Fade_In() {
+    if (!FadePanel) {
+        fadeComplete();
+        return;
+    }
+    fade_ = engine().tweens().fade(FadePanel, 1.0f, 0.3f).onComplete([this] { fadeComplete(); });
+}
+
+void Story::Fade() {
+    if (!FadePanel) {
+        fadeComplete();
+        return;
+    }
+    auto& tw = engine().tweens();
+    Sequence s = tw.sequence(&node());
+    s.append(tw.fade(FadePanel, 1.0f, 0.5f));
+    s.append(tw.fade(FadePanel, 0.0f, 0.5f));
+    s.onComplete([this] { fadeComplete(); });
+    fade_ = s;
+}
+
+void Story::fadeComplete() {
+    fade_ = Tween();
+    count += 1;
+    NextStory();
+}
+
+// ---------------------------------------------------------------- finishing
+
+void Story::FinishEvent() {
+    if (finishing_) return;
+    finishing_ = true;
+    open_.kill();
+    fade_.kill();
+    if (eventmessage) eventmessage->isShowMsg = false;
+    if (main && main->storyData) {
+        if (storyID >= 0 && storyID < static_cast<int>(main->storyData->story_reads.size()))
+            main->storyData->story_reads[storyID] = true;
+        main->storyData->SaveStoryRead();
+    }
+    if (main) main->isEvent = false;
+    UserData* data = main ? main->data : nullptr;
+    if (storyID == 0 && data && data->showTutorial == 0) {
+        main->isEvent = true;
+        main->ShowTutorial();
+    }
+    if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
+        isShowEnding = true;
+        engine().instantiate("Prefab/EndingCanvas");
+        main->isEvent = true;
+    }
+    if (canvasGroup)
+        close_ = engine().tweens().fade(canvasGroup, 0.0f, kOpenSeconds).onComplete([this] {
+            CompleteEvent();
+        });
+    else
+        CompleteEvent();
+}
+
+void Story::CompleteEvent() {
+    if (hidden_) return;
+    hidden_ = true;
+    if (canvasGroup) {
+        canvasGroup->alpha = 0;
+        canvasGroup->blocksRaycasts = false;
+    }
+    for (auto& c : node().children()) c->setActive(false);
+}
+
+void Story::update(float dt) {
+    if (hidden_) {
+        counter += dt;
+        if (counter >= 2.0f) node().destroy();
+        return;
+    }
+    // Closing a tutorial stops every tween in the game; a fade of this screen stopped that
+    // way is finished here, so the screen never stays half open or half closed.
+    if (finishing_) {
+        if (!close_.isActive()) CompleteEvent();
+        return;
+    }
+    if (!reading_ && open_ && !open_.isActive()) {
+        if (canvasGroup) canvasGroup->alpha = 1;
+        open_ = Tween();
+        reading_ = true;
+        story_read();
+    } else if (fade_ && !fade_.isActive()) {
+        if (FadePanel)
+            FadePanel->color.a =
+                count < static_cast<int>(events.size()) && events[count].type == "fade_in" ? 1.0f
+                                                                                           : 0.0f;
+        fadeComplete();
+    }
+}
+
+// ---------------------------------------------------------------- message window
+
+void eventMessage::ShowMessage(const std::string& message) {
+    if (story) story->count += 1;
+    msg = message;
+    msgCounter = 0;
+    timer = 0;
+    cache.clear();
+    if (txt) txt->text.clear();
+    isShowMsg = true;
+}
+
+void eventMessage::ShowMsgNest() {
+    if (story && !story->acceptsInput()) return;
+    if (isShowMsg) {
+        cache = msg;
+        if (txt) txt->text = msg;
+        isShowMsg = false;
+        return;
+    }
+    if (story) story->NextStory();
+}
+
+void eventMessage::update(float dt) {
+    if (!isShowMsg) return;
+    timer += dt;
+    if (timer < counter) return;
+    timer = 0;
+    msgCounter += 1;
+    if (msgCounter <= utf8Length(msg)) {
+        cache = utf8Prefix(msg, msgCounter);
+        if (txt) txt->text = cache;
+        AudioManager::Play(engine(), AUDIO::SE_P);
+    } else {
+        isShowMsg = false;
+    }
+}

@@ -1,0 +1,84 @@
+// The story event screen: a dimmed backdrop, one character picture, a message window that
+// types its text, and a fade panel for scene breaks. Made from "Prefab/EventCanvas" by
+// GameMain::EventStart; reads its event's entries from the "story" script when it starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/StoryPlayer.h"
+#include "platform/Math.h"
+#include "platform/Tween.h"
+#include "story/StoryScript.h"
+
+class GameMain;
+class Image;
+class Text;
+class CanvasGroup;
+class eventMessage;
+
+class Story : public StoryPlayer {
+public:
+    using Event = StoryEvent;
+
+    int count = 0;  // index of the next entry to read
+    Image* eventChar = nullptr;
+    Image* FadePanel = nullptr;
+    std::vector<Event> events;
+    eventMessage* eventmessage = nullptr;
+    GameMain* main = nullptr;
+    Image* bg = nullptr;
+    Color col_normal{0.55f, 0.55f, 0.55f, 0.7f};
+    CanvasGroup* canvasGroup = nullptr;
+    bool isShowEnding = false;
+    float counter = 0;  // seconds hidden
+
+    void StartEvent() override;
+    void EventStart();
+    void story_read();
+    void NextStory();
+    void skip();
+    void storyreadBefore();
+    void Fade_In();
+    void Fade();
+    void fadeComplete();
+    void FinishEvent();
+    void CompleteEvent();
+    void update(float dt) override;
+
+    // Reading has begun (the opening fade is over) and the screen is not closing: the
+    // controls act only then, so a tap during a fade can neither read an entry twice nor
+    // finish the event twice.
+    bool acceptsInput() const;
+    bool fading() const { return fade_.isActive(); }
+    bool finishing() const { return finishing_; }
+    bool hidden() const { return hidden_; }
+    // The entry on screen, when it is one that only the skip control leaves ("bg" or
+    // another type the reader does not know).
+    bool holding() const;
+
+private:
+    Tween open_, fade_, close_;
+    bool reading_ = false;
+    bool finishing_ = false;
+    bool hidden_ = false;
+    void showPicture(const std::string& name);
+};
+
+// The message window: types the message one character per 0.05 s, a tap completes it, the
+// next tap goes on.
+class eventMessage : public Component {
+public:
+    std::string msg;
+    std::string cache;
+    int msgCounter = 0;
+    float counter = 0.05f;
+    float timer = 0;
+    bool isShowMsg = false;
+    Text* txt = nullptr;
+    Story* story = nullptr;
+
+    void ShowMessage(const std::string& message);
+    void ShowMsgNest();
+    void update(float dt) override;
+};

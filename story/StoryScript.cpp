@@ -1,0 +1,81 @@
+#include "story/StoryScript.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseInt(std::string_view s, int* out) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool blank(std::string_view s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitStoryLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string_view> splitStoryFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || line[i] == ',') {
+            fields.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    return fields;
+}
+
+StoryScript loadStoryScript(std::string_view text, int storyID) {
+    StoryScript out;
+    const auto lines = splitStoryLines(text);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::string_view line = lines[n];
+        if (blank(line)) continue;
+        auto problem = [&](const char* why) {
+            out.problems.push_back("story line " + std::to_string(n + 1) + ": " + why + ": " +
+                                   std::string(line));
+        };
+        const auto f = splitStoryFields(line);
+        int id = 0;
+        if (!parseInt(f[0], &id)) {
+            problem("the event id is not a number");
+            continue;
+        }
+        if (id != storyID) continue;
+        if (f.size() < 5) {
+            problem("fewer than five fields");
+            continue;
+        }
+        StoryEvent e;
+        e.story_id = id;
+        if (!parseInt(f[1], &e.desc_id)) {
+            problem("the entry number is not a number");
+            continue;
+        }
+        e.chr_name = std::string(f[2]);
+        e.txt = std::string(f[3]);
+        e.type = std::string(f[4]);
+        out.events.push_back(std::move(e));
+    }
+    return out;
+}
