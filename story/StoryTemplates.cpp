@@ -21,24 +21,33 @@ void bind(Node* root, const char* path, std::function<void()> fn) {
     if (auto* b = part<Button>(root, path)) b->addListener(std::move(fn));
 }
 
-// The "more" marker of the message window bobs while the reader waits for a tap.
-class NextMarker : public Component {
+// Reading cues: the "more" marker of the message window bobs while the reader waits for a
+// tap, and on an entry only the skip control leaves the skip button reads "つぎへ" and pulses.
+class ReadingCues : public Component {
 public:
     Story* story = nullptr;
     Node* marker = nullptr;
+    Node* skip = nullptr;
+    Text* skipLabel = nullptr;
     float t = 0;
     float baseY = 0;
     void start() override {
         if (marker) baseY = marker->localPosition.y;
     }
     void update(float dt) override {
-        if (!story || !marker) return;
-        const bool waiting = story->acceptsInput() && story->eventmessage &&
-                             !story->eventmessage->isShowMsg && !story->holding() &&
-                             story->count > 0;
-        marker->setActive(waiting);
+        if (!story) return;
         t += dt;
-        marker->localPosition.y = baseY + 4.0f * std::sin(t * 6.0f);
+        const bool holding = story->acceptsInput() && story->holding();
+        if (marker) {
+            marker->setActive(story->acceptsInput() && story->eventmessage &&
+                              !story->eventmessage->isShowMsg && !holding && story->count > 0);
+            marker->localPosition.y = baseY + 4.0f * std::sin(t * 6.0f);
+        }
+        if (skip) {
+            float k = holding ? 1.0f + 0.06f * std::sin(t * 5.0f) : 1.0f;
+            skip->localScale = {k, k, 1};
+        }
+        if (skipLabel) skipLabel->text = holding ? "つぎへ" : "スキップ";
     }
 };
 
@@ -58,10 +67,12 @@ std::unique_ptr<Node> buildEvent(Engine& e) {
         m->story = story;
         m->txt = part<Text>(r, "Window/Text");
         story->eventmessage = m;
-        auto* marker = w->addComponent<NextMarker>();
-        marker->story = story;
-        marker->marker = w->child("Next");
     }
+    auto* cues = r->addComponent<ReadingCues>();
+    cues->story = story;
+    cues->marker = r->findPath("Window/Next");
+    cues->skip = r->findPath("Skip");
+    cues->skipLabel = part<Text>(r, "Skip/Label");
     eventMessage* m = story->eventmessage;
     auto tap = [m] {
         if (m) m->ShowMsgNest();
