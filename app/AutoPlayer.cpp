@@ -7,6 +7,8 @@
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
+#include "story/Story.h"
+#include "story/ending.h"
 #include "story/title.h"
 #include "story/tutorial.h"
 #include "upgrades/ComboUpgrade.h"
@@ -93,9 +95,20 @@ void AutoPlayer::start() {
 }
 
 void AutoPlayer::closeOverlays() {
-    for (Node* r : engine().roots())
+    for (Node* r : engine().roots()) {
         for (tutorial* t : r->getComponentsInChildren<tutorial>())
             if (!t->node().isDestroyed() && t->node().activeInHierarchy()) t->btnClose();
+        // A quick reader: taps once a message has typed out, skips a picture that waits
+        // for the skip control, and holds a finger on the ending's credits.
+        for (Story* s : r->getComponentsInChildren<Story>()) {
+            if (s->node().isDestroyed() || !s->acceptsInput()) continue;
+            if (s->holding() || !s->eventmessage)
+                s->skip();
+            else if (!s->eventmessage->isShowMsg)
+                s->eventmessage->ShowMsgNest();
+        }
+        for (ending* e : r->getComponentsInChildren<ending>()) e->pointerDown();
+    }
 }
 
 void AutoPlayer::update(float dt) {

@@ -1,7 +1,7 @@
 // The automatic player of balance runs (--autoplay): presses start on the title, closes
-// tutorials, taps the roll button now and then, and spends gold on the upgrade with the best
-// expected damage gain per gold, through the same buttons a player uses. Logs when it first
-// reaches the milestone stages, so runs can be compared.
+// tutorials, reads through story events, taps the roll button now and then, and spends gold on the
+// upgrade with the best expected damage gain per gold, through the same buttons a player uses. Logs
+// when it first reaches the milestone stages, so runs can be compared.
 #pragma once
 
 #include <array>
