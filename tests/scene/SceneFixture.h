@@ -35,10 +35,15 @@ public:
         return {game.settings().get("cipherPassphrase"), game.settings().get("cipherSalt")};
     }
 
-    // From the title straight into the battle, with the first tutorial closed.
+    // From the title straight into the battle, past the opening story (skipped) and, unless
+    // asked not to, with the first tutorial closed.
     SceneGame& enterBattle(bool closeTutorial = true) {
         game.loadScene("MainGame");
         game.stepFrames(2);
+        if (game.node("EventCanvas/Skip")) {
+            game.click("EventCanvas/Skip");
+            game.stepFrames(1);
+        }
         if (closeTutorial && game.node("TutorialCanvas")) {
             game.tap("TutorialCanvas/Panel/Close");
         }

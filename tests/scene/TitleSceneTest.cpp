@@ -125,7 +125,8 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
     std::filesystem::create_directories(dir);
     {
         std::ofstream s(dir / "script.txt");
-        s << "0.5 click TitleCanvas/Start\n2.0 click TutorialCanvas/Panel/Close\n";
+        s << "0.5 click TitleCanvas/Start\n2.0 click EventCanvas/Skip\n2.5 click "
+             "TutorialCanvas/Panel/Close\n";
     }
     std::string cmd = "DICEBATTLE_ASSETS='" + defaultAssetsDir().string() + "' " + exe.string() +
                       " --headless --seconds 30 --seed 3 --data-dir " + (dir / "data").string() +
