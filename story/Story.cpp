@@ -3,8 +3,8 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 namespace {
 

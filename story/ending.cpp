@@ -4,8 +4,8 @@
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 void ending::awake() {
     main = GameMain::find(engine());
