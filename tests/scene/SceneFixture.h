@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessGame.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
+#include "story/Story.h"
 
 class SceneGame {
 public:
@@ -40,10 +41,10 @@ public:
     SceneGame& enterBattle(bool closeTutorial = true) {
         game.loadScene("MainGame");
         game.stepFrames(2);
-        if (game.node("EventCanvas/Skip")) {
-            game.click("EventCanvas/Skip");
-            game.stepFrames(1);
-        }
+        // Every story screen that opened (a record at a story stage brings a second one).
+        for (Node* r : game.engine().roots())
+            for (Story* s : r->getComponentsInChildren<Story>()) s->skip();
+        game.stepFrames(1);
         if (closeTutorial && game.node("TutorialCanvas")) {
             game.tap("TutorialCanvas/Panel/Close");
         }

@@ -18,7 +18,7 @@ TEST(StoryEvent, TapsCompleteTypingFirstAndThenMoveOn) {
     EXPECT_TRUE(s.g.main().isEvent);
     s.g.game.stepFrames(2);
     s.tap();  // still opening: nothing is read twice
-    s.g.game.click("EventCanvas/Back");
+    s.g.game.tap("EventCanvas/Back");
     s.g.game.stepSeconds(0.8);
     Story& st = *s.story();
     EXPECT_EQ(st.count, 1);
@@ -52,7 +52,7 @@ TEST(StoryEvent, BackShowsThePreviousEntryAndStepsOverAFade) {
     StoryGame s(kTalk + std::string("6,1,,,fade\n6,2,lulu_smile,X,talk\n"));
     Story& st = s.start(5);
     s.typeOut();
-    s.g.game.click("EventCanvas/Back");  // back on the first message shows it again
+    s.g.game.tap("EventCanvas/Back");  // back on the first message shows it again
     s.g.game.stepFrames(1);
     EXPECT_EQ(st.count, 1);
     EXPECT_EQ(st.eventmessage->msg, "あいう");
@@ -66,8 +66,7 @@ TEST(StoryEvent, BackShowsThePreviousEntryAndStepsOverAFade) {
     s.g.game.stepSeconds(1.1);
     EXPECT_EQ(st.count, 4);
     EXPECT_EQ(st.eventmessage->msg, "かき");
-    s.g.game.click("EventCanvas/Back");
-    s.g.game.stepFrames(1);
+    s.g.game.tap("EventCanvas/Back");
     EXPECT_EQ(st.count, 2);  // the entry before the fade is on screen again
     EXPECT_EQ(st.eventmessage->msg, "えお");
 
@@ -77,8 +76,7 @@ TEST(StoryEvent, BackShowsThePreviousEntryAndStepsOverAFade) {
     t.g.game.stepSeconds(1.1);
     ASSERT_EQ(u.count, 2);
     t.typeOut();
-    t.g.game.click("EventCanvas/Back");
-    t.g.game.stepFrames(1);
+    t.g.game.tap("EventCanvas/Back");
     EXPECT_EQ(u.count, 0);
     EXPECT_TRUE(u.fading());
 }
@@ -94,8 +92,7 @@ TEST(StoryEvent, SkipDuringTypingOrAFadeEndsTheEventAndSavesItsFlag) {
             s.tap();
             ASSERT_TRUE(st.fading());
         }
-        s.g.game.click("EventCanvas/Skip");
-        s.g.game.stepFrames(1);
+        s.g.game.tap("EventCanvas/Skip");
         EXPECT_TRUE(st.finishing());
         EXPECT_FALSE(s.g.main().isEvent);
         EXPECT_TRUE(s.savedFlags().story_reads[5]) << duringFade;
@@ -135,8 +132,7 @@ TEST(StoryEvent, ABgEntryHoldsUntilSkip) {
     EXPECT_EQ(st.count, 1);
     EXPECT_FALSE(st.finishing());
     EXPECT_EQ(s.g.game.textAt("EventCanvas/Skip/Label"), "つぎへ");
-    s.g.game.click("EventCanvas/Skip");
-    s.g.game.stepFrames(1);
+    s.g.game.tap("EventCanvas/Skip");
     EXPECT_TRUE(st.finishing());
 }
 
@@ -164,14 +160,14 @@ TEST(StoryEvent, TheOpeningHandsOverToTheFirstTutorialOnlyWhenItWasNeverClosed) 
         });
         s.g.game.stepSeconds(0.8);
         ASSERT_NE(s.story(), nullptr);
-        s.g.game.click("EventCanvas/Skip");
+        s.g.game.tap("EventCanvas/Skip");
         s.g.game.stepFrames(2);
         EXPECT_EQ(s.g.game.node("TutorialCanvas") != nullptr, seen == 0);
         EXPECT_EQ(s.g.main().isEvent, seen == 0);
         if (seen == 0) {
             // Closing the tutorial at once stops the event's closing fade with every other
             // tween; the event screen still goes.
-            s.g.game.click("TutorialCanvas/Panel/Close");
+            s.g.game.tap("TutorialCanvas/Panel/Close");
             s.g.game.stepSeconds(2.5);
             EXPECT_EQ(s.g.game.node("EventCanvas"), nullptr);
             EXPECT_FALSE(s.g.main().isEvent);
@@ -186,7 +182,7 @@ TEST(StoryEvent, TheFinaleOpensTheEndingOnce) {
         Story& st = s.start(11);
         EXPECT_EQ(st.bg->color.a, 1.0f);
         EXPECT_EQ(st.bg->color.r, 0.0f);
-        s.g.game.click("EventCanvas/Skip");
+        s.g.game.tap("EventCanvas/Skip");
         s.g.game.stepFrames(2);
         EXPECT_EQ(s.g.game.engine().findComponent<ending>() != nullptr, !seen);
         EXPECT_EQ(s.g.main().isEvent, !seen);
@@ -212,7 +208,7 @@ TEST(Ending, ScrollsHoldSpeedsItUpAndItMovesOneStageOn) {
     });
     Story& st = s.start(11);
     (void)st;
-    s.g.game.click("EventCanvas/Skip");
+    s.g.game.tap("EventCanvas/Skip");
     s.g.game.stepFrames(2);
     auto* end = s.g.game.engine().findComponent<ending>();
     ASSERT_NE(end, nullptr);

@@ -68,10 +68,7 @@ public:
         g.game.stepSeconds(0.8);
         return *story();
     }
-    void tap() {
-        g.game.click("EventCanvas/Window");
-        g.game.stepFrames(1);
-    }
+    void tap() { g.game.tap("EventCanvas/Window"); }
     void typeOut() {
         for (int i = 0; i < 600 && story()->eventmessage->isShowMsg; ++i) g.game.stepFrames(1);
     }

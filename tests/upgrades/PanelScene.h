@@ -33,6 +33,7 @@ protected:
         ASSERT_NE(main, nullptr);
         ASSERT_NE(game.node("Canvas/DicePanel"), nullptr);
         ASSERT_NE(game.node("Canvas/ComboPanel"), nullptr);
+        if (game.node("EventCanvas")) game.tap("EventCanvas/Skip");  // the opening story
         if (game.node("TutorialCanvas")) game.tap("TutorialCanvas/Panel/Close");
         // The first start's login-bonus panel covers the battle until it is closed.
         game.stepFrames(2);
