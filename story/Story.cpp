@@ -151,6 +151,8 @@ void Story::FinishEvent() {
     open_.kill();
     fade_.kill();
     if (eventmessage) eventmessage->isShowMsg = false;
+    // A closing screen takes no more taps: what lies beneath answers them.
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
     if (main && main->storyData) {
         if (storyID >= 0 && storyID < static_cast<int>(main->storyData->story_reads.size()))
             main->storyData->story_reads[storyID] = true;
