@@ -72,20 +72,36 @@ ACH = [
     (2, 5000, 0, 1000, "到達者", "ステージ5000に到達する"),
 ]
 
-TIERS = [("銅", "ブロンズ"), ("銀", "シルバー"), ("金", "ゴールド"), ("虹", "レインボー")]
+# Equipment: slot i is kind i % 12 in tier i // 12. The kind fixes the effect the battle
+# applies to an owned slot; the four items of kind 11 carry master id 12, which lowers die
+# prices. Each item has a name of its own; the description states the effect with its number.
+TIERS = ["ブロンズ", "シルバー", "ゴールド", "レインボー"]
+STACKS = "同じ効果の装備と重ねがけできる。"
 KINDS = [
-    ("赤のダイス飾り", "1番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
-    ("青のダイス飾り", "2番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
-    ("緑のダイス飾り", "3番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
-    ("黄のダイス飾り", "4番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
-    ("紫のダイス飾り", "5番目のダイスのダメージが4倍になる", "pictures/ui/icon_dice.png"),
-    ("倍率の宝玉", "追加ダイスの倍率が3倍になる", "pictures/ui/icon_bp.png"),
-    ("勇者の剣", "通常ダイスのダメージが1.5倍になる", "pictures/ui/icon_sword.png"),
-    ("幸運の財布", "モンスターのゴールドが1.2倍になる（重複なし）", "pictures/ui/icon_gold.png"),
-    ("時の砂時計", "自動ロールのゲージが0.8倍で満タンになる", "pictures/ui/icon_auto.png"),
-    ("役者の仮面", "すべての役の倍率が5倍になる", "pictures/ui/icon_hand.png"),
-    ("疾風の靴", "ダイスの跳ねる時間が0.8倍になる", "pictures/ui/icon_arrow_right.png"),
-    ("商人の証", "ダイス強化の値段が90%になる", "pictures/ui/icon_shop.png"),
+    (["炎のお守り", "紅蓮のお守り", "灼熱のお守り", "不死鳥のお守り"],
+     "1番目のダイスのダメージが4倍になる。" + STACKS),
+    (["水のお守り", "清流のお守り", "大海のお守り", "竜神のお守り"],
+     "2番目のダイスのダメージが4倍になる。" + STACKS),
+    (["風のお守り", "若葉のお守り", "大樹のお守り", "精霊王のお守り"],
+     "3番目のダイスのダメージが4倍になる。" + STACKS),
+    (["雷のお守り", "稲妻のお守り", "迅雷のお守り", "雷神のお守り"],
+     "4番目のダイスのダメージが4倍になる。" + STACKS),
+    (["闇のお守り", "月影のお守り", "深淵のお守り", "魔王のお守り"],
+     "5番目のダイスのダメージが4倍になる。" + STACKS),
+    (["見習いの水晶玉", "占い師の水晶玉", "賢者の水晶玉", "星詠みの水晶玉"],
+     "倍率ダイス（6〜8番目）のダメージが3倍になる。" + STACKS),
+    (["銅の剣", "鋼の剣", "黄金の剣", "虹の聖剣"],
+     "通常ダイス5個のダメージが1.5倍になる。" + STACKS),
+    (["革の財布", "銀の財布", "金の財布", "虹の財布"],
+     "倒したモンスターのゴールドが1.2倍になる。何個持っても効果は1回分。"),
+    (["古びた砂時計", "銀の砂時計", "金の砂時計", "時の女神の砂時計"],
+     "自動でダイスを振るまでの時間が0.8倍になる。" + STACKS),
+    (["道化の仮面", "役者の仮面", "王者の仮面", "神々の仮面"],
+     "すべての役の倍率が5倍になる。" + STACKS),
+    (["布の靴", "疾風の靴", "天馬の靴", "神速の靴"],
+     "ダイスが跳ねる時間が0.8倍になる。" + STACKS),
+    (["木の天秤", "銀の天秤", "金の天秤", "虹の天秤"],
+     "ダイス強化の値段が90%になる。" + STACKS),
 ]
 
 
@@ -96,10 +112,12 @@ def main():
     with open(os.path.join(ROOT, "AchievmentMaster.json"), "w", encoding="utf-8") as f:
         json.dump({"achievments": ach}, f, ensure_ascii=False, indent=1)
     items = []
-    for tier, (tj, te) in enumerate(TIERS):
-        for kind, (name, desc, sprite) in enumerate(KINDS):
-            items.append({"itemname": f"{tj}の{name}", "sprite": sprite, "Field": tier,
-                          "id": 12 if kind == 11 else kind, "type": te, "description": desc})
+    for tier, tier_name in enumerate(TIERS):
+        for kind, (names, desc) in enumerate(KINDS):
+            slot = tier * 12 + kind
+            items.append({"itemname": names[tier], "sprite": f"pictures/items/item{slot:02d}.png",
+                          "Field": tier, "id": 12 if kind == 11 else kind, "type": tier_name,
+                          "description": desc})
     with open(os.path.join(ROOT, "ItemDataBase.json"), "w", encoding="utf-8") as f:
         json.dump({"items": items}, f, ensure_ascii=False, indent=1)
 

@@ -7,6 +7,7 @@ import coins
 import dice
 import effects
 import icons
+import items
 import title
 import widgets
 
@@ -15,7 +16,7 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "pictures")
     out = os.path.normpath(out)
-    for part in (dice, coins, widgets, icons, effects, title):
+    for part in (dice, coins, widgets, icons, items, effects, title):
         part.build(out)
         print(f"drew {part.__name__}")
     # Insets in pixels of the picture: [left, top, right, bottom].
