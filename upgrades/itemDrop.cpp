@@ -1,22 +1,124 @@
 #include "upgrades/itemDrop.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/GameMain.h"
 #include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "platform/Widgets.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+#include "upgrades/EquipUpgrade.h"
+
+namespace {
+
+// Offer cards side by side, centred in "Box".
+constexpr float kCardSpacing = 330.0f;
+
+void setText(Node* card, const char* child, const std::string& s) {
+    if (Node* n = card->child(child))
+        if (auto* t = n->getComponent<Text>()) t->text = s;
+}
+
+}  // namespace
+
+int itemDrop::notOwned() const {
+    if (!main || !main->equip) return 0;
+    int n = 0;
+    for (const Equip& e : main->equip->Equips)
+        if (e.status == 0) ++n;
+    return n;
+}
+
+void itemDrop::update(float) { count = notOwned(); }
+
+std::vector<int>& itemDrop::Shuffle(std::vector<int>& list) {
+    // Every position swaps with one drawn from the whole list.
+    const int n = static_cast<int>(list.size());
+    for (int p = 0; p < n; ++p) std::swap(list[p], list[engine().random().range(0, n)]);
+    return list;
+}
+
+std::vector<int> itemDrop::CreateDropList() {
+    std::vector<int> list;
+    if (main && main->equip)
+        for (int i = 0; i < static_cast<int>(main->equip->Equips.size()); ++i)
+            if (main->equip->Equips[i].status == 0) list.push_back(i);
+    return Shuffle(list);
+}
 
 void itemDrop::MakeDrop() {
-    offers.clear();
-    if (!main || !main->equip) {
-        count = 0;
+    if (!main || !main->data) return;
+    count = notOwned();
+    if (txtDropNum) txtDropNum->text = std::to_string(main->data->ChestNum);
+    Node* box = node().child("Box");
+    if (box)
+        for (auto& c : box->children()) {
+            // Out of the way of the new cards' names until the end of the frame removes it.
+            c->name.clear();
+            c->setActive(false);
+            c->destroy();
+        }
+    dropList = CreateDropList();
+    if (dropList.empty()) {
+        if (txtDropNothing) txtDropNothing->node().setActive(true);
         return;
     }
-    std::vector<int> free;
-    for (int i = 0; i < static_cast<int>(main->equip->Equips.size()); ++i)
-        if (main->equip->Equips[i].status == 0) free.push_back(i);
-    // Fisher-Yates with the engine's seeded source, then keep the first three.
-    for (int i = static_cast<int>(free.size()) - 1; i > 0; --i)
-        std::swap(free[i], free[engine().random().range(0, i + 1)]);
-    for (int i = 0; i < 3 && i < static_cast<int>(free.size()); ++i) offers.push_back(free[i]);
-    count = static_cast<int>(offers.size());
+    if (txtDropNothing) txtDropNothing->node().setActive(false);
+    if (!box || !main->itemData) return;
+    const int shown = std::min<int>(3, static_cast<int>(dropList.size()));
+    for (int i = 0; i < shown; ++i) {
+        const int slot = dropList[i];
+        if (slot >= static_cast<int>(main->itemData->items.size())) continue;
+        const item& it = main->itemData->items[slot];
+        Node* card = engine().add(layout::load(engine(), itemDropBox), box);
+        card->name = "drop" + std::to_string(slot);
+        card->localPosition = {(i - (shown - 1) / 2.0f) * kCardSpacing, 0, 0};
+        setText(card, "title", it.itemname);
+        setText(card, "desc", it.description);
+        if (Node* pic = card->child("picture"))
+            if (auto* img = pic->getComponent<Image>()) img->setPicture(it.sprite);
+        if (Node* bn = card->child("button"))
+            if (auto* b = bn->getComponent<Button>()) {
+                b->removeAllListeners();
+                b->addListener([this, slot] { getItem(slot); });
+            }
+    }
+}
+
+void itemDrop::CheckDrop() {
+    if (!main || !main->equip) return;
+    for (int slot : dropList)
+        if (main->equip->owned(slot)) {
+            MakeDrop();
+            engine().log().line("remake list");
+            return;
+        }
+}
+
+void itemDrop::getItem(int id) {
+    if (!main || !main->data || !main->equip || main->data->ChestNum <= 0) return;
+    if (id < 0 || id >= static_cast<int>(main->equip->Equips.size())) return;
+    // A card left over from an older offer must not spend a ticket on an item already owned
+    // (nor turn a bought item back into a dropped one).
+    if (main->equip->Equips[id].status != 0) return;
+    AudioManager::Play(engine(), AUDIO::SE_LVUP);
+    main->equip->Equips[id].status = 1;
+    main->equip->SaveEquips(*main->equip);
+    main->data->ChestNum -= 1;
+    if (main->data->ChestNum <= 0) {
+        if (equipUpgrade) equipUpgrade->ShowList();
+    } else {
+        MakeDrop();
+        CheckDrop();
+    }
+}
+
+void ChangeDropNum::start() {
+    if (!main) main = GameMain::find(engine());
+    if (!txt) txt = node().getComponent<Text>();
+    if (!main || !main->data || !txt) return;
+    num_.observe(
+        engine(), [this] { return main->data->ChestNum; },
+        [this](const int& v) { txt->text = "x " + std::to_string(v); });
 }

@@ -1,19 +1,47 @@
-// The equipment drop offer: up to three items not owned yet, in random order. The drop tab
-// that shows and takes them comes with the equipment screens; until then the offer is only
-// built, so the sword button knows whether anything is on offer.
+// The drop tab of the equipment screen: up to three items not owned yet, in random order, one
+// of which a drop ticket (a chest) takes for the rest of the dimension.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/ItemDropOffer.h"
 #include "platform/Component.h"
+#include "platform/Observer.h"
 
+class EquipUpgrade;
 class GameMain;
+class Text;
 
 class itemDrop : public Component, public ItemDropOffer {
 public:
+    Text* txtDropNum = nullptr;
     GameMain* main = nullptr;
-    std::vector<int> offers;  // equipment slots on offer
-    int count = 0;            // number of items on offer
+    std::string itemDropBox = "layouts/item_drop_card.json";  // layout of one offer card
+    EquipUpgrade* equipUpgrade = nullptr;
+    Text* txtDropNothing = nullptr;
+    int count = 0;             // items not owned, recounted every frame
+    std::vector<int> dropList;  // slots on offer, in offer order
+
+    void update(float dt) override;
     void MakeDrop() override;
+    void CheckDrop();
+    std::vector<int> CreateDropList();
+    std::vector<int>& Shuffle(std::vector<int>& list);
+    void getItem(int id);
+
+private:
+    int notOwned() const;
+};
+
+// "x " and the number of drop tickets, following every change.
+class ChangeDropNum : public Component {
+public:
+    GameMain* main = nullptr;
+    Text* txt = nullptr;
+    bool isAnim = false;
+    void start() override;
+
+private:
+    Observer<int> num_;
 };

@@ -1,0 +1,87 @@
+#include "upgrades/BPShop.h"
+
+#include <string>
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+#include "upgrades/ButtonLook.h"
+#include "upgrades/DiceController.h"
+#include "upgrades/DiceControllerMaster.h"
+
+namespace {
+
+Text* label(Node* button, const char* name) {
+    Node* n = button ? button->child(name) : nullptr;
+    return n ? n->getComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+int BPShop::level(int id) const { return main && main->data ? main->data->BPShopLv[id] : 0; }
+
+void BPShop::start() {
+    if (!main) main = GameMain::find(engine());
+    if (!main || !main->data) return;
+    for (int i = 0; i < kBoosts; ++i) SetCaption(i);
+    bp_.observe(
+        engine(), [this] { return main->data->bp; }, [this](const int&) { SetButton(); });
+}
+
+void BPShop::SetCaption(int id) {
+    Node* b = buttons[id];
+    const int lv = level(id);
+    Text* price = label(b, "Text");
+    Text* lvText = label(b, "Lv");
+    if (lv < static_cast<int>(prise.size())) {
+        if (price) price->text = std::to_string(prise[lv]);
+        if (lvText) lvText->text = "Lv." + std::to_string(lv) + " / 10";
+    } else {
+        if (price) price->text = "---";
+        if (lvText) lvText->text = "Lv.MAX / 10";
+    }
+}
+
+void BPShop::SetButton() {
+    if (!main || !main->data) return;
+    for (int i = 0; i < kBoosts; ++i) {
+        if (!buttons[i]) continue;
+        const int lv = level(i);
+        const bool can = lv < static_cast<int>(prise.size()) && main->data->bp >= prise[lv];
+        setButtonEnabled(buttons[i]->getComponent<Button>(), can);
+    }
+}
+
+void BPShop::BuyBPItem(int id) {
+    if (!main || !main->data || id < 0 || id >= kBoosts) return;
+    int& lv = main->data->BPShopLv[id];
+    if (lv >= static_cast<int>(prise.size()) || main->data->bp < prise[lv]) return;
+    AudioManager::Play(engine(), AUDIO::SE_LVUP);
+    main->data->bp -= prise[lv];
+    ++lv;
+    SetCaption(id);
+    if (controllerMaster)
+        for (DiceController* row : controllerMaster->diceControllers)
+            if (row) row->SetView();
+}
+
+void BPShop::OpenShop() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    node().localPosition = {0, 0, 0};
+}
+
+void BPShop::CloseShop() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    node().localPosition = {3000, 0, 0};
+}
+
+void ChangeBP::start() {
+    if (!main) main = GameMain::find(engine());
+    if (!txt) txt = node().getComponent<Text>();
+    if (!main || !main->data || !txt) return;
+    bp_.observe(
+        engine(), [this] { return main->data->bp; },
+        [this](const int& v) { txt->text = "BP:" + std::to_string(v); });
+}

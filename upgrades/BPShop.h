@@ -1,0 +1,49 @@
+// The BP shop: eight lasting boosts bought level by level with BP, and the BP counter.
+#pragma once
+
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Observer.h"
+
+class Button;
+class DiceController;
+class DiceControllerMaster;
+class GameMain;
+class Text;
+
+class BPShop : public Component {
+public:
+    static constexpr int kBoosts = 8;
+    GameMain* main = nullptr;
+    // One button per boost (index = boost number), each with child texts "Text" (price) and
+    // "Lv" (level).
+    std::array<Node*, kBoosts> buttons{};
+    DiceController* diceController = nullptr;
+    DiceControllerMaster* controllerMaster = nullptr;
+    // BP price of the next level, indexed by the current level; its length is the top level.
+    std::array<int, 11> prise{2, 3, 5, 7, 10, 13, 16, 20, 25, 30, 40};
+
+    void start() override;
+    void OpenShop();
+    void CloseShop();
+    void BuyBPItem(int id);
+    void SetButton();
+    // Price and level captions of button id at the boost's current level.
+    void SetCaption(int id);
+
+private:
+    int level(int id) const;
+    Observer<int> bp_;
+};
+
+// "BP:" followed by the player's BP, following every change.
+class ChangeBP : public Component {
+public:
+    GameMain* main = nullptr;
+    Text* txt = nullptr;
+    void start() override;
+
+private:
+    Observer<int> bp_;
+};
