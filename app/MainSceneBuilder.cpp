@@ -4,6 +4,7 @@
 #include "app/ComboPanelBuilder.h"
 #include "app/DebugTest.h"
 #include "app/DicePanelBuilder.h"
+#include "app/EquipBuilder.h"
 #include "app/Wiring.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
@@ -21,7 +22,6 @@
 #include "ui/ValueLabels.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DicePanel.h"
-#include "upgrades/itemDrop.h"
 
 namespace {
 
@@ -122,10 +122,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     dimension->main = main;
     main->dimensionMeters = dimension;
 
-    auto* drop = canvas->addComponent<itemDrop>();
-    drop->main = main;
-    main->drop = drop;
-
     if (Node* g = canvas->findPath("GoldBox/Gold")) {
         auto* cg = g->addComponent<ChangeGold>();
         cg->main = main;
@@ -169,6 +165,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     }
     buildGreetings(e, *main, *canvas);
     buildOptionsScreens(e, *main, *canvas);
+    buildEquipScreens(e, *canvas, *main);
     if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
     // The confirmation panel draws above the panels.
     if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();

@@ -35,8 +35,7 @@ int slotOf(const Node& cell) {
 }
 
 int statusOf(const GameMain* m, int slot) {
-    if (!m || !m->equip || slot < 0 || slot >= static_cast<int>(m->equip->Equips.size()))
-        return 0;
+    if (!m || !m->equip || slot < 0 || slot >= static_cast<int>(m->equip->Equips.size())) return 0;
     return m->equip->Equips[slot].status;
 }
 
@@ -52,8 +51,7 @@ void pop(Engine& e, Node* n, float to) {
 
 // Draws one cell: frame when bought, picture, colour, and the handler when tappable.
 template <class Fn>
-void drawCells(GameMain* m, Node* items, Color on, Color off, bool (*tappable)(int),
-               Fn onTap) {
+void drawCells(GameMain* m, Node* items, Color on, Color off, bool (*tappable)(int), Fn onTap) {
     if (!items) return;
     for (auto& cell : items->children()) {
         const int slot = slotOf(*cell);
@@ -106,7 +104,9 @@ void EquipUpgrade::openTab(int which, const char* title) {
     place(equipBuy, which == 1 ? inPos_D : outPos);
     place(equipDraw, which == 2 ? inPos_D : outPos);
     for (int i = 0; i < 3; ++i)
-        if (tabs[i]) tabs[i]->setPicture(i == which ? "pictures/ui/tab_selected.png" : "pictures/ui/tab.png");
+        if (tabs[i])
+            tabs[i]->setPicture(i == which ? "pictures/ui/tab_selected.png"
+                                           : "pictures/ui/tab.png");
 }
 
 void EquipUpgrade::ShowList() {
@@ -141,8 +141,9 @@ void Equip_ItemList::awake() {
 void Equip_ItemList::start() { RefreshView(); }
 
 void Equip_ItemList::RefreshView() {
-    drawCells(main, items, col_enable, col_disable, [](int status) { return status > 0; },
-              [this](int slot) { ShowItemDesc(slot); });
+    drawCells(
+        main, items, col_enable, col_disable, [](int status) { return status > 0; },
+        [this](int slot) { ShowItemDesc(slot); });
 }
 
 void Equip_ItemList::ShowItemDesc(int id) {
@@ -173,8 +174,9 @@ int equip_buyItem::price() const {
 void equip_buyItem::RefreshView() {
     if (Desc) Desc->localScale = {0, 0, 0};
     buyID = 0;
-    drawCells(main, items, col_enable, col_disable, [](int status) { return status < 2; },
-              [this](int slot) { BuyItem_ShowDesc(slot); });
+    drawCells(
+        main, items, col_enable, col_disable, [](int status) { return status < 2; },
+        [this](int slot) { BuyItem_ShowDesc(slot); });
 }
 
 void equip_buyItem::BuyItem_ShowDesc(int id) {

@@ -45,7 +45,7 @@ private:
 class Equip_ItemList : public Component {
 public:
     GameMain* main = nullptr;
-    Node* desc = nullptr;  // detail pop-up with children "sprite", "itemName", "itemDesc"
+    Node* desc = nullptr;   // detail pop-up with children "sprite", "itemName", "itemDesc"
     Node* items = nullptr;  // the 48 cells, named "0" to "47"
     Color col_enable{1, 1, 1, 1};
     Color col_disable{0.2f, 0.2f, 0.2f, 0.5f};

@@ -120,5 +120,8 @@ void ChangeDropNum::start() {
     if (!main || !main->data || !txt) return;
     num_.observe(
         engine(), [this] { return main->data->ChestNum; },
-        [this](const int& v) { txt->text = "x " + std::to_string(v); });
+        [this](const int& v) {
+            txt->text = "x " + std::to_string(v);
+            if (badge) badge->setActive(v > 0);
+        });
 }

@@ -20,7 +20,7 @@ public:
     std::string itemDropBox = "layouts/item_drop_card.json";  // layout of one offer card
     EquipUpgrade* equipUpgrade = nullptr;
     Text* txtDropNothing = nullptr;
-    int count = 0;             // items not owned, recounted every frame
+    int count = 0;              // items not owned, recounted every frame
     std::vector<int> dropList;  // slots on offer, in offer order
 
     void update(float dt) override;
@@ -40,6 +40,7 @@ public:
     GameMain* main = nullptr;
     Text* txt = nullptr;
     bool isAnim = false;
+    Node* badge = nullptr;  // optional: shown only while a ticket is held
     void start() override;
 
 private:

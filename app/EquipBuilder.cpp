@@ -1,0 +1,141 @@
+#include "app/EquipBuilder.h"
+
+#include <string>
+
+#include "app/Wiring.h"
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "upgrades/BPShop.h"
+#include "upgrades/DiceControllerMaster.h"
+#include "upgrades/EquipUpgrade.h"
+#include "upgrades/itemDrop.h"
+#include "upgrades/swordAnima.h"
+
+namespace {
+
+// Parent for a tree: the named container of the canvas, or the canvas itself.
+Node* container(Node& canvas, const char* name) {
+    Node* n = canvas.child(name);
+    return n ? n : &canvas;
+}
+
+Node* addTree(Engine& e, Node& canvas, const char* where, const char* layoutPath,
+              const char* name) {
+    std::unique_ptr<Node> tree = loadPanel(e, layoutPath, name);
+    return tree ? container(canvas, where)->addChild(std::move(tree)) : nullptr;
+}
+
+void countTickets(Node* label, GameMain& main, Node* badge) {
+    if (!label) return;
+    auto* c = label->addComponent<ChangeDropNum>();
+    c->main = &main;
+    c->txt = label->getComponent<Text>();
+    c->badge = badge;
+}
+
+itemDrop* wireDrawTab(Node* tab, GameMain& main, EquipUpgrade* screen) {
+    auto* drop = tab->addComponent<itemDrop>();
+    drop->main = &main;
+    drop->equipUpgrade = screen;
+    drop->txtDropNum = comp<Text>(tab, "Tickets/Num");
+    drop->txtDropNothing = comp<Text>(tab, "Nothing");
+    return drop;
+}
+
+void wireListTab(Node* tab, GameMain& main) {
+    auto* list = tab->addComponent<Equip_ItemList>();
+    list->main = &main;
+    list->items = tab->child("Items");
+    list->desc = tab->child("ItemDesc");
+    if (list->items) list->items->addComponent<CreateItemList>();
+    onClick(tab, "ItemDesc/CloseX", [list] { list->CloseItemDesc(); });
+    onClick(tab, "ItemDesc/OK", [list] { list->CloseItemDesc(); });
+}
+
+void wireBuyTab(Node* tab, GameMain& main) {
+    auto* shop = tab->addComponent<equip_buyItem>();
+    shop->main = &main;
+    shop->items = tab->child("Items");
+    shop->Desc = tab->child("BuyDesc");
+    shop->desc_image = comp<Image>(tab, "BuyDesc/sprite");
+    shop->itemName = comp<Text>(tab, "BuyDesc/itemName");
+    shop->itemDesc = comp<Text>(tab, "BuyDesc/itemDesc");
+    shop->itemPrise = comp<Text>(tab, "BuyDesc/itemPrise");
+    if (shop->items) shop->items->addComponent<CreateItemList>();
+    if (shop->Desc) shop->Desc->localScale = {0, 0, 0};
+    shop->buyButton = onClick(tab, "BuyDesc/BuyButton", [shop] { shop->BuyItem(); });
+    onClick(tab, "BuyDesc/CloseX", [shop] { shop->CloseBuyItem(); });
+    onClick(tab, "BuyDesc/Cancel", [shop] { shop->CloseBuyItem(); });
+}
+
+void wireBPCounter(Node* panel, GameMain& main) {
+    if (Node* v = panel->findPath("BPCounter/Value")) {
+        auto* c = v->addComponent<ChangeBP>();
+        c->main = &main;
+        c->txt = v->getComponent<Text>();
+    }
+}
+
+EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
+    Node* panel = addTree(e, canvas, "Panels", "layouts/equip_panel.json", "EquipPanel");
+    if (!panel) return nullptr;
+    auto* screen = panel->addComponent<EquipUpgrade>();
+    screen->main = &main;
+    screen->equip = panel;
+    screen->equipList = panel->child("List");
+    screen->equipBuy = panel->child("Buy");
+    screen->equipDraw = panel->child("Draw");
+    screen->titleText = comp<Text>(panel, "Title");
+    screen->tabs = {comp<Image>(panel, "TabList"), comp<Image>(panel, "TabBuy"),
+                    comp<Image>(panel, "TabDraw")};
+    onClick(panel, "TabList", [screen] { screen->ShowList(); });
+    screen->buyButton = onClick(panel, "TabBuy", [screen] { screen->ShowBuy(); });
+    screen->DrawButton = onClick(panel, "TabDraw", [screen] { screen->ShowDraw(); });
+    onClick(panel, "Close", [screen] { screen->CloseEquip(); });
+    countTickets(panel->findPath("DrawBadge/Count"), main, panel->child("DrawBadge"));
+    wireBPCounter(panel, main);
+
+    if (screen->equipList) wireListTab(screen->equipList, main);
+    if (screen->equipBuy) wireBuyTab(screen->equipBuy, main);
+    if (screen->equipDraw) main.drop = wireDrawTab(screen->equipDraw, main, screen);
+    return screen;
+}
+
+BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
+    Node* panel = addTree(e, canvas, "Panels", "layouts/bp_shop.json", "BPShopPanel");
+    if (!panel) return nullptr;
+    auto* shop = panel->addComponent<BPShop>();
+    shop->main = &main;
+    if (Node* dice = canvas.child("DicePanel"))
+        shop->controllerMaster = dice->getComponent<DiceControllerMaster>();
+    for (int i = 0; i < BPShop::kBoosts; ++i) {
+        const std::string path = "Row" + std::to_string(i) + "/Boost" + std::to_string(i);
+        shop->buttons[i] = panel->findPath(path);
+        onClick(panel, path, [shop, i] { shop->BuyBPItem(i); });
+    }
+    onClick(panel, "Close", [shop] { shop->CloseShop(); });
+    wireBPCounter(panel, main);
+    return shop;
+}
+
+}  // namespace
+
+void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
+    EquipUpgrade* screen = buildEquipPanel(e, canvas, main);
+    BPShop* shop = buildBPShop(e, canvas, main);
+    Node* menu = addTree(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
+    if (!menu) return;
+    if (Node* sword = menu->child("SwordButton")) {
+        auto* pulse = sword->addComponent<swordAnima>();
+        pulse->main = &main;
+        pulse->itemDrop_ = dynamic_cast<itemDrop*>(main.drop);
+        countTickets(sword->findPath("Badge/Count"), main, sword->child("Badge"));
+    }
+    onClick(menu, "SwordButton", [screen] {
+        if (screen) screen->ShowEquip();
+    });
+    onClick(menu, "BPShopButton", [shop] {
+        if (shop) shop->OpenShop();
+    });
+}
