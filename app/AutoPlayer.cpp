@@ -11,10 +11,13 @@
 #include "story/ending.h"
 #include "story/title.h"
 #include "story/tutorial.h"
+#include "upgrades/BPShop.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DiceController.h"
 #include "upgrades/DiceControllerMaster.h"
+#include "upgrades/EquipUpgrade.h"
 #include "upgrades/comboUpgradeObjectController.h"
+#include "upgrades/itemDrop.h"
 
 namespace {
 
@@ -153,6 +156,11 @@ void AutoPlayer::update(float dt) {
         thinkTimer_ = 0;
         spendGold();
     }
+    equipTimer_ += dt;
+    if (equipTimer_ >= 2.0f) {
+        equipTimer_ = 0;
+        useChestsAndBp();
+    }
     // A long stall with a full dimension meter: move on to the next dimension.
     if (main_->NextDimengeonButton && main_->NextDimengeonButton->activeSelf() &&
         engine().time() - lastProgressTime_ > 900) {
@@ -271,6 +279,99 @@ void AutoPlayer::spendGold() {
             combo->MultiButton = 0;
             combo->ViewInfo(best.index - 1);
             combo->ComboLvUp(best.index);
+        }
+    }
+}
+
+double AutoPlayer::itemValue(int slot) const {
+    const EquipData& eq = *main_->equip;
+    // An item taken from a drop already works until the next dimension: buying it only keeps it.
+    if (slot >= 0 && slot < static_cast<int>(eq.Equips.size()) && eq.Equips[slot].status == 1)
+        return 1.0 + (valueOfEffect(slot) - 1.0) * 0.25;
+    return valueOfEffect(slot);
+}
+
+double AutoPlayer::valueOfEffect(int slot) const {
+    const EquipData& eq = *main_->equip;
+    const DiceData& dice = *main_->dice;
+    if (slot < 0 || slot >= static_cast<int>(eq.Equips.size()) || eq.Equips[slot].status == 2)
+        return 1.0;
+    const int kind = slot % 12;
+    auto enabled = [&](int i) {
+        return i < static_cast<int>(dice.dices.size()) && dice.dices[i].enable;
+    };
+    if (kind <= 4) {
+        // x4 on one die: worth its share of the face total.
+        double all = 0, mine = 0;
+        for (int i = 0; i < 5; ++i) {
+            if (!enabled(i)) continue;
+            double s = strength(i, dice.dices[i].lv);
+            for (int t = 0; t < 4; ++t)
+                if (eq.owned(i + 12 * t)) s *= 4;
+            all += s;
+            if (i == kind) mine = s;
+        }
+        return all > 0 ? 1.0 + 3.0 * mine / all : 1.0;
+    }
+    switch (kind) {
+        case 5: {
+            int extra = 0;
+            for (int i = 5; i < 8; ++i) extra += enabled(i) ? 1 : 0;
+            return std::pow(3.0, extra);
+        }
+        case 6:
+            return 1.5;
+        case 7:
+            for (int t = 0; t < 4; ++t)
+                if (eq.owned(7 + 12 * t)) return 1.0;
+            return 1.2;
+        case 8:
+            return 1.02;  // the player taps faster than the gauge fills
+        case 9:
+            return 5.0;
+        case 10:
+            return 1.1;
+        default:
+            return 1.1;  // cheaper die levels
+    }
+}
+
+void AutoPlayer::useChestsAndBp() {
+    Node* canvas = &node();
+    UserData& d = *main_->data;
+    if (auto* drop = canvas->getComponentInChildren<itemDrop>(); drop && d.ChestNum > 0) {
+        drop->CheckDrop();  // as opening the drop tab does
+        int best = -1;
+        for (std::size_t i = 0; i < drop->dropList.size() && i < 3; ++i) {
+            const int slot = drop->dropList[i];
+            if (best < 0 || itemValue(slot) > itemValue(best)) best = slot;
+        }
+        if (best >= 0) drop->getItem(best);
+    }
+    if (d.bp <= 0) return;
+    // Items first: the first ones cost little and multiply a lot; boosts when an item is out
+    // of reach for a while.
+    if (auto* shop = canvas->getComponentInChildren<equip_buyItem>()) {
+        int best = -1;
+        for (int slot = 0; slot < EquipData::kSlots; ++slot)
+            if (itemValue(slot) > (best < 0 ? 1.0 : itemValue(best))) best = slot;
+        const int price = shop->price();
+        if (best >= 0 && d.bp >= price) {
+            shop->BuyItem_ShowDesc(best);
+            shop->BuyItem();
+            return;
+        }
+        auto* boosts = canvas->getComponentInChildren<BPShop>();
+        if (!boosts) return;
+        static constexpr int kOrder[] = {6, 0, 2, 1, 7, 5, 3};
+        for (int b : kOrder) {
+            const int lv = d.BPShopLv[b];
+            if (lv >= static_cast<int>(boosts->prise.size())) continue;
+            const int cost = boosts->prise[lv];
+            if (cost <= d.bp && (best < 0 || 2 * cost <= price)) {
+                boosts->BuyBPItem(b);
+                return;
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
 // The automatic player of balance runs (--autoplay): presses start on the title, closes
-// tutorials, reads through story events, taps the roll button now and then, and spends gold on the
-// upgrade with the best expected damage gain per gold, through the same buttons a player uses. Logs
-// when it first reaches the milestone stages, so runs can be compared.
+// tutorials, reads through story events, taps the roll button now and then, spends gold on the
+// upgrade with the best expected damage gain per gold, takes the best item a chest offers and
+// spends BP on items and BP shop boosts, through the same operations a player's buttons call.
+// Logs when it first reaches the milestone stages, so runs can be compared.
 #pragma once
 
 #include <array>
@@ -32,11 +33,17 @@ public:
 private:
     void closeOverlays();
     void spendGold();
+    // Takes the best item offered for each chest and spends BP on items and boosts.
+    void useChestsAndBp();
+    // How much an item of slot would multiply the play's progress now (1: nothing).
+    double itemValue(int slot) const;
+    double valueOfEffect(int slot) const;
     void manageStages(float dt);
     GameMain* main_ = nullptr;
     float tapTimer_ = 0;
     float thinkTimer_ = 0;
     float overlayTimer_ = 0;
+    float equipTimer_ = 0;
     float fightTime_ = 0;
     float farmTime_ = -1;  // < 0: not farming
     int lastStage_ = 0;
