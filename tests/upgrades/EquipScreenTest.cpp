@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../scene/SceneFixture.h"
+#include "app/AutoPlayer.h"
 #include "save/CollectionRecords.h"
 #include "upgrades/EquipUpgrade.h"
 #include "upgrades/itemDrop.h"
@@ -415,4 +416,21 @@ TEST(ItemEffects, DimensionResetReturnsDroppedItemsToThePool) {
     std::vector<int> pool = d.CreateDropList();
     EXPECT_EQ(std::count(pool.begin(), pool.end(), 3), 1);
     EXPECT_EQ(std::count(pool.begin(), pool.end(), 4), 0);
+}
+
+TEST(AutoPlayerEquipment, TakesEveryChestAndSpendsBpOnItemsFirst) {
+    EquipGame e({.bp = 1 + 3 + 2, .chests = 2});
+    e.game().engine().find("Canvas")->addComponent<AutoPlayer>();
+    e.game().stepSeconds(10);
+    EXPECT_EQ(e.data().ChestNum, 0);
+    int dropped = 0, bought = 0;
+    for (const Equip& q : e.main().equip->Equips) {
+        dropped += q.status == 1;
+        bought += q.status == 2;
+    }
+    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(bought, 2);       // 1 and 3 BP; the 2 left buy boost 6 rather than wait for 5
+    EXPECT_EQ(e.status(9), 2);  // every hand x5 comes first
+    EXPECT_EQ(e.data().BPShopLv[6], 1);
+    EXPECT_EQ(e.data().bp, 0);
 }
