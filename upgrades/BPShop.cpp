@@ -61,6 +61,7 @@ void BPShop::BuyBPItem(int id) {
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
     main->data->bp -= prise[lv];
     ++lv;
+    main->data->SaveUserData();  // the BP paid and the level bought reach the disk together
     SetCaption(id);
     if (controllerMaster)
         for (DiceController* row : controllerMaster->diceControllers)

@@ -215,6 +215,9 @@ void equip_buyItem::BuyItem() {
     main->data->bp = bp - static_cast<int>(buyBP.toInt64Saturated());
     main->equip->Equips[buyID].status = 2;
     main->equip->SaveEquips(*main->equip);
+    // The BP paid is saved with the item it bought, so a killed process cannot keep the item
+    // and get the BP back.
+    main->data->SaveUserData();
     pop(engine(), Desc, 0.0f);
     RefreshView();
 }

@@ -106,6 +106,8 @@ void itemDrop::getItem(int id) {
     main->equip->Equips[id].status = 1;
     main->equip->SaveEquips(*main->equip);
     main->data->ChestNum -= 1;
+    // The ticket spent is saved with the item it took (a killed process must not give both).
+    main->data->SaveUserData();
     if (main->data->ChestNum <= 0) {
         if (equipUpgrade) equipUpgrade->ShowList();
     } else {

@@ -63,6 +63,12 @@ struct EquipGame {
         Node* n = g.game.node(path);
         return n ? n->getComponent<Button>() : nullptr;
     }
+    // The records as they are on disk now.
+    UserData savedUser() {
+        UserData u(gameContext(g.game.engine())->store.get());
+        u.LoadUserData();
+        return u;
+    }
     itemDrop& drop() { return *g.game.node(kPanel + "Draw")->getComponent<itemDrop>(); }
 
     void openEquip() { g.game.tap("Canvas/MenuBar/EquipMenu/SwordButton").stepFrames(1); }
@@ -141,6 +147,8 @@ TEST(BPShop, ElevenLevelsCost171AndTheCaptionsFollow) {
     e.boost(2);
     EXPECT_EQ(e.data().bp, 0);
     EXPECT_EQ(e.data().BPShopLv[2], 11);
+    EXPECT_EQ(e.savedUser().BPShopLv[2], 11);
+    EXPECT_EQ(e.savedUser().bp, 0);
     EXPECT_EQ(e.text(row + "Lv"), "Lv.MAX / 10");
     EXPECT_EQ(e.text(row + "Text"), "---");
     EXPECT_EQ(e.text(kShop + "BPCounter/Value"), "BP:0");
@@ -252,6 +260,7 @@ TEST(EquipScreen, PriceRisesWithEachPurchaseAndPaysOnce) {
     EquipData saved(gameContext(e.game().engine())->store.get());
     saved.LoadEquips();
     EXPECT_EQ(saved.Equips[9].status, 2);
+    EXPECT_EQ(e.savedUser().bp, 0);  // paid and bought reach the disk together
     // Bought: framed and dimmed in the shop, framed and bright in the list.
     EXPECT_TRUE(e.game().node(kPanel + "Buy/Items/9/buy_frame")->activeSelf());
     EXPECT_EQ(e.game().node(kPanel + "Buy/Items/9/sprite")->getComponent<Image>()->color,
@@ -301,6 +310,7 @@ TEST(ItemDrop, TwoItemsLeftGiveTwoCardsAndTheLastTicketGoesToTheList) {
     e.take(40);
     EXPECT_EQ(e.status(40), 1);
     EXPECT_EQ(e.data().ChestNum, 0);
+    EXPECT_EQ(e.savedUser().ChestNum, 0);
     EXPECT_EQ(e.text(kPanel + "Title"), "アイテム一覧");
     EXPECT_EQ(e.offered().size(), 2u);  // the old offer stays until the tab opens again
     EXPECT_FALSE(e.game().node("Canvas/MenuBar/EquipMenu/SwordButton/Badge")->activeSelf());
