@@ -48,6 +48,7 @@ void wireListTab(Node* tab, GameMain& main) {
     list->main = &main;
     list->items = tab->child("Items");
     list->desc = tab->child("ItemDesc");
+    if (list->desc) list->desc->localScale = {0, 0, 0};  // closed until an item is tapped
     if (list->items) list->items->addComponent<CreateItemList>();
     onClick(tab, "ItemDesc/CloseX", [list] { list->CloseItemDesc(); });
     onClick(tab, "ItemDesc/OK", [list] { list->CloseItemDesc(); });
