@@ -53,6 +53,10 @@ struct EquipGame {
               e.SaveEquips(e);
           }) {
         g.enterBattle();
+        // The day's login bonus may have paid BP or chests: start from the amounts asked for.
+        data().bp = s.bp;
+        data().ChestNum = s.chests;
+        g.game.stepFrames(1);
     }
     HeadlessGame& game() { return g.game; }
     GameMain& main() { return g.main(); }
