@@ -305,7 +305,7 @@ double AutoPlayer::valueOfEffect(int slot) const {
         double all = 0, mine = 0;
         for (int i = 0; i < 5; ++i) {
             if (!enabled(i)) continue;
-            double s = strength(i, dice.dices[i].lv);
+            double s = strength(*main_, i, dice.dices[i].lv);
             for (int t = 0; t < 4; ++t)
                 if (eq.owned(i + 12 * t)) s *= 4;
             all += s;
