@@ -217,6 +217,10 @@ bool GameSession::frame(float dt) {
 void GameSession::quit() {
     if (quitDone_ || !engine_) return;
     quitDone_ = true;
+    if (script_ && !scriptFailed_ && script_->finish(*engine_, engine_->time())) {
+        scriptFailed_ = true;
+        log_->line(script_->failure());
+    }
     try {
         engine_->applicationQuit();
     } catch (const std::exception& e) {

@@ -98,6 +98,18 @@ void ScriptPlayer::fail(const ScriptCommand& c, const std::string& why, double n
                " s: " + why;
 }
 
+bool ScriptPlayer::finish(Engine& engine, double now) {
+    if (!failure_.empty()) return false;  // already reported
+    for (std::size_t i = next_; i < commands_.size(); ++i) {
+        const ScriptCommand& c = commands_[i];
+        if (c.verb != "tap" && c.verb != "expect") continue;
+        std::string why = c.verb == "tap" ? engine.tapProblem(c.path) : unmet(engine, c);
+        fail(c, "the run ended first" + (why.empty() ? std::string() : " (" + why + ")"), now);
+        return true;
+    }
+    return false;
+}
+
 bool ScriptPlayer::applyDue(Engine& engine, double now) {
     if (!failure_.empty()) return true;
     const bool watchdogUp = timeout_ >= 0 && now + 1e-6 >= timeout_;

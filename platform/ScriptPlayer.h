@@ -25,6 +25,9 @@ public:
     // "quit" line, or a failure (then failure() says which line and why).
     bool applyDue(Engine& engine, double now);
     bool done() const { return next_ >= commands_.size(); }
+    // The run ends at game time `now` (--seconds, a quit): a tap or expect still waiting or
+    // not yet due is a failure, since what it checks was never seen. Returns true if so.
+    bool finish(Engine& engine, double now);
     const std::string& failure() const { return failure_; }
 
 private:

@@ -87,6 +87,20 @@ TEST(ScriptPlayer, AFailedLineEndsTheRunNamingTheLineAndWhatWasThere) {
     }
 }
 
+TEST(ScriptPlayer, ARunThatEndsBeforeACheckWasMadeFails) {
+    ScriptScene s;
+    std::vector<std::string> errors;
+    ScriptPlayer p(
+        parseScript("0 tap Canvas/Button\n5 pause\n20 expect Canvas/Count text 1 taps\n", &errors),
+        "t.txt");
+    s.g.stepSeconds(6);
+    EXPECT_FALSE(p.applyDue(s.g.engine(), s.g.engine().time()));
+    EXPECT_TRUE(p.finish(s.g.engine(), 6));
+    EXPECT_EQ(p.failure(),
+              "t.txt:3: expect Canvas/Count text \"1 taps\" failed at 6.00 s: the run "
+              "ended first (the text is \"0 taps\")");
+}
+
 TEST(ScriptPlayer, UnderAWatchdogLaterLinesWaitForACheckThatWaits) {
     ScriptScene s;
     EXPECT_EQ(s.run("timeout 5\n"
