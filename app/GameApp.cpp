@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameContextKeeper.h"
 #include "app/MainSceneBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
+#include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "rewards/GreetingBuilders.h"
 #include "rewards/RewardPopup.h"
@@ -109,6 +112,16 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     GameHandle h;
     h.context = keep;
     h.summary = [&e] { return mainSceneSummary(e); };
+    // Scripts check the player record by its save-file keys (expect record gold 120).
+    h.recordField = [&e](const std::string& field) -> std::optional<std::string> {
+        Node* canvas = e.find("Canvas");
+        GameMain* main = canvas ? canvas->getComponent<GameMain>() : nullptr;
+        if (!main || !main->data) return std::nullopt;
+        const nlohmann::json j = nlohmann::json::parse(main->data->toJson(), nullptr, false);
+        if (!j.is_object() || !j.contains(field)) return std::nullopt;
+        const nlohmann::json& v = j[field];
+        return v.is_string() ? v.get<std::string>() : v.dump();
+    };
     return h;
 }
 

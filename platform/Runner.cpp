@@ -164,6 +164,19 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
         line = trim(line);
         if (line.empty()) continue;
         ScriptCommand c;
+        c.line = lineNo;
+        if (line.substr(0, 8) == "timeout ") {
+            nextWord(line);
+            double seconds = 0;
+            if (!parseNumber(nextWord(line), &seconds) || seconds <= 0 || !line.empty()) {
+                report("timeout needs a game time in seconds, more than 0");
+                continue;
+            }
+            c.verb = "timeout";
+            c.time = seconds;
+            out.push_back(std::move(c));
+            continue;
+        }
         std::string_view timeWord = nextWord(line);
         if (!parseNumber(timeWord, &c.time) || c.time < 0) {
             std::string msg(timeWord);
@@ -171,12 +184,39 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
             continue;
         }
         c.verb = std::string(nextWord(line));
-        if (c.verb == "click") {
+        if (c.verb == "click" || c.verb == "tap") {
             if (line.empty()) {
-                report("click needs a scene path");
+                report(c.verb + " needs a scene path");
                 continue;
             }
             c.path = std::string(line);
+        } else if (c.verb == "expect") {
+            c.path = std::string(nextWord(line));
+            c.property = std::string(nextWord(line));
+            std::string_view v = line;
+            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+            // "\n" in a value stands for a line break (captions of two lines).
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '\\' && i + 1 < v.size() && v[i + 1] == 'n') {
+                    c.value += '\n';
+                    ++i;
+                } else {
+                    c.value += v[i];
+                }
+            }
+            const bool known = c.path == "record"
+                                   ? !c.property.empty()
+                                   : (c.property == "text" || c.property == "active" ||
+                                      c.property == "interactable" || c.property == "alpha");
+            const bool flag = c.property == "active" || c.property == "interactable";
+            float a = 0;
+            if (c.path.empty() || !known || (flag && c.value != "true" && c.value != "false") ||
+                (c.property == "alpha" && c.path != "record" && !parseNumber(c.value, &a))) {
+                report(
+                    "expect needs <path> text|active|interactable|alpha <value>, or record "
+                    "<field> <value>");
+                continue;
+            }
         } else if (c.verb == "down" || c.verb == "up") {
             std::string_view xs = nextWord(line), ys = nextWord(line);
             if (!parseNumber(xs, &c.x) || !parseNumber(ys, &c.y) || !line.empty()) {

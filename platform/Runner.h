@@ -46,23 +46,40 @@ std::string runnerUsage();
 struct GameHandle {
     std::shared_ptr<void> context;
     std::function<std::string()> summary;
+    // Reads a field of the game's record by name for a script's "expect record" line: its
+    // value as text, or nullopt when there is no such field (or no record right now).
+    std::function<std::optional<std::string>(const std::string& field)> recordField;
 };
 using GameSetup = std::function<GameHandle(Engine&, const RunnerOptions&)>;
 
 // Returns the process exit code.
 int runGame(const RunnerOptions& options, const GameSetup& setup);
 
-// Timed input of --script: one command a line, '#' comments:
-//   <t> click <path>          click the scene object at a path (e.g. Canvas/Roll)
+// Timed input and checks of --script: one command a line, '#' comments:
+//   <t> tap <path>            a finger's tap at the centre of the scene object at a path
+//                             (e.g. Canvas/Roll), through the hit test
+//   <t> click <path>          the object's handler with no hit test (bypasses input)
 //   <t> down <x> <y>          pointer pressed at canvas coordinates (top-left origin)
 //   <t> up <x> <y>            pointer released
 //   <t> pause | resume        application sent to the background / back
 //   <t> quit                  orderly quit
+//   <t> expect <path> text <value>           the object's label reads value ("..." keeps
+//                                            spaces at the ends, \n is a line break)
+//   <t> expect <path> active true|false      shown in the hierarchy
+//   <t> expect <path> interactable true|false
+//   <t> expect <path> alpha <a>              effective opacity, within 0.01
+//   <t> expect record <field> <value>        a field of the game's record
+//   timeout <seconds>         watchdog: from its time on, a tap or expect waits (later lines
+//                             wait with it) until it can be made or holds; at this game time
+//                             the run fails. Without it a tap or expect must work at its time.
+// A failed line ends the run with one line naming it and a non-zero exit code.
 struct ScriptCommand {
     double time = 0;
     std::string verb;
     std::string path;
     float x = 0, y = 0;
+    std::string property, value;  // expect
+    int line = 0;                 // in the script file
 };
 // Lines that cannot be read are reported in *errors (one line each) and skipped.
 std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std::string>* errors);

@@ -79,33 +79,6 @@ DateTime RunnerClock::now() const {
     return start_.addSeconds(static_cast<std::int64_t>(std::floor(elapsed_)));
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
-    std::stable_sort(
-        commands_.begin(), commands_.end(),
-        [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
-}
-
-bool ScriptPlayer::applyDue(Engine& engine, double now) {
-    bool quit = false;
-    // A little slack: game time is a sum of float frame times.
-    while (next_ < commands_.size() && commands_[next_].time <= now + 1e-6) {
-        const ScriptCommand& c = commands_[next_++];
-        if (c.verb == "click") {
-            engine.clickPath(c.path);
-        } else if (c.verb == "down" || c.verb == "up") {
-            PointerEvent e;
-            e.kind = c.verb == "down" ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
-            e.pos = {c.x, c.y};
-            engine.pushPointer(e);
-        } else if (c.verb == "pause" || c.verb == "resume") {
-            engine.applicationPause(c.verb == "pause");
-        } else if (c.verb == "quit") {
-            quit = true;
-        }
-    }
-    return quit;
-}
-
 namespace {
 
 std::uint64_t timeSeed() {
@@ -152,8 +125,10 @@ GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs:
         std::stringstream ss;
         ss << in.rdbuf();
         std::vector<std::string> errors;
-        script_ = std::make_unique<ScriptPlayer>(parseScript(ss.str(), &errors));
-        for (const std::string& e : errors) log_->line(e);
+        script_ = std::make_unique<ScriptPlayer>(parseScript(ss.str(), &errors), o.scriptFile);
+        for (const std::string& e : errors) log_->line(o.scriptFile + ": " + e);
+        // A script that cannot be read as written would test something else: refuse it.
+        if (!errors.empty()) error_ = o.scriptFile + ": " + errors.front();
     }
 }
 
@@ -189,6 +164,7 @@ bool GameSession::start(const GameSetup& setup) {
     if (!engine_) return false;
     try {
         game_ = setup(*engine_, options_);
+        if (script_) script_->setRecordReader(game_.recordField);
         return true;
     } catch (const std::exception& e) {
         error_ = std::string("set-up failed: ") + e.what();
@@ -202,7 +178,14 @@ bool GameSession::start(const GameSetup& setup) {
 bool GameSession::frame(float dt) {
     bool more = true;
     try {
-        if (script_ && script_->applyDue(*engine_, engine_->time())) more = false;
+        if (script_ && script_->applyDue(*engine_, engine_->time())) {
+            more = false;
+            if (!script_->failure().empty() && !scriptFailed_) {
+                scriptFailed_ = true;
+                log_->line(script_->failure());  // the log also goes to standard error
+                return false;
+            }
+        }
         engine_->step(dt);
         ++frames_;
         backends_.audio->advance(dt);
@@ -234,6 +217,10 @@ bool GameSession::frame(float dt) {
 void GameSession::quit() {
     if (quitDone_ || !engine_) return;
     quitDone_ = true;
+    if (script_ && !scriptFailed_ && script_->finish(*engine_, engine_->time())) {
+        scriptFailed_ = true;
+        log_->line(script_->failure());
+    }
     try {
         engine_->applicationQuit();
     } catch (const std::exception& e) {
@@ -310,5 +297,5 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
                 static_cast<unsigned long long>(session.frames()), wall,
                 wall > 0 ? game / wall : 0.0, session.gameSummary().c_str());
     std::fflush(stdout);
-    return 0;
+    return session.scriptFailed() ? 3 : 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runner.h"
+#include "platform/ScriptPlayer.h"
 #include "platform/System.h"
 
 // The data folder: --data-dir, else $DICEBATTLE_DATA_DIR, else `perUser` (the platform's
@@ -44,19 +45,6 @@ public:
 private:
     DateTime start_;
     double elapsed_ = 0;
-};
-
-// Applies --script commands at the first frame whose game time has reached theirs.
-class ScriptPlayer {
-public:
-    explicit ScriptPlayer(std::vector<ScriptCommand> commands);
-    // Applies the commands due at game time `now`; returns true when one was "quit".
-    bool applyDue(Engine& engine, double now);
-    bool done() const { return next_ >= commands_.size(); }
-
-private:
-    std::vector<ScriptCommand> commands_;
-    std::size_t next_ = 0;
 };
 
 // SIGINT and SIGTERM only raise a flag; the loops poll it and quit in order.
@@ -108,6 +96,8 @@ public:
     // The game's one-line summary, taken at quit.
     const std::string& gameSummary() const { return summary_; }
     std::uint64_t frames() const { return frames_; }
+    // A line of the --script failed (already printed); the run exits with code 3.
+    bool scriptFailed() const { return scriptFailed_; }
 
 private:
     RunnerOptions options_;
@@ -128,4 +118,5 @@ private:
     std::uint64_t frames_ = 0;
     std::string summary_;
     bool quitDone_ = false;
+    bool scriptFailed_ = false;
 };

@@ -195,8 +195,9 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
             if (rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
         }
     }
+    const bool failed = session.scriptFailed();
     session.shutdown();
-    return 0;
+    return failed ? 3 : 0;
 }
 
 }  // namespace

@@ -34,6 +34,37 @@ TEST(Script, ReadsEveryVerbAndSkipsComments) {
     EXPECT_DOUBLE_EQ(cmds[6].time, 10);
 }
 
+TEST(Script, ReadsTapsExpectationsAndTheTimeout) {
+    std::vector<std::string> errors;
+    auto cmds = parseScript(
+        "timeout 30\n"
+        "1 tap Canvas/Dice Button\n"
+        "2 expect Canvas/Row/Caption text \"Upgrade\\n19 \"\n"
+        "2 expect Canvas/Row active false\n"
+        "3 expect record _gold 120\n",
+        &errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(cmds.size(), 5u);
+    EXPECT_EQ(cmds[0].verb, "timeout");
+    EXPECT_DOUBLE_EQ(cmds[0].time, 30);
+    EXPECT_EQ(cmds[1].verb, "tap");
+    EXPECT_EQ(cmds[1].path, "Canvas/Dice Button");
+    EXPECT_EQ(cmds[2].property, "text");
+    EXPECT_EQ(cmds[2].value, "Upgrade\n19 ");
+    EXPECT_EQ(cmds[2].line, 3);
+    EXPECT_EQ(cmds[3].value, "false");
+    EXPECT_EQ(cmds[4].path, "record");
+    EXPECT_EQ(cmds[4].property, "_gold");
+    EXPECT_EQ(cmds[4].value, "120");
+    for (const char* bad :
+         {"timeout\n", "timeout -1\n", "1 tap\n", "1 expect Canvas/A colour red\n",
+          "1 expect Canvas/A active maybe\n", "1 expect Canvas/A alpha half\n", "1 expect\n"}) {
+        errors.clear();
+        EXPECT_TRUE(parseScript(bad, &errors).empty()) << bad;
+        EXPECT_EQ(errors.size(), 1u) << bad;
+    }
+}
+
 TEST(Script, BadLinesAreReportedWithTheirNumberAndSkipped) {
     std::vector<std::string> errors;
     auto cmds = parseScript(

@@ -125,7 +125,7 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
     std::filesystem::create_directories(dir);
     {
         std::ofstream s(dir / "script.txt");
-        s << "0.5 click TitleCanvas/Start\n2.0 click EventCanvas/Skip\n2.5 click "
+        s << "0.5 tap TitleCanvas/Start\n2.0 tap EventCanvas/Skip\n2.5 tap "
              "TutorialCanvas/Panel/Close\n";
     }
     std::string cmd = "DICEBATTLE_ASSETS='" + defaultAssetsDir().string() + "' " + exe.string() +
