@@ -10,7 +10,7 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "data")
 
-# (type, goal, arg, bp, title, info)
+# (type, goal, arg, bp, title, goal text); the bonus is added to the text by bonus_text().
 ACH = [
     # 0-4: highest stage; each shortens the chest requirement
     (2, 10, 5, 10, "冒険のはじまり", "ステージ10に到達する"),
@@ -18,20 +18,20 @@ ACH = [
     (2, 60, 5, 30, "洞窟探検家", "ステージ60に到達する"),
     (2, 100, 5, 50, "百戦錬磨", "ステージ100に到達する"),
     (2, 182, 10, 100, "世界の果て", "ステージ182に到達する"),
-    # 5-10: total gold; each doubles the gold of a defeated monster
+    # 5-10: total gold; each doubles the gold of a defeated monster (arg 0)
     (4, 1000, 0, 10, "おこづかい", "累計1000ゴールドを稼ぐ"),
     (4, 1000000, 0, 20, "小金持ち", "累計100万ゴールドを稼ぐ"),
     (4, 10**9, 0, 30, "大富豪", "累計10億ゴールドを稼ぐ"),
     (4, 10**12, 0, 50, "黄金の王", "累計1兆ゴールドを稼ぐ"),
     (4, 10**15, 0, 80, "財宝の山", "累計1000兆ゴールドを稼ぐ"),
     (4, 10**18, 0, 100, "無限の財産", "累計100京ゴールドを稼ぐ"),
-    # 11-16: manual rolls; each raises roll damage
-    (1, 10, 5, 5, "ダイスデビュー", "自分で10回ダイスを振る"),
+    # 11-16: manual rolls; each raises roll damage (percentages that survive the float step)
+    (1, 10, 10, 5, "ダイスデビュー", "自分で10回ダイスを振る"),
     (1, 100, 10, 10, "ころころ名人", "自分で100回ダイスを振る"),
-    (1, 500, 10, 20, "振り職人", "自分で500回ダイスを振る"),
-    (1, 1000, 15, 30, "ダイスマスター", "自分で1000回ダイスを振る"),
-    (1, 5000, 20, 50, "運命を振る者", "自分で5000回ダイスを振る"),
-    (1, 10000, 25, 80, "神の手", "自分で10000回ダイスを振る"),
+    (1, 500, 15, 20, "振り職人", "自分で500回ダイスを振る"),
+    (1, 1000, 20, 30, "ダイスマスター", "自分で1000回ダイスを振る"),
+    (1, 5000, 25, 50, "運命を振る者", "自分で5000回ダイスを振る"),
+    (1, 10000, 30, 80, "神の手", "自分で10000回ダイスを振る"),
     # 17-24: play time (minutes); each shortens the dice bounce
     (7, 10, 3, 5, "ひと休み", "10分遊ぶ"),
     (7, 30, 3, 10, "のめりこみ", "30分遊ぶ"),
@@ -41,13 +41,13 @@ ACH = [
     (7, 1440, 5, 50, "まる一日", "24時間遊ぶ"),
     (7, 3000, 5, 80, "ダイスと共に", "50時間遊ぶ"),
     (7, 6000, 6, 100, "伝説の住人", "100時間遊ぶ"),
-    # 25-29: dimension resets; each adds to every hand multiplier
-    (3, 1, 100, 30, "次元の扉", "はじめて次元移動する"),
-    (3, 3, 200, 50, "次元旅行者", "3回次元移動する"),
-    (3, 5, 300, 80, "次元の探究者", "5回次元移動する"),
-    (3, 10, 500, 100, "次元の支配者", "10回次元移動する"),
-    (3, 20, 1000, 150, "時空を超えて", "20回次元移動する"),
-    # 30-36: equipment bought with BP
+    # 25-29: dimension resets; each adds arg/100 points to every hand multiplier
+    (3, 1, 1000, 30, "次元の扉", "はじめて次元移動する"),
+    (3, 3, 2000, 50, "次元旅行者", "3回次元移動する"),
+    (3, 5, 3000, 80, "次元の探究者", "5回次元移動する"),
+    (3, 10, 5000, 100, "次元の支配者", "10回次元移動する"),
+    (3, 20, 10000, 150, "時空を超えて", "20回次元移動する"),
+    # 30-36: equipment bought with BP; BP only
     (5, 1, 0, 10, "はじめての買い物", "BPで装備を1つ買う"),
     (5, 3, 0, 20, "コレクター見習い", "BPで装備を3つ買う"),
     (5, 6, 0, 30, "装備好き", "BPで装備を6つ買う"),
@@ -55,7 +55,8 @@ ACH = [
     (5, 24, 0, 80, "宝物庫", "BPで装備を24個買う"),
     (5, 36, 0, 100, "伝説の収集家", "BPで装備を36個買う"),
     (5, 48, 0, 150, "すべてを手に", "BPで装備を48個すべて買う"),
-    # 37-43: monsters defeated; each shortens the roll interval and lowers die prices
+    # 37-43: monsters defeated; each shortens the roll interval and, being type 6, lowers
+    # die prices to 95 %
     (6, 50, 3, 10, "モンスターハンター", "モンスターを50体倒す"),
     (6, 300, 3, 20, "退治屋", "モンスターを300体倒す"),
     (6, 1000, 4, 30, "討伐隊長", "モンスターを1000体倒す"),
@@ -63,7 +64,7 @@ ACH = [
     (6, 20000, 5, 80, "千体斬り", "モンスターを20000体倒す"),
     (6, 50000, 5, 100, "無双", "モンスターを50000体倒す"),
     (6, 100000, 6, 150, "伝説の勇者", "モンスターを100000体倒す"),
-    # 44-49: far stages
+    # 44-49: far stages; BP only
     (2, 250, 0, 100, "次元の向こう", "ステージ250に到達する"),
     (2, 400, 0, 150, "果てなき道", "ステージ400に到達する"),
     (2, 700, 0, 200, "深淵を越えて", "ステージ700に到達する"),
@@ -71,6 +72,27 @@ ACH = [
     (2, 2000, 0, 500, "無限回廊", "ステージ2000に到達する"),
     (2, 5000, 0, 1000, "到達者", "ステージ5000に到達する"),
 ]
+
+
+def bonus_text(pos, type_, arg):
+    """The lasting bonus of the entry at list position pos, as the player reads it."""
+    parts = []
+    if pos <= 4:
+        parts.append(f"宝箱の必要量 -{arg}%")
+    elif pos <= 10:
+        parts.append("撃破ゴールド +100%")
+    elif pos <= 16:
+        parts.append(f"ダメージ +{arg}%")
+    elif pos <= 24:
+        parts.append(f"ダイスの跳ねる時間 -{arg}%")
+    elif pos <= 29:
+        parts.append(f"全ての役の倍率 +{arg // 100}%")
+    elif 37 <= pos <= 43:
+        parts.append(f"自動ロール間隔 -{arg}%")
+    if type_ == 6:
+        parts.append("ダイスの値段 -5%")
+    return "・".join(parts)
+
 
 # Equipment: slot i is kind i % 12 in tier i // 12. The kind fixes the effect the battle
 # applies to an owned slot; the four items of kind 11 carry master id 12, which lowers die
@@ -107,8 +129,12 @@ KINDS = [
 
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    ach = [{"id": i, "title": t, "info": info, "type": ty, "arg": arg, "num": num, "bp": bp}
-           for i, (ty, num, arg, bp, t, info) in enumerate(ACH)]
+    ach = []
+    for i, (ty, num, arg, bp, t, goal) in enumerate(ACH):
+        bonus = bonus_text(i, ty, arg)
+        info = f"{goal}（{bonus}）" if bonus else goal
+        ach.append({"id": i, "title": t, "info": info, "type": ty, "arg": arg, "num": num,
+                    "bp": bp})
     with open(os.path.join(ROOT, "AchievmentMaster.json"), "w", encoding="utf-8") as f:
         json.dump({"achievments": ach}, f, ensure_ascii=False, indent=1)
     items = []
