@@ -1,0 +1,236 @@
+#include "rewards/achievment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/GameMain.h"
+#include "core/MasterData.h"
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "platform/Widgets.h"
+#include "rewards/RewardPopup.h"
+#include "ui/Audio.h"
+#include "ui/AudioManager.h"
+
+namespace {
+
+constexpr float kUnlockHoldSeconds = 2.0f;
+
+void setText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+Text* textOf(Node* row, const char* name) {
+    Node* n = row ? row->child(name) : nullptr;
+    return n ? n->getComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+float achievment::progress(float value, std::int64_t num) {
+    if (num <= 0) return 1.0f;
+    return value / static_cast<float>(num);
+}
+
+void achievment::start() {
+    if (!main) main = GameMain::find(engine());
+    if (!achievments && main) achievments = main->achievment_master;
+    // A flag file older than the list holds fewer flags: the new entries start locked.
+    if (main && main->achievmentData && achievments &&
+        main->achievmentData->AchievmentList.size() < achievments->achievments.size())
+        main->achievmentData->AchievmentList.resize(achievments->achievments.size(), false);
+    invokeRepeating([this] { CheckPlayTime(); }, 0, 1.0f);
+    ShowAchievment();
+}
+
+void achievment::onApplicationPause(bool paused) { paused_ = paused; }
+
+void achievment::update(float) {
+    int count = itemBuyCount();
+    if (count > 0) Check_typeItemBuy(count);
+}
+
+int achievment::itemBuyCount() const {
+    if (!main || !main->equip) return 0;
+    return static_cast<int>(std::count_if(main->equip->Equips.begin(), main->equip->Equips.end(),
+                                          [](const Equip& q) { return q.status == 2; }));
+}
+
+void achievment::ShowAchievment() {
+    if (!achievments || !content || !main || !main->data) return;
+    const auto& list = achievments->achievments;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const AchievmentMaster& m = list[i];
+        std::unique_ptr<Node> built = layout::build(engine(), node);
+        built->name = std::to_string(i);
+        Node* row = engine().add(std::move(built), content);
+        rows_.push_back(row);
+        setText(textOf(row, "title"), m.title);
+        setText(textOf(row, "info"), m.info);
+        setText(textOf(row, "Reward"), "BP " + std::to_string(m.bp));
+        markHeld(static_cast<int>(i));
+        if (m.type < 1 || m.type > kTypes) continue;
+        a_id[m.type].push_back(static_cast<int>(i));
+        a_now[m.type].push_back(textOf(row, "now"));
+        Node* s = row->child("Slider");
+        a_slider[m.type].push_back(s ? s->getComponent<Slider>() : nullptr);
+    }
+    showPage();
+
+    // One watch per measured quantity: every row of a type shares its check.
+    Engine& e = engine();
+    UserData* d = main->data;
+    if (!a_id[1].empty())
+        handRoll_.observe(
+            e, [d] { return d->HandRoll; }, [this](const int&) { Check_TypeHandRoll(); });
+    if (!a_id[2].empty())
+        stage_.observe(
+            e, [d] { return d->stageMax; }, [this](const int&) { Check_typeStage(); });
+    if (!a_id[3].empty())
+        dimengeon_.observe(
+            e, [d] { return d->dimengeon; }, [this](const int&) { Check_typeDimengeon(); });
+    if (!a_id[4].empty())
+        gold_.observe(
+            e, [d] { return d->totalGold; }, [this](const BigInteger&) { Check_typeGold(); });
+    if (!a_id[6].empty())
+        destroyNum_.observe(
+            e, [d] { return d->totalDestroyMonster; },
+            [this](const int&) { Check_typeDestroyMonsterNum(); });
+    if (!a_id[7].empty())
+        playTime_.observe(
+            e, [d] { return d->GamePlayTime; },
+            [this](const double&) { Check_typeTotalPlayTime(); });
+}
+
+void achievment::checkType(int type, const std::string& text, float value, Text* statLabel) {
+    setText(statLabel, text);
+    const auto& ids = a_id[type];
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        int id = ids[k];
+        setText(a_now[type][k], text);
+        float p = progress(value, achievments->achievments[static_cast<std::size_t>(id)].num);
+        if (Slider* s = a_slider[type][k]) s->setValue(std::isnan(p) ? 0.0f : p);
+        if (p >= 1.0f && !main->achievmentData->held(id)) GetAchievment(id);
+    }
+}
+
+void achievment::Check_TypeHandRoll() {
+    int v = main->data->HandRoll;
+    checkType(1, main->getDigit(v, 0), static_cast<float>(v), opt_handroll);
+}
+
+void achievment::Check_typeStage() {
+    int v = main->data->stageMax;
+    checkType(2, main->getDigit(v, 0), static_cast<float>(v), nullptr);
+}
+
+void achievment::Check_typeDimengeon() {
+    int v = main->data->dimengeon;
+    checkType(3, main->getDigit(v, 0), static_cast<float>(v), opt_demengeon);
+}
+
+void achievment::Check_typeGold() {
+    const BigInteger& v = main->data->totalGold;
+    // A total past the float range is infinite: reached, never NaN.
+    checkType(4, main->getDigit(v, 0), v.toFloat(), opt_totalgold);
+}
+
+void achievment::Check_typeItemBuy(int count) {
+    checkType(5, std::to_string(count), static_cast<float>(count), opt_totalitem);
+}
+
+void achievment::Check_typeDestroyMonsterNum() {
+    int v = main->data->totalDestroyMonster;
+    checkType(6, main->getDigit(v, 0), static_cast<float>(v), opt_totalmonster);
+}
+
+void achievment::Check_typeTotalPlayTime() {
+    std::string text = getPlayTime();
+    setText(opt_playtime, text);
+    const auto& ids = a_id[7];
+    float seconds = static_cast<float>(main->data->GamePlayTime);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        int id = ids[k];
+        setText(a_now[7][k], text);
+        std::int64_t num = achievments->achievments[static_cast<std::size_t>(id)].num;
+        float p = num <= 0 ? 1.0f : seconds / (static_cast<float>(num) * 60.0f);
+        if (Slider* s = a_slider[7][k]) s->setValue(p);
+        if (p >= 1.0f && !main->achievmentData->held(id)) GetAchievment(id);
+    }
+}
+
+void achievment::GetAchievment(int id) {
+    if (!main || !main->achievmentData || !main->data || !achievments) return;
+    if (id < 0 || id >= static_cast<int>(achievments->achievments.size())) return;
+    const AchievmentMaster& m = achievments->achievments[static_cast<std::size_t>(id)];
+    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
+    auto& flags = main->achievmentData->AchievmentList;
+    if (static_cast<int>(flags.size()) <= id) flags.resize(static_cast<std::size_t>(id) + 1, false);
+    flags[static_cast<std::size_t>(id)] = true;
+    main->achievmentData->SaveAchievment();
+    main->data->bp += m.bp;
+    // The flag is on disk now; the BP goes with it, or a crash before the next save of the
+    // player record would keep the goal and lose its reward.
+    main->data->SaveUserData();
+    markHeld(id);
+    Node* canvas = &main->node();
+    ShowRewardPopup(engine(), *canvas, RewardPopupVariant::Unlock, "", m.title,
+                    "BP +" + std::to_string(m.bp), kUnlockHoldSeconds);
+}
+
+std::string achievment::getPlayTime() {
+    double raw = main && main->data ? main->data->GamePlayTime : 0.0;
+    if (!(raw >= 0)) raw = 0;  // NaN or negative from a damaged record
+    raw = std::min(raw, static_cast<double>(std::numeric_limits<int>::max()));
+    int t = static_cast<int>(raw);
+    hour = t / 3600;
+    minute = (t % 3600) / 60;
+    second = (t % 3600) % 60;
+    return std::to_string(t / 3600) + "時間 " + std::to_string((t % 3600) / 60) + "分 " +
+           std::to_string((t % 3600) % 60) + "秒";
+}
+
+void achievment::CheckPlayTime() {
+    if (paused_ || !main || !main->data) return;
+    main->data->GamePlayTime += 1.0;
+}
+
+void achievment::OpenAchievment() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    Component::node().localPosition = {0, 0, 0};
+}
+
+void achievment::CloseAchievment() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    Component::node().localPosition = {3000, 0, 0};
+}
+
+int achievment::pageCount() const {
+    int n = static_cast<int>(rows_.size());
+    return std::max(1, (n + kRowsPerPage - 1) / kRowsPerPage);
+}
+
+void achievment::MovePage(int step) {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    int n = pageCount();
+    page = ((page + step) % n + n) % n;
+    showPage();
+}
+
+void achievment::showPage() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        int slot = static_cast<int>(i) - page * kRowsPerPage;
+        bool shown = slot >= 0 && slot < kRowsPerPage;
+        rows_[i]->setActive(shown);
+        if (shown)
+            rows_[i]->localPosition = {0, firstRowY - rowHeight * static_cast<float>(slot), 0};
+    }
+    setText(pageLabel, std::to_string(page + 1) + " / " + std::to_string(pageCount()));
+}
+
+void achievment::markHeld(int id) {
+    if (id < 0 || id >= static_cast<int>(rows_.size())) return;
+    bool held = main && main->achievmentData && main->achievmentData->held(id);
+    if (Node* stamp = rows_[static_cast<std::size_t>(id)]->child("Clear")) stamp->setActive(held);
+}
