@@ -1,10 +1,12 @@
 #include "app/MainSceneBuilder.h"
 
+#include "app/AchievmentBuilder.h"
 #include "app/AutoPlayer.h"
 #include "app/ComboPanelBuilder.h"
 #include "app/DebugTest.h"
 #include "app/DicePanelBuilder.h"
 #include "app/EquipBuilder.h"
+#include "app/MonsterBookBuilder.h"
 #include "app/Wiring.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
@@ -166,6 +168,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     buildGreetings(e, *main, *canvas);
     buildOptionsScreens(e, *main, *canvas);
     buildEquipScreens(e, *canvas, *main);
+    buildAchievment(e, *canvas, *main);
+    buildMonsterBook(e, *canvas, *main);
     if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
     // The confirmation panel draws above the panels.
     if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();

@@ -10,8 +10,8 @@
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 namespace {
 
@@ -40,6 +40,7 @@ void achievment::start() {
     if (main && main->achievmentData && achievments &&
         main->achievmentData->AchievmentList.size() < achievments->achievments.size())
         main->achievmentData->AchievmentList.resize(achievments->achievments.size(), false);
+    if (bindStats) bindStats();
     invokeRepeating([this] { CheckPlayTime(); }, 0, 1.0f);
     ShowAchievment();
 }
@@ -233,4 +234,11 @@ void achievment::markHeld(int id) {
     if (id < 0 || id >= static_cast<int>(rows_.size())) return;
     bool held = main && main->achievmentData && main->achievmentData->held(id);
     if (Node* stamp = rows_[static_cast<std::size_t>(id)]->child("Clear")) stamp->setActive(held);
+    if (progressLabel && main && main->achievmentData) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            n += main->achievmentData->held(static_cast<int>(i));
+        progressLabel->text =
+            "達成 " + std::to_string(n) + " / " + std::to_string(achievments->achievments.size());
+    }
 }

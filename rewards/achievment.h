@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     double hour = 0, minute = 0, second = 0;
     // Page controls of the list (optional): the page label and the rows shown per page.
     Text* pageLabel = nullptr;
+    Text* progressLabel = nullptr;  // "達成 n / total"
+    // Run when the screen starts, before the list is built: binds labels that other screens
+    // host (the statistics labels), so the order in which screens are built does not matter.
+    std::function<void()> bindStats;
     int page = 0;
     float rowHeight = 76;
     float firstRowY = 0;

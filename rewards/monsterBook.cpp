@@ -8,8 +8,8 @@
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "ui/Audio.h"
-#include "ui/AudioManager.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 
 namespace {
 void setText(Text* t, const std::string& s) {
@@ -72,8 +72,9 @@ void monsterBook::ReadMonster() {
         image->setPicture(entry ? entry->sprite : "");
         image->setNativeSize();
         Vec2& size = image->node().size;
+        // Pictures come in several resolutions: fit the longest side to the page's frame.
         float longest = std::max(size.x, size.y);
-        if (longest > maxPictureSize) {
+        if (longest > 0 && maxPictureSize > 0) {
             size.x *= maxPictureSize / longest;
             size.y *= maxPictureSize / longest;
         }

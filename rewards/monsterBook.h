@@ -26,8 +26,8 @@ public:
     Text* monHP = nullptr;
     Text* monGold = nullptr;
     Text* monInfo = nullptr;
-    // Largest picture size on the page; a bigger sprite is scaled down to fit (looks only).
-    float maxPictureSize = 300;
+    // Longest side of the picture on the page; the sprite keeps its own proportions.
+    float maxPictureSize = 340;
 
     void start() override;
     void OpenBook();

@@ -1,0 +1,57 @@
+#include "app/AchievmentBuilder.h"
+
+#include <string>
+
+#include "app/Wiring.h"
+#include "core/GameContext.h"
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Layout.h"
+#include "rewards/achievment.h"
+
+namespace {
+
+void addMenuButton(Engine& e, Node& canvas, achievment* a) {
+    Node* bar = canvas.child("MenuBar");
+    std::unique_ptr<Node> b = layout::load(e, "layouts/menu_achievment.json");
+    Node* button = (bar ? bar : &canvas)->addChild(std::move(b));
+    if (auto* btn = button->getComponent<Button>()) btn->addListener([a] { a->OpenAchievment(); });
+}
+
+}  // namespace
+
+achievment* buildAchievment(Engine& e, Node& canvas, GameMain& main) {
+    std::unique_ptr<Node> panel = loadPanel(e, "layouts/achievment.json", "Achievment");
+    if (!panel) return nullptr;
+    Node* parent = canvas.child("Panels");
+    Node* root = (parent ? parent : &canvas)->addChild(std::move(panel));
+    auto* a = root->addComponent<achievment>();
+    a->main = &main;
+    a->content = root->child("Content");
+    if (GameContext* ctx = main.context) a->achievments = &ctx->achievments;
+    if (auto text = e.resources().loadText("layouts/achievment_row.json"))
+        a->node = nlohmann::json::parse(*text, nullptr, false);
+    if (a->node.is_discarded() || !a->node.is_object()) {
+        e.log().line("layouts/achievment_row.json gave no row");
+        a->node = nlohmann::json::object();
+    }
+    a->pageLabel = comp<Text>(root, "Page");
+    a->progressLabel = comp<Text>(root, "Progress");
+    a->firstRowY = 190;
+    a->rowHeight = 78;
+    onClick(root, "Close", [a] { a->CloseAchievment(); });
+    onClick(root, "Prev", [a] { a->MovePage(-1); });
+    onClick(root, "Next", [a] { a->MovePage(1); });
+    Node* c = &canvas;
+    a->bindStats = [a, c] {
+        const std::string stats = "Panels/Options/Stats/";
+        a->opt_playtime = comp<Text>(c, stats + "opt_playtime");
+        a->opt_totalgold = comp<Text>(c, stats + "opt_totalgold");
+        a->opt_totalmonster = comp<Text>(c, stats + "opt_totalmonster");
+        a->opt_handroll = comp<Text>(c, stats + "opt_handroll");
+        a->opt_totalitem = comp<Text>(c, stats + "opt_totalitem");
+        a->opt_demengeon = comp<Text>(c, stats + "opt_demengeon");
+    };
+    addMenuButton(e, canvas, a);
+    return a;
+}
