@@ -94,7 +94,21 @@ void AutoPlayer::start() {
         main_->MultiButton = 0;
         lastStageMax_ = main_->data->stageMax;
     }
+    if (main_ && main_->achievmentData) achievmentsSeen_ = main_->achievmentData->AchievmentList;
     lastProgressTime_ = engine().time();
+}
+
+void AutoPlayer::logAchievments() {
+    if (!main_->achievmentData || !main_->achievment_master) return;
+    const auto& list = main_->achievment_master->achievments;
+    achievmentsSeen_.resize(list.size(), false);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (achievmentsSeen_[i] || !main_->achievmentData->held(static_cast<int>(i))) continue;
+        achievmentsSeen_[i] = true;
+        engine().log().line("autoplay: achievement " + std::to_string(i) + " at " +
+                            std::to_string(static_cast<long long>(engine().time())) + " s bp " +
+                            std::to_string(list[i].bp));
+    }
 }
 
 void AutoPlayer::closeOverlays() {
@@ -121,6 +135,7 @@ void AutoPlayer::update(float dt) {
         overlayTimer_ = 0;
         closeOverlays();
     }
+    logAchievments();
     if (main_->isEvent) return;
     UserData& d = *main_->data;
     static constexpr int kMilestones[] = {13, 32, 53, 100, 182};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -39,6 +40,7 @@ private:
     double itemValue(int slot) const;
     double valueOfEffect(int slot) const;
     void manageStages(float dt);
+    void logAchievments();  // each goal as it unlocks, with the BP it paid
     GameMain* main_ = nullptr;
     float tapTimer_ = 0;
     float thinkTimer_ = 0;
@@ -50,4 +52,5 @@ private:
     int diceSeen_ = 1;
     int lastStageMax_ = 0;
     double lastProgressTime_ = 0;
+    std::vector<bool> achievmentsSeen_;
 };

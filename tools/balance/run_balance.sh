@@ -24,6 +24,10 @@ grep -E '^autoplay: (die|stage) ' "$data/log.txt" | while read -r _ kind n _ t _
   echo "| $label | $(fmt "$t") |"
 done
 echo
+ach="$(grep -E '^autoplay: achievement ' "$data/log.txt" || true)"
+first="$(printf '%s\n' "$ach" | head -1 | awk '{print $5}')"
+echo "Achievements unlocked: $(printf '%s' "$ach" | grep -c . || true), BP from them: $(printf '%s\n' "$ach" | awk '{s += $8} END {print s + 0}')${first:+, the first at $(fmt "$first")}"
+echo
 echo "Dimension resets: $(grep -c '^autoplay: dimension reset' "$data/log.txt" || true)"
 echo
 echo "End of run: ${summary#headless: }"
