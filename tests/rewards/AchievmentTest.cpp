@@ -1,8 +1,10 @@
 // Achievements in the running battle: goals met at start, play time, several at once, the
 // equipment count, rows without a type, BP across a reload and the bonuses through play.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/GameApp.h"
 #include "rewards/achievment.h"
@@ -136,6 +138,7 @@ TEST(Achievment, PlayTimeText) {
 TEST(Achievment, SeveralGoalsInOneFrameEachShowTheirOwnPopupAtTheSamePlace) {
     SceneGame g;
     enterWithStats(g);
+    g.game.stepSeconds(2);  // the day's login bonus is paid by now
     int bp = g.data().bp;
     g.data().HandRoll = 100;
     g.game.stepFrames(1);
@@ -209,12 +212,14 @@ TEST(Achievment, AHugeTotalGoldCountsAsReachedWithoutNaN) {
 
 TEST(Achievment, BPIsPaidOncePerGoalAcrossAKillAndAReload) {
     HeadlessGame::Config config;
-    config.dataDir = std::filesystem::path(::testing::TempDir()) / "achv_reload";
+    config.dataDir =
+        std::filesystem::path(::testing::TempDir()) / ("achv_reload_" + std::to_string(::getpid()));
     std::filesystem::remove_all(config.dataDir);
     int paid = 0;
     {
         SceneGame g(record([](UserData& d) { d.stageMax = 10; }), config);
         g.enterBattle();
+        g.game.stepSeconds(2);  // and the day's login bonus
         ASSERT_TRUE(held(g, kStage10));
         paid = g.data().bp;
         // What a killed process leaves on disk: the flag and the BP together.
@@ -227,11 +232,13 @@ TEST(Achievment, BPIsPaidOncePerGoalAcrossAKillAndAReload) {
         flags.LoadAchievment();
         EXPECT_TRUE(flags.held(kStage10));
     }
-    SceneGame again({}, config);
-    again.enterBattle();
-    again.game.stepSeconds(1);
-    EXPECT_TRUE(held(again, kStage10));
-    EXPECT_EQ(again.data().bp, paid);
+    {
+        SceneGame again({}, config);
+        again.enterBattle();
+        again.game.stepSeconds(1);
+        EXPECT_TRUE(held(again, kStage10));
+        EXPECT_EQ(again.data().bp, paid);
+    }
     std::filesystem::remove_all(config.dataDir);
 }
 

@@ -54,6 +54,15 @@ int stamped(SceneGame& g, const char* ladder) {
     return n;
 }
 
+// BP paid by the goals unlocked so far (a long absence's return gold can reach one).
+int achievmentBP(SceneGame& g) {
+    int bp = 0;
+    const auto& list = g.main().achievment_master->achievments;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (g.main().achievmentData->held(static_cast<int>(i))) bp += list[i].bp;
+    return bp;
+}
+
 }  // namespace
 
 TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
@@ -75,7 +84,8 @@ TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
         Node* panel = g.game.node("UICanvas/LoginBonus");
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->activeSelf() && panel->localPosition.x == 0, v.panel);
-        EXPECT_EQ(g.data().bp, v.bp);
+        const int goals = achievmentBP(g);
+        EXPECT_EQ(g.data().bp - goals, v.bp);
         EXPECT_EQ(g.data().ContinueLogin, v.contAfter);
         EXPECT_EQ(g.data().TotalLogin, v.totalAfter);
         EXPECT_GE(g.data().bp, 0);
@@ -96,7 +106,7 @@ TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
         g.main().context->store->flush();
         UserData onDisk(g.main().context->store.get());
         onDisk.LoadUserData();
-        EXPECT_EQ(onDisk.bp, v.bp);
+        EXPECT_EQ(onDisk.bp - goals, v.bp);
     }
 }
 
