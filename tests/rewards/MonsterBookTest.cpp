@@ -19,20 +19,24 @@ std::function<void(SaveStore&)> atStage(int stage, int stageMax) {
     };
 }
 
+// A path below the book (appended, not concatenated: keeps GCC's -Wrestrict quiet).
+std::string at(const char* below) {
+    std::string p = kBook;
+    p += '/';
+    p += below;
+    return p;
+}
+
 struct Book {
     SceneGame& g;
     monsterBook& book() { return *g.game.node(kBook)->getComponent<monsterBook>(); }
-    std::string text(const char* path) { return g.game.textAt(std::string(kBook) + "/" + path); }
+    std::string text(const char* path) { return g.game.textAt(at(path)); }
     std::string name() { return text("monName"); }
     std::string stage() { return text("monStageRow/monStage"); }
     std::string defeats() { return text("monNumRow/monNum"); }
     std::string hp() { return text("monHPRow/monHP"); }
     std::string gold() { return text("monGoldRow/monGold"); }
-    Color tint() {
-        return g.game.node(std::string(kBook) + "/PictureFrame/Image")
-            ->getComponent<Image>()
-            ->color;
-    }
+    Color tint() { return g.game.node(at("PictureFrame/Image"))->getComponent<Image>()->color; }
     void open() {
         ASSERT_TRUE(g.game.click("Canvas/MenuBar/MonsterBookButton"));
         g.game.stepFrames(1);
@@ -59,7 +63,7 @@ TEST(MonsterBook, OpensOnTheFirstMonsterAtStageOneShownInFull) {
     EXPECT_EQ(b.gold(), g.main().getDigit(g.main().getMonsterGold(0), 0));
     EXPECT_EQ(b.text("InfoBack/monInfo"), first.info);
     EXPECT_EQ(b.tint().r, 1.0f);
-    ASSERT_TRUE(g.game.click(std::string(kBook) + "/Close"));
+    ASSERT_TRUE(g.game.click(at("Close")));
     g.game.stepFrames(1);
     EXPECT_FLOAT_EQ(g.game.node(kBook)->localPosition.x, 3000);
 }
@@ -76,19 +80,19 @@ TEST(MonsterBook, PagingBackStopsAtZeroSilentlyAndForwardWrapsAfter182) {
 
     b.page(0);
     int clicks = g.sounds("button");
-    ASSERT_TRUE(g.game.click(std::string(kBook) + "/Prev"));
+    ASSERT_TRUE(g.game.click(at("Prev")));
     g.game.stepFrames(1);
     EXPECT_EQ(b.book().index, 0);
     EXPECT_EQ(g.sounds("button"), clicks);
 
     b.page(181);
     EXPECT_EQ(b.stage(), "182");
-    ASSERT_TRUE(g.game.click(std::string(kBook) + "/Next"));
+    ASSERT_TRUE(g.game.click(at("Next")));
     g.game.stepFrames(1);
     EXPECT_EQ(b.book().index, 182);
     EXPECT_EQ(b.stage(), "1");
     EXPECT_EQ(g.sounds("button"), clicks + 1);
-    ASSERT_TRUE(g.game.click(std::string(kBook) + "/Prev"));
+    ASSERT_TRUE(g.game.click(at("Prev")));
     g.game.stepFrames(1);
     EXPECT_EQ(b.stage(), "182");
 }
