@@ -53,21 +53,21 @@ achievment& screen(SceneGame& g) {
     return *g.game.node("Canvas/Panels/Achievment")->getComponent<achievment>();
 }
 
-// The six statistics labels where the options screen puts them.
-void addStatsLabels(SceneGame& g) {
-    Node* stats = g.game.node("Canvas/Panels")->createChild("Options")->createChild("Stats");
-    for (const char* n : {"opt_playtime", "opt_totalgold", "opt_totalmonster", "opt_handroll",
-                          "opt_totalitem", "opt_demengeon"})
-        stats->createChild(n)->addComponent<Text>()->text = "-";
+constexpr const char* kStats = "Canvas/Panels/Options/Stats/";
+
+std::string stat(SceneGame& g, const char* label) {
+    std::string p = kStats;
+    p += label;
+    return g.game.textAt(p);
 }
 
-// Into the battle with the statistics labels in place before the screens start.
+// Into the battle; the statistics labels live on the options screen.
 void enterWithStats(SceneGame& g) {
     loadBattle(g);
-    addStatsLabels(g);
+    ASSERT_NE(g.game.node("Canvas/Panels/Options/Stats/opt_playtime"), nullptr);
     g.game.stepFrames(1);
     if (g.game.node("TutorialCanvas")) {
-        g.game.click("TutorialCanvas/Panel/Close");
+        g.game.tap("TutorialCanvas/Panel/Close");
         g.game.stepFrames(1);
     }
 }
@@ -98,10 +98,9 @@ TEST(Achievment, AGoalMetBeforeTheSceneUnlocksInTheFirstFrameWithItsPopup) {
 TEST(Achievment, PlayTimeCountsWhileRunningNotWhilePausedAndUnlocksAtTheHour) {
     SceneGame g(record([](UserData& d) { d.GamePlayTime = 3597; }));
     loadBattle(g);
-    addStatsLabels(g);
     g.game.stepFrames(1);  // the timer counts its first second at once
     EXPECT_DOUBLE_EQ(g.data().GamePlayTime, 3598);
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_playtime"), "0時間 59分 58秒");
+    EXPECT_EQ(stat(g, "opt_playtime"), "0時間 59分 58秒");
     g.game.engine().applicationPause(true);
     g.game.stepSeconds(10);
     EXPECT_DOUBLE_EQ(g.data().GamePlayTime, 3598);
@@ -113,7 +112,7 @@ TEST(Achievment, PlayTimeCountsWhileRunningNotWhilePausedAndUnlocksAtTheHour) {
     g.game.stepFrames(1);
     EXPECT_TRUE(held(g, kPlay60));
     EXPECT_EQ(rowText(g, kPlay60, "now"), "1時間 0分 0秒");
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_playtime"), "1時間 0分 0秒");
+    EXPECT_EQ(stat(g, "opt_playtime"), "1時間 0分 0秒");
 }
 
 TEST(Achievment, PlayTimeText) {
@@ -145,7 +144,7 @@ TEST(Achievment, SeveralGoalsInOneFrameEachShowTheirOwnPopupAtTheSamePlace) {
     EXPECT_TRUE(held(g, kRolls10));
     EXPECT_TRUE(held(g, kRolls100));
     EXPECT_EQ(g.data().bp, bp + 5 + 10);
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_handroll"), "100");
+    EXPECT_EQ(stat(g, "opt_handroll"), "100");
     auto shown = popups(g);
     ASSERT_EQ(shown.size(), 2u);
     g.game.stepSeconds(1.0);
@@ -160,16 +159,17 @@ TEST(Achievment, SeveralGoalsInOneFrameEachShowTheirOwnPopupAtTheSamePlace) {
 TEST(Achievment, EquipmentLabelsWaitForTheFirstPurchaseWithBP) {
     SceneGame g;
     enterWithStats(g);
+    const std::string shown = stat(g, "opt_totalitem");  // the options screen's own text
     g.game.stepSeconds(2);
     EXPECT_EQ(rowText(g, kItem1, "now"), "0");  // the row's own text
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_totalitem"), "-");
+    EXPECT_EQ(stat(g, "opt_totalitem"), shown);
     g.main().equip->Equips[5].status = 1;  // a drop, not bought with BP
     g.game.stepFrames(2);
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_totalitem"), "-");
+    EXPECT_EQ(stat(g, "opt_totalitem"), shown);
     g.main().equip->Equips[7].status = 2;
     g.game.stepFrames(1);
     EXPECT_EQ(rowText(g, kItem1, "now"), "1");
-    EXPECT_EQ(g.game.textAt("Canvas/Panels/Options/Stats/opt_totalitem"), "1");
+    EXPECT_EQ(stat(g, "opt_totalitem"), "1");
     EXPECT_TRUE(held(g, kItem1));
 }
 
@@ -248,7 +248,7 @@ TEST(Achievment, BonusesTakeEffectAsTheyUnlockInPlay) {
     GameMain& m = g.main();
     const std::array<BigInteger, 8> dmg{100, 0, 0, 0, 0, 1, 1, 1};
     BigInteger before = m.getTotalDamage(dmg, Hand::none);
-    ASSERT_TRUE(g.game.click("Canvas/Roll"));  // the tenth roll by hand
+    g.game.tap("Canvas/Roll");  // the tenth roll by hand
     g.game.stepFrames(2);
     ASSERT_TRUE(held(g, kRolls10));
     EXPECT_EQ(m.getTotalDamage(dmg, Hand::none), before * 110 / 100);
@@ -273,21 +273,21 @@ TEST(Achievment, TheScreenOpensClosesAndPagesAndKeepsCountingWhileHidden) {
     SceneGame g;
     g.enterBattle();
     Node* panel = g.game.node("Canvas/Panels/Achievment");
-    ASSERT_TRUE(g.game.click("Canvas/MenuBar/AchievmentButton"));
+    g.game.tap("Canvas/MenuBar/AchievmentButton");
     g.game.stepFrames(1);
     EXPECT_FLOAT_EQ(panel->localPosition.x, 0);
     EXPECT_EQ(g.game.textAt("Canvas/Panels/Achievment/Page"), "1 / 9");
     EXPECT_TRUE(g.game.node("Canvas/Panels/Achievment/Content/0")->activeSelf());
     EXPECT_FALSE(g.game.node("Canvas/Panels/Achievment/Content/6")->activeSelf());
-    ASSERT_TRUE(g.game.click("Canvas/Panels/Achievment/Next"));
+    g.game.tap("Canvas/Panels/Achievment/Next");
     g.game.stepFrames(1);
     EXPECT_EQ(g.game.textAt("Canvas/Panels/Achievment/Page"), "2 / 9");
     EXPECT_TRUE(g.game.node("Canvas/Panels/Achievment/Content/6")->activeSelf());
-    ASSERT_TRUE(g.game.click("Canvas/Panels/Achievment/Prev"));
-    ASSERT_TRUE(g.game.click("Canvas/Panels/Achievment/Prev"));  // wraps to the last page
+    g.game.tap("Canvas/Panels/Achievment/Prev");
+    g.game.tap("Canvas/Panels/Achievment/Prev");  // wraps to the last page
     g.game.stepFrames(1);
     EXPECT_EQ(g.game.textAt("Canvas/Panels/Achievment/Page"), "9 / 9");
-    ASSERT_TRUE(g.game.click("Canvas/Panels/Achievment/Close"));
+    g.game.tap("Canvas/Panels/Achievment/Close");
     g.game.stepFrames(1);
     EXPECT_FLOAT_EQ(panel->localPosition.x, 3000);
     double t = g.data().GamePlayTime;

@@ -38,7 +38,7 @@ struct Book {
     std::string gold() { return text("monGoldRow/monGold"); }
     Color tint() { return g.game.node(at("PictureFrame/Image"))->getComponent<Image>()->color; }
     void open() {
-        ASSERT_TRUE(g.game.click("Canvas/MenuBar/MonsterBookButton"));
+        g.game.tap("Canvas/MenuBar/MonsterBookButton");
         g.game.stepFrames(1);
     }
     void page(int index) {
@@ -63,7 +63,7 @@ TEST(MonsterBook, OpensOnTheFirstMonsterAtStageOneShownInFull) {
     EXPECT_EQ(b.gold(), g.main().getDigit(g.main().getMonsterGold(0), 0));
     EXPECT_EQ(b.text("InfoBack/monInfo"), first.info);
     EXPECT_EQ(b.tint().r, 1.0f);
-    ASSERT_TRUE(g.game.click(at("Close")));
+    g.game.tap(at("Close"));
     g.game.stepFrames(1);
     EXPECT_FLOAT_EQ(g.game.node(kBook)->localPosition.x, 3000);
 }
@@ -80,19 +80,19 @@ TEST(MonsterBook, PagingBackStopsAtZeroSilentlyAndForwardWrapsAfter182) {
 
     b.page(0);
     int clicks = g.sounds("button");
-    ASSERT_TRUE(g.game.click(at("Prev")));
+    g.game.tap(at("Prev"));
     g.game.stepFrames(1);
     EXPECT_EQ(b.book().index, 0);
     EXPECT_EQ(g.sounds("button"), clicks);
 
     b.page(181);
     EXPECT_EQ(b.stage(), "182");
-    ASSERT_TRUE(g.game.click(at("Next")));
+    g.game.tap(at("Next"));
     g.game.stepFrames(1);
     EXPECT_EQ(b.book().index, 182);
     EXPECT_EQ(b.stage(), "1");
     EXPECT_EQ(g.sounds("button"), clicks + 1);
-    ASSERT_TRUE(g.game.click(at("Prev")));
+    g.game.tap(at("Prev"));
     g.game.stepFrames(1);
     EXPECT_EQ(b.stage(), "182");
 }
