@@ -254,12 +254,12 @@ TEST(Achievment, BonusesTakeEffectAsTheyUnlockInPlay) {
     EXPECT_EQ(m.getTotalDamage(dmg, Hand::none), before * 110 / 100);
 
     BigInteger price = m.getDicePrise(0, 50);
-    float interval = m.rollWeight();
+    float interval = m.computeRollWeight();
     g.data().totalDestroyMonster = 50;
     g.game.stepFrames(1);
     ASSERT_TRUE(held(g, kDefeat50));
     EXPECT_EQ(m.getDicePrise(0, 50), price * 95 / 100);
-    EXPECT_FLOAT_EQ(m.rollWeight(), interval * (1 - 3 * 0.01f));
+    EXPECT_FLOAT_EQ(m.computeRollWeight(), interval * (1 - 3 * 0.01f));
 
     g.data().ChestLv = 2;
     float req = m.getChestMeter();

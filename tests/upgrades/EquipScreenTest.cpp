@@ -51,6 +51,13 @@ struct EquipGame {
               e.LoadEquips();
               for (auto [slot, status] : s.equips) e.Equips[slot].status = status;
               e.SaveEquips(e);
+              // The goals for equipment bought with BP (list positions 30-36, BP only) are
+              // taken already, so BP moves only by what the test does.
+              AchievmentData goals(&store, 50);
+              goals.LoadAchievment();
+              for (int i = 30; i <= 36; ++i)
+                  goals.AchievmentList[static_cast<std::size_t>(i)] = true;
+              goals.SaveAchievment();
           }) {
         g.enterBattle();
         // The day's login bonus may have paid BP or chests: start from the amounts asked for.
