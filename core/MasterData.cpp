@@ -97,7 +97,8 @@ std::optional<Achievment_Master> Achievment_Master::fromJson(std::string_view te
                         readString(e, "info", a.info) && readInt(e, "type", a.type) &&
                         readInt(e, "arg", a.arg) && readInt(e, "num", a.num) &&
                         readInt(e, "bp", a.bp);
-        if (!ok || a.type < 1 || a.type > 7) return std::nullopt;
+        // A type outside 1-7 is kept: the achievement screen lists it as a row without a goal.
+        if (!ok) return std::nullopt;
         out.achievments.push_back(std::move(a));
     }
     return out;

@@ -7,8 +7,8 @@
 //   {"items": [{"itemname": "...", "sprite": "...", "Field": 0, "id": 0, "type": "...",
 //               "description": "..."}, ...]}
 // A field left out keeps its default. Not JSON, a missing list, a wrong-typed field, HP or
-// gold that is not a non-negative decimal (text or integer), a bgID outside 0-28 or an
-// achievement type outside 1-7 make the whole table invalid.
+// gold that is not a non-negative decimal (text or integer) or a bgID outside 0-28 make the
+// whole table invalid. An achievement type outside 1-7 is kept (a row with no measure).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,7 @@ struct AchievmentMaster {
     int id = 0;
     std::string title;
     std::string info;
-    int type = 1;          // measured quantity 1..7
+    int type = 1;          // measured quantity 1..7; others measure nothing
     int arg = 0;           // lasting bonus argument in percent
     std::int64_t num = 0;  // goal
     int bp = 0;            // BP paid on unlock

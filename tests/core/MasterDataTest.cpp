@@ -70,7 +70,11 @@ TEST(MasterData, InvalidTextGivesNothing) {
         R"({"monsters":[]} trailing)",
     };
     for (const char* text : monsters) EXPECT_FALSE(MonsterData::fromJson(text)) << text;
-    EXPECT_FALSE(Achievment_Master::fromJson(R"({"achievments":[{"type":8}]})"));
+    // A type the game does not measure is kept: its row shows title and text only.
+    auto odd = Achievment_Master::fromJson(R"({"achievments":[{"type":8},{"type":0}]})");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->achievments[0].type, 8);
+    EXPECT_EQ(odd->achievments[1].type, 0);
     EXPECT_FALSE(Achievment_Master::fromJson(R"({"achievments":[{"num":"10"}]})"));
     EXPECT_FALSE(ItemDataBase::fromJson(R"({"items":[{"id":true}]})"));
     EXPECT_FALSE(ItemDataBase::fromJson("{\"items\":[{\"itemname\":\"\xff\"}]}"));
