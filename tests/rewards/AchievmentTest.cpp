@@ -104,6 +104,12 @@ TEST(Achievment, PlayTimeCountsWhileRunningNotWhilePausedAndUnlocksAtTheHour) {
     g.game.engine().applicationPause(true);
     g.game.stepSeconds(10);
     EXPECT_DOUBLE_EQ(g.data().GamePlayTime, 3598);
+    // The pause saved the record: the saved play time is the one counted so far.
+    gameContext(g.game.engine())->store->flush();
+    SaveStore store(g.game.dataDir(), g.cipher(), &g.game.log());
+    UserData saved(&store);
+    saved.LoadUserData();
+    EXPECT_DOUBLE_EQ(saved.GamePlayTime, 3598);
     g.game.engine().applicationPause(false);
     g.game.stepSeconds(1.01);
     EXPECT_FALSE(held(g, kPlay60));
