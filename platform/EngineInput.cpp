@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+
+#include "platform/CanvasSize.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
 
@@ -102,7 +104,8 @@ std::string Engine::tapProblem(const std::string& path, Vec2* at) const {
     const Rect r = screenRect(*n);
     const Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     if (at) *at = c;
-    const Rect screen{0, 0, kCanvasWidth, kCanvasHeight};
+    const Vec2 canvas = canvasSize();
+    const Rect screen{0, 0, canvas.x, canvas.y};
     if (!screen.contains(c))
         return path + " is off screen (its centre is at " + std::to_string(int(c.x)) + "," +
                std::to_string(int(c.y)) + ")";
