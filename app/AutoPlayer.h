@@ -49,5 +49,6 @@ private:
     int lastStage_ = 0;
     int diceSeen_ = 1;
     int lastStageMax_ = 0;
+    int lastChestLv_ = 1;
     double lastProgressTime_ = 0;
 };
