@@ -21,6 +21,11 @@
 
 namespace {
 
+void logAt(Engine& e, const std::string& what) {
+    e.log().line("autoplay: " + what + " at " + std::to_string(static_cast<long long>(e.time())) +
+                 " s");
+}
+
 // log10 of a positive amount, exact enough for comparing prices of any size.
 double log10Big(const BigInteger& x) {
     if (x <= BigInteger(0)) return -1e300;
@@ -160,6 +165,9 @@ void AutoPlayer::update(float dt) {
                                     std::to_string(static_cast<long long>(engine().time())) + " s");
         diceSeen_ = enabled;
     }
+    for (int lv = lastChestLv_; lv < d.ChestLv; ++lv)
+        logAt(engine(), "chest " + std::to_string(lv));
+    lastChestLv_ = d.ChestLv;
     tapTimer_ += dt;
     if (tapTimer_ >= tapInterval && !main_->isRollStart) {
         tapTimer_ = 0;
@@ -361,7 +369,10 @@ void AutoPlayer::useChestsAndBp() {
             const int slot = drop->dropList[i];
             if (best < 0 || itemValue(slot) > itemValue(best)) best = slot;
         }
-        if (best >= 0) drop->getItem(best);
+        if (best >= 0) {
+            logAt(engine(), "item " + std::to_string(best) + " taken");
+            drop->getItem(best);
+        }
     }
     if (d.bp <= 0) return;
     // Items first: the first ones cost little and multiply a lot; boosts when an item is out
@@ -372,6 +383,7 @@ void AutoPlayer::useChestsAndBp() {
             if (itemValue(slot) > (best < 0 ? 1.0 : itemValue(best))) best = slot;
         const int price = shop->price();
         if (best >= 0 && d.bp >= price) {
+            logAt(engine(), "item " + std::to_string(best) + " bought");
             shop->BuyItem_ShowDesc(best);
             shop->BuyItem();
             return;
@@ -384,6 +396,7 @@ void AutoPlayer::useChestsAndBp() {
             if (lv >= static_cast<int>(boosts->prise.size())) continue;
             const int cost = boosts->prise[lv];
             if (cost <= d.bp && (best < 0 || 2 * cost <= price)) {
+                logAt(engine(), "boost " + std::to_string(b) + " level " + std::to_string(lv + 1));
                 boosts->BuyBPItem(b);
                 return;
             }

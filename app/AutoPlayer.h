@@ -51,6 +51,7 @@ private:
     int lastStage_ = 0;
     int diceSeen_ = 1;
     int lastStageMax_ = 0;
+    int lastChestLv_ = 1;
     double lastProgressTime_ = 0;
     std::vector<bool> achievmentsSeen_;
 };

@@ -32,34 +32,44 @@ CURVE = dict(
     final_hp=3.0,          # the last story stage
     boss_gold=3.0,
     sig_digits=3,          # HP and gold are rounded to this many significant digits
-    # The mid game, where die prices outrun strength until the dice evolve, gets a gentler
-    # HP slope; the stages after it a steeper one, once evolved dice outrun HP.
-    hp_mid_from=55,        # first stage of the gentler slope (0: none)
-    hp_mid_to=85,          # last stage of it
-    hp_mid_growth=1.12,
-    hp_after_growth=1.42,  # slope after the mid game (0: the eased curve)
-    hp_end_from=171,       # first stage of the slope towards the last story stage (0: none)
-    hp_end_growth=1.30,
+    # From the first anchor on, HP and gold (log10, before the boss factors) follow these
+    # points, straight lines in log between them. The player who takes every drop and
+    # buys with BP grows by many orders of magnitude once the chests come (the extra dice
+    # evolve every tenth level from about stage 80); the steep stretch up to 100 absorbs
+    # that, and from there HP climbs about 16 % a stage while gold climbs 35 %, which is
+    # what the dice and the dimension resets can follow for the hours up to the last story
+    # stage. Past the table every stage adds 3 % to both.
+    anchors=[
+        (53, 6.09, 7.25),
+        (60, 6.89, 8.2),
+        (70, 7.38, 9.12),
+        (80, 7.87, 9.99),
+        (85, 10.4, 11.65),
+        (90, 16.5, 14.7),
+        (95, 22.3, 18.1),
+        (100, 27.0, 19.6),
+        (182, 32.33, 30.26),
+    ],
 )
 
 
-def _log_curve(n, start, early, late, ease, mid=None, end=None):
-    """log10 of start * prod over stages 2..n of the eased growth ratio.
-
-    mid: optional (from, to, mid_growth, after_growth) overriding the ratio in and after a
-    window of stages."""
+def _log_curve(n, start, early, late, ease):
+    """log10 of start * prod over stages 2..n of the eased growth ratio."""
     v = math.log10(start)
     for s in range(2, n + 1):
-        g = late + (early - late) * math.exp(-(s - 2) / ease)
-        if mid and mid[0] > 0:
-            if mid[0] <= s <= mid[1]:
-                g = mid[2]
-            elif s > mid[1] and mid[3] > 0:
-                g = mid[3]
-        if end and end[0] > 0 and s >= end[0]:
-            g = end[1]
-        v += math.log10(g)
+        v += math.log10(late + (early - late) * math.exp(-(s - 2) / ease))
     return v
+
+
+def _log_anchored(n, anchors, which):
+    """log10 value at stage n on the anchor line (which: 1 hp, 2 gold), None before it."""
+    if not anchors or n < anchors[0][0]:
+        return None
+    for a, b in zip(anchors, anchors[1:]):
+        if a[0] <= n <= b[0]:
+            return a[which] + (b[which] - a[which]) * (n - a[0]) / (b[0] - a[0])
+    a, b = anchors[-2], anchors[-1]
+    return b[which] + (b[which] - a[which]) * (n - b[0]) / (b[0] - a[0])
 
 
 def _round_sig(log10v, digits):
@@ -74,13 +84,14 @@ def _round_sig(log10v, digits):
 def stage_values(n, st, curve=CURVE):
     """(hp, gold) of stage n (1-based) as Python ints."""
     c = curve
-    lhp = _log_curve(n, c["hp_start"], c["hp_growth_early"], c["hp_growth_late"],
-                     c["hp_ease_stages"],
-                     (c["hp_mid_from"], c["hp_mid_to"], c["hp_mid_growth"],
-                      c["hp_after_growth"]),
-                     (c["hp_end_from"], c["hp_end_growth"]))
-    lg = _log_curve(n, c["gold_start"], c["gold_growth_early"], c["gold_growth_late"],
-                    c["gold_ease_stages"])
+    lhp = _log_anchored(n, c["anchors"], 1)
+    if lhp is None:
+        lhp = _log_curve(n, c["hp_start"], c["hp_growth_early"], c["hp_growth_late"],
+                         c["hp_ease_stages"])
+    lg = _log_anchored(n, c["anchors"], 2)
+    if lg is None:
+        lg = _log_curve(n, c["gold_start"], c["gold_growth_early"], c["gold_growth_late"],
+                        c["gold_ease_stages"])
     if st.tier == 1:
         lhp += math.log10(c["boss_hp"])
         lg += math.log10(c["boss_gold"])
