@@ -33,6 +33,7 @@ Node* entryButton(Node& menu, const char* name, Vec3 pos, const char* icon, cons
         {"name", name},
         {"pos", {pos.x, pos.y}},
         {"size", {100, 80}},
+        {"anchor", {1, -1}},
         {"button", nlohmann::json::object()},
         {"image", {{"picture", "pictures/ui/panel.png"}}},
         {"children",
@@ -88,7 +89,7 @@ void buildOptionsScreens(Engine& e, GameMain& main, Node& canvas) {
     onClick(root, "HardResetButton", [opt] { opt->HardResetAlert(); });
     onClick(root, "HardReset/Panel/No", [opt] { opt->CloseHardResetAlert(); });
     onClick(root, "HardReset/Panel/Yes", [opt] { opt->ConfirmHardReset(); });
-    entryButton(*menu, "OptionButton", {520, -270, 0}, "pictures/ui/icon_gear.png", "オプション");
+    entryButton(*menu, "OptionButton", {496, -270, 0}, "pictures/ui/icon_gear.png", "オプション");
     onClick(menu, "OptionButton", [opt] { opt->OpenOption(); });
 
     std::unique_ptr<Node> ptree = layout::load(e, "layouts/purchase.json");
@@ -106,6 +107,7 @@ void buildOptionsScreens(Engine& e, GameMain& main, Node& canvas) {
     // A small "+" on the BP counter: where a player looks when BP runs short.
     nlohmann::json plus = {{"name", "BuyBPPlus"},
                            {"pos", {-92, 292}},
+                           {"anchor", {-1, 1}},
                            {"size", {30, 30}},
                            {"button", nlohmann::json::object()},
                            {"image", {{"picture", "pictures/ui/button_green.png"}}},
