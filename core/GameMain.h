@@ -77,6 +77,10 @@ public:
     Text* NextDimengeonText = nullptr;
     Text* chestNum = nullptr;
     bool isStarPlay = false;
+    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none.
+    int ChestBonusType = 0;
+    // Selected multi-buy step of the dice panel, index into UpgradeMulti.
+    int MultiButton = 0;
     Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
     Color fontCol = Color::white();
 
@@ -129,6 +133,19 @@ public:
     // Login and return bonus (their screens live in the reward feature).
     void ShowLoginBonus();
     void ReturnBonus();
+
+    // The formulas under this scene's running rush and selected multi-buy step.
+    using BattleFormulas::getDicePriseMulti;
+    using BattleFormulas::getTotalDamage;
+    BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const {
+        return getTotalDamage(dmg, hand, ChestBonusType);
+    }
+    BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const {
+        return getDicePriseMulti(diceID, isOverEnable, MultiButton);
+    }
+    BigInteger applyGoldRush(const BigInteger& gold) const {
+        return BattleFormulas::applyGoldRush(gold, ChestBonusType);
+    }
 
     // Shows a locked die as locked and an unlocked one at rest, when its state changed.
     void refreshDiceRow();
