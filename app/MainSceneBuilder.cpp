@@ -8,6 +8,7 @@
 #include "app/EquipBuilder.h"
 #include "app/MonsterBookBuilder.h"
 #include "app/Wiring.h"
+#include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
@@ -116,6 +117,9 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
     main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
     main->loginbonus = "Prefab/LoginBonus";
+    auto* rollView = canvas->addComponent<DiceRollView>();
+    rollView->main = main;
+    main->rollView = rollView;
 
     auto* chest = canvas->addComponent<TreasureChest>();
     chest->main = main;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
 #include "core/ItemDropOffer.h"
@@ -111,31 +112,8 @@ void GameMain::start() {
 
 // ---------------------------------------------------------------- every frame
 
-void GameMain::refreshDiceRow() {
-    for (int i = 0; i < 8; ++i) {
-        bool on = dice && i < static_cast<int>(dice->dices.size()) && dice->dices[i].enable;
-        int state = on ? 1 : 0;
-        if (shownDieState_[i] == state || !dice_image[i]) continue;
-        shownDieState_[i] = state;
-        if (!on) {
-            dice_image[i]->setPicture("pictures/dice/locked.png");
-        } else if (i < 5) {
-            dice_image[i]->setPicture(dice_sprite[std::max(0, dices[i] - 1)]);
-        } else {
-            static const std::string kMulti[] = {
-                "pictures/dice/multi1.png", "pictures/dice/multi2.png", "pictures/dice/multi3.png"};
-            dice_image[i]->setPicture(kMulti[i - 5]);
-        }
-        if (i >= 5 && dice_multi_text[i - 5]) {
-            dice_multi_text[i - 5]->node().setActive(on);
-            Text* label = dice_multi_text[i - 5];
-            if (on && label->text.empty()) label->text.assign(1, '1');
-        }
-    }
-}
-
 void GameMain::update(float dt) {
-    refreshDiceRow();
+    if (rollView) rollView->refreshDiceRow();
     if (isEvent) {
         isRollStart = false;
         return;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@ class ItemDropOffer;
 class ChestMeters;
 class DimensionMeters;
 class Greeting;
+class DiceRollView;
 struct GameContext;
 
 class GameMain : public Component, public BattleFormulas {
@@ -88,7 +88,8 @@ public:
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
-    Greeting* greeting = nullptr;  // the return bonus; set by the scene builder
+    Greeting* greeting = nullptr;      // the return bonus; set by the scene builder
+    DiceRollView* rollView = nullptr;  // shows the roll; set by the scene builder
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
@@ -147,15 +148,10 @@ public:
         return BattleFormulas::applyGoldRush(gold, ChestBonusType);
     }
 
-    // Shows a locked die as locked and an unlocked one at rest, when its state changed.
-    void refreshDiceRow();
-
     // Stage music of the monster entry at index stage mod 182.
     void PlayStageMusicForCurrentStage();
 
 private:
     bool isLoginBonusActive = false;
-    std::map<Node*, Vec3> diceHome_;
-    std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };
