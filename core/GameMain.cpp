@@ -1,21 +1,18 @@
 #include "core/GameMain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
+#include "core/BattleOverlays.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
 #include "core/ItemDropOffer.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
-#include "core/StoryPlayer.h"
-#include "core/common.h"
+#include "core/StageMusic.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "save/SaveStore.h"
-#include "services/Audio.h"
 #include "services/AudioManager.h"
 
 GameMain::GameMain() = default;
@@ -27,7 +24,6 @@ GameMain* GameMain::find(Engine& e) {
 GameMain::~GameMain() = default;
 
 namespace {
-AudioManager* audio(Engine& e) { return AudioManager::Instance(e); }
 void setActive(Node* n, bool on) {
     if (n) n->setActive(on);
 }
@@ -100,13 +96,17 @@ void GameMain::start() {
     data->SaveUserData();
     if (storyData && !storyData->read(0)) EventStart(0);
 
-    DateTime now = engine().clock().now();
-    std::int64_t d = (now.endOfDay() - data->LastLoginDate.endOfDay()) / 86400;
-    if (d > 730000) {
-        isShowLoginBonus = false;
-    } else {
-        if (d >= 1) isShowLoginBonus = false;
-        ReturnBonus();
+    switch (absenceSince(data->LastLoginDate, engine().clock().now())) {
+        case Absence::FirstLaunch:
+            isShowLoginBonus = false;
+            break;
+        case Absence::NewDay:
+            isShowLoginBonus = false;
+            ReturnBonus();
+            break;
+        case Absence::SameDay:
+            ReturnBonus();
+            break;
     }
 }
 
@@ -176,24 +176,11 @@ void GameMain::onDestroy() {
 void GameMain::EventStart(int storyID) {
     if (!storyData || storyData->read(storyID)) return;
     isEvent = true;
-    Node* ev = engine().instantiate("Prefab/EventCanvas");
-    auto* story = ev ? ev->getComponentInChildren<StoryPlayer>() : nullptr;
-    if (!story) {
-        // A template without a story screen must not leave the battle held.
-        if (ev) ev->destroy();
-        isEvent = false;
-        return;
-    }
-    story->storyID = storyID;
-    ev->name = "EventCanvas";
-    story->StartEvent();
+    // A template without a story screen must not leave the battle held.
+    if (!openStoryEvent(engine(), storyID)) isEvent = false;
 }
 
-void GameMain::ShowTutorial() {
-    if (engine().find("TutorialCanvas")) return;
-    Node* t = engine().instantiate("Prefab/TutorialCanvas");
-    if (t) t->name = "TutorialCanvas";
-}
+void GameMain::ShowTutorial() { openTutorial(engine()); }
 
 void GameMain::tglDebugSW() {
     if (DebugSW) debugSW = DebugSW->isOn();
@@ -202,9 +189,7 @@ void GameMain::tglDebugSW() {
 // ---------------------------------------------------------------- login and return bonus
 
 void GameMain::ShowLoginBonus() {
-    if (loginbonus.empty() || !engine().hasTemplate(loginbonus)) return;
-    engine().instantiate(loginbonus, engine().find("UICanvas"));
-    loginbonus.clear();
+    if (openLoginBonus(engine(), loginbonus)) loginbonus.clear();
 }
 
 void GameMain::ReturnBonus() {
@@ -249,10 +234,8 @@ void GameMain::CloseDimengeonResetAlert() {
 }
 
 void GameMain::PlayStageMusicForCurrentStage() {
-    if (!monster || monster->monsters.empty()) return;
-    int n = static_cast<int>(monster->monsters.size());
-    int idx = ((data->stage % 182) % n + n) % n;
-    int bg = monster->monsters[idx].bgID;
-    if (bg < 0 || bg >= static_cast<int>(common::BGMList.size())) return;
-    if (auto* a = audio(engine())) a->PlayBGM(std::string(common::BGMList[bg]), 0.2f);
+    if (!monster) return;
+    std::string clip = stageMusic(*monster, data->stage);
+    if (clip.empty()) return;
+    if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(clip, 0.2f);
 }
