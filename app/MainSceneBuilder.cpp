@@ -18,6 +18,7 @@
 #include "platform/Widgets.h"
 #include "rewards/DimensionReset.h"
 #include "rewards/GreetingBuilders.h"
+#include "rewards/MeterViews.h"
 #include "rewards/TreasureChest.h"
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
@@ -127,6 +128,16 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     auto* dimension = canvas->addComponent<DimensionReset>();
     dimension->main = main;
     main->dimensionMeters = dimension;
+    auto* chestView = canvas->addComponent<ChestMeterView>();
+    chestView->main = main;
+    chestView->chest = chest;
+    chestView->slider = main->ChestSlider;
+    chestView->count = main->chestNum;
+    auto* dimensionView = canvas->addComponent<DimensionMeterView>();
+    dimensionView->main = main;
+    dimensionView->slider = main->DimengeonSlider;
+    dimensionView->percent = main->NextDimengeonText;
+    dimensionView->nextButton = main->NextDimengeonButton;
 
     if (Node* g = canvas->findPath("GoldBox/Gold")) {
         auto* cg = g->addComponent<ChangeGold>();

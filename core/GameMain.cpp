@@ -88,10 +88,7 @@ void GameMain::start() {
     if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
         data->GameStartTime = engine().clock().now();
 
-    if (ChestSlider) ChestSlider->setMaxValue(100);
-    if (chestNum) chestNum->text = "x " + std::to_string(data->ChestNum);
-    getChestMeter();
-    if (ChestSlider) ChestSlider->setValue(static_cast<float>(data->ChestMeter));
+    getChestMeter();  // the chest meter's view draws it from here on
 
     data->SaveUserData();
     if (storyData && !storyData->read(0)) EventStart(0);
