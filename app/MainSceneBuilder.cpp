@@ -8,6 +8,7 @@
 #include "app/EquipBuilder.h"
 #include "app/MonsterBookBuilder.h"
 #include "app/Wiring.h"
+#include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
@@ -17,6 +18,7 @@
 #include "platform/Widgets.h"
 #include "rewards/DimensionReset.h"
 #include "rewards/GreetingBuilders.h"
+#include "rewards/MeterViews.h"
 #include "rewards/TreasureChest.h"
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
@@ -116,6 +118,9 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
     main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
     main->loginbonus = "Prefab/LoginBonus";
+    auto* rollView = canvas->addComponent<DiceRollView>();
+    rollView->main = main;
+    main->rollView = rollView;
 
     auto* chest = canvas->addComponent<TreasureChest>();
     chest->main = main;
@@ -123,6 +128,16 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     auto* dimension = canvas->addComponent<DimensionReset>();
     dimension->main = main;
     main->dimensionMeters = dimension;
+    auto* chestView = canvas->addComponent<ChestMeterView>();
+    chestView->main = main;
+    chestView->chest = chest;
+    chestView->slider = main->ChestSlider;
+    chestView->count = main->chestNum;
+    auto* dimensionView = canvas->addComponent<DimensionMeterView>();
+    dimensionView->main = main;
+    dimensionView->slider = main->DimengeonSlider;
+    dimensionView->percent = main->NextDimengeonText;
+    dimensionView->nextButton = main->NextDimengeonButton;
 
     if (Node* g = canvas->findPath("GoldBox/Gold")) {
         auto* cg = g->addComponent<ChangeGold>();

@@ -58,10 +58,9 @@ void BM_RefreshEightRows_Buy100_Lv20000_Cold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<BenchGame>(20000);
-        g->f.MultiButton = 2;
         state.ResumeTiming();
         for (int die = 0; die < 8; ++die)
-            benchmark::DoNotOptimize(g->f.getDicePriseMulti(die, false));
+            benchmark::DoNotOptimize(g->f.getDicePriseMulti(die, false, 2));
     }
 }
 BENCHMARK(BM_RefreshEightRows_Buy100_Lv20000_Cold)->Unit(benchmark::kMillisecond);
@@ -69,11 +68,10 @@ BENCHMARK(BM_RefreshEightRows_Buy100_Lv20000_Cold)->Unit(benchmark::kMillisecond
 // The same refresh drawn again (the usual case: every purchase redraws the rows).
 void BM_RefreshEightRows_Buy100_Lv20000_Warm(benchmark::State& state) {
     BenchGame g(20000);
-    g.f.MultiButton = 2;
-    for (int die = 0; die < 8; ++die) g.f.getDicePriseMulti(die, false);
+    for (int die = 0; die < 8; ++die) g.f.getDicePriseMulti(die, false, 2);
     for (auto _ : state) {
         for (int die = 0; die < 8; ++die)
-            benchmark::DoNotOptimize(g.f.getDicePriseMulti(die, false));
+            benchmark::DoNotOptimize(g.f.getDicePriseMulti(die, false, 2));
     }
 }
 BENCHMARK(BM_RefreshEightRows_Buy100_Lv20000_Warm)->Unit(benchmark::kMillisecond);
@@ -83,14 +81,13 @@ void BM_Buy100Press_Lv20000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto g = std::make_unique<BenchGame>(20000);
-        g->f.MultiButton = 2;
         g->user.gold = BigInteger::Pow(10, 3000);
         state.ResumeTiming();
         for (int i = 0; i < 100; ++i) {
             Dice& d = g->dice.dices[0];
             g->user.gold -= g->f.getDicePrise(0, static_cast<int>(d.lv));
             ++d.lv;
-            benchmark::DoNotOptimize(g->f.getDicePriseMulti(0, false));
+            benchmark::DoNotOptimize(g->f.getDicePriseMulti(0, false, 2));
         }
     }
 }
@@ -108,19 +105,18 @@ void BM_MaxModeCaption_Lv20000(benchmark::State& state) {
     }
     auto fresh = [&] {
         auto g = std::make_unique<BenchGame>(20000);
-        g->f.MultiButton = 3;
         g->user.gold = gold;
         return g;
     };
     auto g = fresh();
-    if (warm) g->f.getDicePriseMulti(0, false);
+    if (warm) g->f.getDicePriseMulti(0, false, 3);
     for (auto _ : state) {
         if (!warm) {
             state.PauseTiming();
             g = fresh();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(g->f.getDicePriseMulti(0, false));
+        benchmark::DoNotOptimize(g->f.getDicePriseMulti(0, false, 3));
     }
 }
 BENCHMARK(BM_MaxModeCaption_Lv20000)

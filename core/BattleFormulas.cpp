@@ -97,7 +97,8 @@ BigInteger BattleFormulas::getDamageMulti(const BigInteger& dmg, int i) const {
     return v;
 }
 
-BigInteger BattleFormulas::getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const {
+BigInteger BattleFormulas::getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand,
+                                          int chestBonusType) const {
     BigInteger s = dmg[0] + dmg[1] + dmg[2] + dmg[3] + dmg[4];
     s = s * dmg[5] * dmg[6] * dmg[7];
     // Summed in single precision in index order: one achievement of 5 gives 104, not 105.
@@ -110,8 +111,8 @@ BigInteger BattleFormulas::getTotalDamage(const std::array<BigInteger, 8>& dmg, 
     s = s * getHandMulti(static_cast<int>(hand)) / 100;
     if (const int bp = bpShopLv(6); bp >= 1) s = s * BigInteger(100 + 5 * bp) / 100;
     s = s * (data ? data->dim_xp : BigInteger(100)) / 100;
-    if (ChestBonusType == 1) s *= 10;
-    if (ChestBonusType == 2) s *= 5;
+    if (chestBonusType == 1) s *= 10;
+    if (chestBonusType == 2) s *= 5;
     return s;
 }
 
@@ -190,9 +191,10 @@ BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
     return BigInteger(price);
 }
 
-BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/) const {
+BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
+                                             int multiButton) const {
     if (!inRange(diceID, common::dice_base_prise.size())) return 0;
-    const int mode = inRange(MultiButton, UpgradeMulti.size()) ? MultiButton : 0;
+    const int mode = inRange(multiButton, UpgradeMulti.size()) ? multiButton : 0;
     const int count = UpgradeMulti[static_cast<std::size_t>(mode)];
     const std::int64_t L = diceLevel(diceID);
     const std::array<int, 2> discounts = dicePriseDiscounts();
@@ -251,9 +253,9 @@ BigInteger BattleFormulas::getKillReward(const BigInteger& baseGold) const {
     return g + bonus;
 }
 
-BigInteger BattleFormulas::applyGoldRush(const BigInteger& gold) const {
-    if (ChestBonusType == 3) return gold * 10;
-    if (ChestBonusType == 4) return gold * 5;
+BigInteger BattleFormulas::applyGoldRush(const BigInteger& gold, int chestBonusType) {
+    if (chestBonusType == 3) return gold * 10;
+    if (chestBonusType == 4) return gold * 5;
     return gold;
 }
 

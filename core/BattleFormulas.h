@@ -1,9 +1,10 @@
 // The battle rules: damage, prices, rewards, roll timing, hand judgement and number display.
 //
 // GameMain inherits these as its own operations. Everything here is a pure computation over the
-// records the hub points at, apart from Dice_Multi (the die strength last drawn by a row) and a
-// memo of the die price. A null record reads as "nothing held or owned": level 0 dice, no
-// equipment, no achievements, the player record's defaults.
+// records the hub points at and the inputs passed in (the screen state, such as the running
+// rush or the selected multi-buy step, stays with the hub), apart from Dice_Multi (the die strength
+// last drawn by a row) and a memo of the die price. A null record reads as "nothing held or owned":
+// level 0 dice, no equipment, no achievements, the player record's defaults.
 #pragma once
 
 #include <array>
@@ -28,11 +29,6 @@ public:
     const ItemDataBase* itemData = nullptr;
     const MonsterData* monster = nullptr;
 
-    // Running chest rush: 1 and 2 damage, 3 and 4 gold.
-    int ChestBonusType = 0;
-    // Selected multi-buy step, index into UpgradeMulti.
-    int MultiButton = 0;
-
     // Tuning tables.
     std::array<int, 4> UpgradeMulti{1, 10, 100, 9999};
     std::array<int, 10> AddDiceMulti{2, 4, 6, 8, 10, 12, 18, 20, 50, 100};
@@ -54,24 +50,27 @@ public:
     BigInteger getDamage(const BigInteger& dmg, int i) const;
     // Factor of multiplier die i (5-7) showing value dmg.
     BigInteger getDamageMulti(const BigInteger& dmg, int i) const;
-    // Damage of a roll from the eight per-die values (locked dice hold 0 and 1).
-    BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const;
+    // Damage of a roll from the eight per-die values (locked dice hold 0 and 1), under the
+    // chest rush chestBonusType (1 and 2 multiply the damage).
+    BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand,
+                              int chestBonusType) const;
     // Hand multiplier in percent (100 = x1).
     BigInteger getHandMulti(int role) const;
     // Price of raising a hand from level lv; role does not enter it.
     BigInteger getHandPrise(int role, int lv) const;
     // Price of raising die diceID from level lv.
     BigInteger getDicePrise(int diceID, int lv) const;
-    // Price of the next press in the selected multi-buy step; isOverEnable does not enter it.
-    BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const;
+    // Price of the next press in multi-buy step multiButton (an index into UpgradeMulti);
+    // isOverEnable does not enter it.
+    BigInteger getDicePriseMulti(int diceID, bool isOverEnable, int multiButton) const;
     // HP and base gold of monster index id; past the table they keep growing by 3 % a stage.
     BigInteger getMonsterHP(int id) const;
     BigInteger getMonsterGold(int id) const;
     // Gold of a defeated monster before any gold rush: equipment, BP shop, dimension bonus and
     // the achievement bonus applied to its base gold.
     BigInteger getKillReward(const BigInteger& baseGold) const;
-    // The running gold rush applied to a kill reward.
-    BigInteger applyGoldRush(const BigInteger& gold) const;
+    // The gold rush of chest rush chestBonusType (3 and 4) applied to a kill reward.
+    static BigInteger applyGoldRush(const BigInteger& gold, int chestBonusType);
 
     // Interval of the automatic roll in seconds: the value of RollWeight, which getRollWeight
     // also shows on the roll slider.

@@ -1,20 +1,18 @@
 #include "core/GameMain.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
+#include "core/BattleOverlays.h"
+#include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
 #include "core/ItemDropOffer.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
-#include "core/StoryPlayer.h"
-#include "core/common.h"
+#include "core/StageMusic.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "save/SaveStore.h"
-#include "services/Audio.h"
 #include "services/AudioManager.h"
 
 GameMain::GameMain() = default;
@@ -26,7 +24,6 @@ GameMain* GameMain::find(Engine& e) {
 GameMain::~GameMain() = default;
 
 namespace {
-AudioManager* audio(Engine& e) { return AudioManager::Instance(e); }
 void setActive(Node* n, bool on) {
     if (n) n->setActive(on);
 }
@@ -91,51 +88,29 @@ void GameMain::start() {
     if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
         data->GameStartTime = engine().clock().now();
 
-    if (ChestSlider) ChestSlider->setMaxValue(100);
-    if (chestNum) chestNum->text = "x " + std::to_string(data->ChestNum);
-    getChestMeter();
-    if (ChestSlider) ChestSlider->setValue(static_cast<float>(data->ChestMeter));
+    getChestMeter();  // the chest meter's view draws it from here on
 
     data->SaveUserData();
     if (storyData && !storyData->read(0)) EventStart(0);
 
-    DateTime now = engine().clock().now();
-    std::int64_t d = (now.endOfDay() - data->LastLoginDate.endOfDay()) / 86400;
-    if (d > 730000) {
-        isShowLoginBonus = false;
-    } else {
-        if (d >= 1) isShowLoginBonus = false;
-        ReturnBonus();
+    switch (absenceSince(data->LastLoginDate, engine().clock().now())) {
+        case Absence::FirstLaunch:
+            isShowLoginBonus = false;
+            break;
+        case Absence::NewDay:
+            isShowLoginBonus = false;
+            ReturnBonus();
+            break;
+        case Absence::SameDay:
+            ReturnBonus();
+            break;
     }
 }
 
 // ---------------------------------------------------------------- every frame
 
-void GameMain::refreshDiceRow() {
-    for (int i = 0; i < 8; ++i) {
-        bool on = dice && i < static_cast<int>(dice->dices.size()) && dice->dices[i].enable;
-        int state = on ? 1 : 0;
-        if (shownDieState_[i] == state || !dice_image[i]) continue;
-        shownDieState_[i] = state;
-        if (!on) {
-            dice_image[i]->setPicture("pictures/dice/locked.png");
-        } else if (i < 5) {
-            dice_image[i]->setPicture(dice_sprite[std::max(0, dices[i] - 1)]);
-        } else {
-            static const std::string kMulti[] = {
-                "pictures/dice/multi1.png", "pictures/dice/multi2.png", "pictures/dice/multi3.png"};
-            dice_image[i]->setPicture(kMulti[i - 5]);
-        }
-        if (i >= 5 && dice_multi_text[i - 5]) {
-            dice_multi_text[i - 5]->node().setActive(on);
-            Text* label = dice_multi_text[i - 5];
-            if (on && label->text.empty()) label->text.assign(1, '1');
-        }
-    }
-}
-
 void GameMain::update(float dt) {
-    refreshDiceRow();
+    if (rollView) rollView->refreshDiceRow();
     if (isEvent) {
         isRollStart = false;
         return;
@@ -198,24 +173,11 @@ void GameMain::onDestroy() {
 void GameMain::EventStart(int storyID) {
     if (!storyData || storyData->read(storyID)) return;
     isEvent = true;
-    Node* ev = engine().instantiate("Prefab/EventCanvas");
-    auto* story = ev ? ev->getComponentInChildren<StoryPlayer>() : nullptr;
-    if (!story) {
-        // A template without a story screen must not leave the battle held.
-        if (ev) ev->destroy();
-        isEvent = false;
-        return;
-    }
-    story->storyID = storyID;
-    ev->name = "EventCanvas";
-    story->StartEvent();
+    // A template without a story screen must not leave the battle held.
+    if (!openStoryEvent(engine(), storyID)) isEvent = false;
 }
 
-void GameMain::ShowTutorial() {
-    if (engine().find("TutorialCanvas")) return;
-    Node* t = engine().instantiate("Prefab/TutorialCanvas");
-    if (t) t->name = "TutorialCanvas";
-}
+void GameMain::ShowTutorial() { openTutorial(engine()); }
 
 void GameMain::tglDebugSW() {
     if (DebugSW) debugSW = DebugSW->isOn();
@@ -224,9 +186,7 @@ void GameMain::tglDebugSW() {
 // ---------------------------------------------------------------- login and return bonus
 
 void GameMain::ShowLoginBonus() {
-    if (loginbonus.empty() || !engine().hasTemplate(loginbonus)) return;
-    engine().instantiate(loginbonus, engine().find("UICanvas"));
-    loginbonus.clear();
+    if (openLoginBonus(engine(), loginbonus)) loginbonus.clear();
 }
 
 void GameMain::ReturnBonus() {
@@ -271,10 +231,8 @@ void GameMain::CloseDimengeonResetAlert() {
 }
 
 void GameMain::PlayStageMusicForCurrentStage() {
-    if (!monster || monster->monsters.empty()) return;
-    int n = static_cast<int>(monster->monsters.size());
-    int idx = ((data->stage % 182) % n + n) % n;
-    int bg = monster->monsters[idx].bgID;
-    if (bg < 0 || bg >= static_cast<int>(common::BGMList.size())) return;
-    if (auto* a = audio(engine())) a->PlayBGM(std::string(common::BGMList[bg]), 0.2f);
+    if (!monster) return;
+    std::string clip = stageMusic(*monster, data->stage);
+    if (clip.empty()) return;
+    if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(clip, 0.2f);
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@ class ItemDropOffer;
 class ChestMeters;
 class DimensionMeters;
 class Greeting;
+class DiceRollView;
 struct GameContext;
 
 class GameMain : public Component, public BattleFormulas {
@@ -77,6 +77,10 @@ public:
     Text* NextDimengeonText = nullptr;
     Text* chestNum = nullptr;
     bool isStarPlay = false;
+    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none.
+    int ChestBonusType = 0;
+    // Selected multi-buy step of the dice panel, index into UpgradeMulti.
+    int MultiButton = 0;
     Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
     Color fontCol = Color::white();
 
@@ -84,7 +88,8 @@ public:
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
-    Greeting* greeting = nullptr;  // the return bonus; set by the scene builder
+    Greeting* greeting = nullptr;      // the return bonus; set by the scene builder
+    DiceRollView* rollView = nullptr;  // shows the roll; set by the scene builder
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
@@ -130,15 +135,23 @@ public:
     void ShowLoginBonus();
     void ReturnBonus();
 
-    // Shows a locked die as locked and an unlocked one at rest, when its state changed.
-    void refreshDiceRow();
+    // The formulas under this scene's running rush and selected multi-buy step.
+    using BattleFormulas::getDicePriseMulti;
+    using BattleFormulas::getTotalDamage;
+    BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const {
+        return getTotalDamage(dmg, hand, ChestBonusType);
+    }
+    BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const {
+        return getDicePriseMulti(diceID, isOverEnable, MultiButton);
+    }
+    BigInteger applyGoldRush(const BigInteger& gold) const {
+        return BattleFormulas::applyGoldRush(gold, ChestBonusType);
+    }
 
     // Stage music of the monster entry at index stage mod 182.
     void PlayStageMusicForCurrentStage();
 
 private:
     bool isLoginBonusActive = false;
-    std::map<Node*, Vec3> diceHome_;
-    std::array<int, 8> shownDieState_{-1, -1, -1, -1, -1, -1, -1, -1};
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };

@@ -1,6 +1,5 @@
-// The roll: bounce, draw, judge, damage, and the labels that show it.
-#include <cmath>
-
+// The roll: timer reset, bounce, draw, judge and damage; DiceRollView shows each step.
+#include "core/DiceRollView.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
@@ -32,29 +31,9 @@ void GameMain::BounceDice() {
     if (isEvent) return;
     AudioManager::Play(engine(), AUDIO::SE_POYO);
     isRollStart = true;
-    if (txtDmg) txtDmg->text.clear();
-    if (txtTotalDmg) txtTotalDmg->text.clear();
-    for (int i = 0; i < 5; ++i)
-        if (unlocked(dice, i) && dice_image[i]) dice_image[i]->setPicture(dice_sprite_null);
-    for (int i = 5; i < 8; ++i)
-        if (unlocked(dice, i) && dice_multi_text[i - 5]) dice_multi_text[i - 5]->text.clear();
-
-    float d = bounceDuration();
-    auto& tw = engine().tweens();
-    Sequence seq = tw.sequence(&node());
-    for (int i = 0; i < 8; ++i) {
-        if (!unlocked(dice, i) || !dice_image[i]) continue;
-        Node* pic = &dice_image[i]->node();
-        // Jump from and back to the die's resting place (kept from the first bounce, so a
-        // bounce cut short elsewhere never leaves the die off its spot).
-        Vec3 home = pic->localPosition;
-        if (auto it = diceHome_.find(pic); it != diceHome_.end())
-            home = it->second;
-        else
-            diceHome_[pic] = home;
-        seq.join(tw.jump(pic, home, 80, 1, d).ease(Ease::OutBounce));
-        DiceBounceTweener.push_back(seq);
-    }
+    if (rollView) rollView->showBouncing();
+    Sequence seq =
+        rollView ? rollView->bounce(bounceDuration()) : engine().tweens().sequence(&node());
     seq.onComplete([this] { RollDice(); });
 }
 
@@ -64,24 +43,17 @@ void GameMain::RollDice() {
     DiceBounceTweener.clear();
 
     Random& rnd = engine().random();
-    for (int i = 0; i < 5; ++i) {
-        if (unlocked(dice, i)) {
-            dices[i] = rnd.range(1, 7);
-            if (dice_image[i]) dice_image[i]->setPicture(dice_sprite[dices[i] - 1]);
-        } else {
-            dices[i] = 0;
-        }
-    }
+    for (int i = 0; i < 5; ++i) dices[i] = unlocked(dice, i) ? rnd.range(1, 7) : 0;
     for (int i = 5; i < 8; ++i) {
-        if (unlocked(dice, i)) {
-            std::int64_t lv = dice->dices[i].lv;
-            int top = AddDiceMulti[static_cast<std::size_t>(((lv - 1) % 10 + 10) % 10)];
-            dices[i] = rnd.range(1, top + 1);
-            if (dice_multi_text[i - 5]) dice_multi_text[i - 5]->text = std::to_string(dices[i]);
-        } else {
+        if (!unlocked(dice, i)) {
             dices[i] = 1;
+            continue;
         }
+        std::int64_t lv = dice->dices[i].lv;
+        int top = AddDiceMulti[static_cast<std::size_t>(((lv - 1) % 10 + 10) % 10)];
+        dices[i] = rnd.range(1, top + 1);
     }
+    if (rollView) rollView->showValues(dices);
     Hand hand = judge(dices);
     std::array<BigInteger, 8> dmg{0, 0, 0, 0, 0, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
@@ -98,34 +70,13 @@ void GameMain::RollDice() {
 }
 
 void GameMain::ShowJudge(Hand role) {
-    if (!textRole) return;
-    static constexpr const char* kText[] = {"",           "One Pair",    "Two Pair",
-                                            "Three Dice", "Full House!", "Four Dice",
-                                            "Five!",      "Straight!!!"};
-    static constexpr float kScale[] = {1.0f, 0.8f, 1.0f, 1.2f, 1.6f, 1.4f, 2.0f, 1.8f};
-    int r = static_cast<int>(role);
-    Node& n = textRole->node();
-    engine().tweens().killTarget(&n);
-    n.localScale = ScaleSmall;
-    textRole->style.color = fontCol;
-    textRole->text = kText[r];
-    engine().tweens().scale(&n, kScale[r], 0.5f).ease(Ease::OutBack);
+    if (rollView) rollView->ShowJudge(role);
 }
 
 void GameMain::DamageText_Single(const std::array<BigInteger, 8>& dmg) {
-    std::string s;
-    for (int i = 0; i < 8; ++i) {
-        if (!unlocked(dice, i)) continue;
-        if (i > 0) s += i <= 4 ? "  +  " : "  x  ";
-        s += getDigit(dmg[i], 0);
-    }
-    if (txtDmg) txtDmg->text = s;
+    if (rollView) rollView->DamageText_Single(dmg);
 }
 
 void GameMain::DamageText(const BigInteger& damage) {
-    if (!txtTotalDmg) return;
-    Node& n = txtTotalDmg->node();
-    n.localPosition = {0, -24, 0};
-    txtTotalDmg->text = getDigit(damage, 0);
-    engine().tweens().jump(&n, {0, -24, 0}, 40, 1, 0.5f).ease(Ease::OutBounce);
+    if (rollView) rollView->DamageText(damage);
 }

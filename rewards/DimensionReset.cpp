@@ -17,18 +17,11 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, main->dim_base);
     d.thisGameGold = std::move(p.thisGameGold);
     d.dim_val = std::move(p.dimVal);
-    if (main->DimengeonSlider) main->DimengeonSlider->setValue(d.dim_val.toFloat());
-    if (main->NextDimengeonText)
-        main->NextDimengeonText->text = main->getDigit(main->data->dim_val, 0) + "%";
-    if (dimensionFull(d.dim_val)) {
-        if (main->data->showTutorial3 == 0) {
-            engine().instantiate("Prefab/TutorialCanvas3");
-            main->data->showTutorial3 = 1;
-            main->data->SaveUserData();
-        }
-        if (main->NextDimengeonButton) main->NextDimengeonButton->setActive(true);
-    } else if (main->NextDimengeonButton) {
-        main->NextDimengeonButton->setActive(false);
+    // DimensionMeterView shows the meter and, from 100 % on, the button to the next dimension.
+    if (dimensionFull(d.dim_val) && d.showTutorial3 == 0) {
+        engine().instantiate("Prefab/TutorialCanvas3");
+        d.showTutorial3 = 1;
+        d.SaveUserData();
     }
     main->data->SaveUserData();
 }
@@ -52,10 +45,7 @@ void DimensionReset::CloseDimengeonResetAlert() {
 }
 
 void DimensionReset::DimengeonReset() {
-    if (!dimensionFull(main->data->dim_val)) {
-        if (main->NextDimengeonButton) main->NextDimengeonButton->setActive(false);
-        return;
-    }
+    if (!dimensionFull(main->data->dim_val)) return;  // the button is hidden below 100 %
     for (Tween& t : main->DiceBounceTweener) t.kill(false);
     main->DiceBounceTweener.clear();
     engine().tweens().killAll(false);

@@ -1,5 +1,6 @@
 #include "rewards/TreasureChest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -31,41 +32,39 @@ float TreasureChest::getChestMeter() {
     if (main->data->ChestLv > 1 && main->achievmentData && master)
         for (int i = 0; i <= 4 && i < static_cast<int>(master->achievments.size()); ++i)
             if (main->achievmentData->held(i)) discounts.push_back(master->achievments[i].arg);
-    float req = chestRequirement(main->data->ChestLv, discounts, main->data->BPShopLv[7]);
-    if (main->ChestSlider) main->ChestSlider->setMaxValue(req);
-    chestRequirement_ = req;
-    return req;
+    chestRequirement_ = chestRequirement(main->data->ChestLv, discounts, main->data->BPShopLv[7]);
+    return chestRequirement_;
+}
+
+float TreasureChest::shownLevel() const {
+    return filling_.value_or(static_cast<float>(main->data->ChestMeter));
 }
 
 void TreasureChest::TweenChestSlider(int start, int end) {
-    if (!main->ChestSlider) {
-        CompleteChestSlider();
-        return;
-    }
-    main->ChestSlider->setValue(static_cast<float>(start));
+    // The meter shows no more than the requirement, as a slider would.
+    auto shown = [this](float v) { return std::min(v, chestRequirement_); };
+    filling_ = shown(static_cast<float>(start));
     engine()
         .tweens()
-        .sliderValue(main->ChestSlider, static_cast<float>(end), 0.5f)
+        .floatTo([this] { return shownLevel(); }, [this, shown](float v) { filling_ = shown(v); },
+                 static_cast<float>(end), 0.5f, &node())
         .onComplete([this] { CompleteChestSlider(); });
 }
 
 void TreasureChest::CompleteChestSlider() {
-    float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
-    if (chestFull(main->data->ChestMeter, max)) GetChest();
+    if (chestFull(main->data->ChestMeter, chestRequirement_)) GetChest();
     main->data->SaveUserData();
 }
 
 void TreasureChest::GetChest() {
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    float max = main->ChestSlider ? main->ChestSlider->maxValue : chestRequirement_;
     UserData& d = *main->data;
-    ChestProgress p = chestLevelUp({d.ChestMeter, d.ChestNum, d.ChestLv}, max);
+    ChestProgress p = chestLevelUp({d.ChestMeter, d.ChestNum, d.ChestLv}, chestRequirement_);
     d.ChestMeter = p.meter;
     d.ChestNum = p.num;
     d.ChestLv = p.lv;
     getChestMeter();
     TweenChestSlider(0, main->data->ChestMeter);
-    if (main->chestNum) main->chestNum->text = "x " + std::to_string(main->data->ChestNum);
 }
 
 // ---------------------------------------------------------------- rushes

@@ -1,7 +1,10 @@
 // The treasure chest meter and its rushes: each die evolution fills the meter by 100, a full
 // meter pays a chest and raises the chest level; a chest's damage or gold rush runs for 30 or
-// 60 seconds with its own music and particles. Reads and writes the hub's record and widgets.
+// 60 seconds with its own music and particles. Counts on the hub's record; ChestMeterView
+// draws the meter from requirement() and shownLevel().
 #pragma once
+
+#include <optional>
 
 #include "core/RewardMeters.h"
 #include "platform/Component.h"
@@ -21,6 +24,12 @@ public:
     void finishChestBonus() override;
     void updateRush(float dt) override;
 
+    // What the meter must reach at the current chest level (set by getChestMeter).
+    float requirement() const { return chestRequirement_; }
+    // The level the meter shows: it fills toward the points over half a second.
+    float shownLevel() const;
+
 private:
-    float chestRequirement_ = 100.0f;  // the meter's maximum when there is no slider
+    float chestRequirement_ = 100.0f;
+    std::optional<float> filling_;  // the filling level, once the meter first filled
 };

@@ -51,18 +51,16 @@ TEST_F(ExampleRoll, DamagesAndTotal) {
     EXPECT_EQ(dmg[0], BigInteger(20));
     EXPECT_EQ(dmg[1], BigInteger(24));
     EXPECT_EQ(g.f.getHandMulti(1), BigInteger(144));
-    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair), BigInteger(63));
+    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair, 0), BigInteger(63));
 }
 
 TEST_F(ExampleRoll, MultiplierDieDimensionAndDamageRush) {
     g.level(5, 1);
     dmg[5] = g.f.getDamageMulti(2, 5);
-    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair), BigInteger(126));
+    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair, 0), BigInteger(126));
     g.user.dim_xp = 250;
-    g.f.ChestBonusType = 1;
-    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair), BigInteger(3150));
-    g.f.ChestBonusType = 2;
-    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair), BigInteger(1575));
+    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair, 1), BigInteger(3150));
+    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::OnePair, 2), BigInteger(1575));
 }
 
 TEST_F(ExampleRoll, BpShopDamageLevelTruncatesEachDie) {
@@ -99,7 +97,7 @@ TEST(TotalDamage, DamageAchievementsSumInSinglePrecision) {
         g.hold(10, 50);  // outside the damage group
         g.hold(17, 50);
         const std::array<BigInteger, 8> dmg{100, 0, 0, 0, 0, 1, 1, 1};
-        EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::none), BigInteger(c.total)) << c.args.size();
+        EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::none, 0), BigInteger(c.total)) << c.args.size();
     }
 }
 
@@ -107,7 +105,7 @@ TEST(TotalDamage, ProductOfMultiplierDiceAndBpShop) {
     FormulaGame g;
     g.user.BPShopLv[6] = 2;  // x110/100
     const std::array<BigInteger, 8> dmg{10, 20, 30, 40, 0, 2, 3, 1};
-    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::none), BigInteger(660));
+    EXPECT_EQ(g.f.getTotalDamage(dmg, Hand::none, 0), BigInteger(660));
 }
 
 TEST(HandMulti, HandAchievementsAddWholePoints) {
@@ -137,7 +135,7 @@ TEST(HandMulti, NullRecordsUseTheBaseTable) {
     const long long base[] = {100, 120, 160, 480, 900, 3600, 12000, 8600};
     for (int h = 0; h < 8; ++h) EXPECT_EQ(f.getHandMulti(h), BigInteger(base[h]));
     const std::array<BigInteger, 8> dmg{7, 0, 0, 0, 0, 1, 1, 1};
-    EXPECT_EQ(f.getTotalDamage(dmg, Hand::none), BigInteger(7));
+    EXPECT_EQ(f.getTotalDamage(dmg, Hand::none, 0), BigInteger(7));
 }
 
 }  // namespace

@@ -142,32 +142,32 @@ TEST(DicePrise, MemoStaysWithinItsBudget) {
     }
 }
 
+// The maximum step: as many levels as the gold pays for, up to 9999.
+constexpr int kMax = 3;
+
 TEST(DicePriseMulti, SumsTheSelectedStep) {
     FormulaGame g;
     g.level(0, 1);
     const long long sums[] = {10, 10 + 19 + 23 + 27 + 32 + 36 + 41 + 45 + 50 + 54};
     for (int mode = 0; mode < 2; ++mode) {
-        g.f.MultiButton = mode;
-        EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(sums[mode]));
+        EXPECT_EQ(g.f.getDicePriseMulti(0, false, mode), BigInteger(sums[mode]));
     }
     g.level(3, 20000);
-    g.f.MultiButton = 2;
     BigInteger expected = 0;
     for (int lv = 20000; lv < 20100; ++lv) expected += plainDicePrise(3, lv, 0, 0);
-    EXPECT_EQ(g.f.getDicePriseMulti(3, true), expected);
+    EXPECT_EQ(g.f.getDicePriseMulti(3, true, 2), expected);
 }
 
 TEST(DicePriseMulti, MaximumModeKeepsTheFirstLevelThatWouldPassTheGold) {
     FormulaGame g;
     g.level(0, 1);
-    g.f.MultiButton = 3;
     // Prices 10, 19, 23, ...: after 10 + 19 = 29, adding 19 again passes 47.
     g.user.gold = 47;
-    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(29));
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false, kMax), BigInteger(29));
     g.user.gold = 48;
-    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(52));
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false, kMax), BigInteger(52));
     g.user.gold = 0;
-    EXPECT_EQ(g.f.getDicePriseMulti(0, false), BigInteger(10));
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false, kMax), BigInteger(10));
 
     // Gold for thousands of levels at a high level, against the plain sum.
     g.level(0, 3000);
@@ -178,17 +178,16 @@ TEST(DicePriseMulti, MaximumModeKeepsTheFirstLevelThatWouldPassTheGold) {
         sum += p;
         if (sum + p > g.user.gold || lv - 3000 + 1 == 9999) break;
     }
-    EXPECT_EQ(g.f.getDicePriseMulti(0, false), sum);
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false, kMax), sum);
 }
 
 TEST(DicePriseMulti, MaximumModeStopsAtTheStepCount) {
     FormulaGame g;
     g.level(0, 1);
-    g.f.MultiButton = 3;
     g.user.gold = BigInteger::Pow(10, 800);  // more than all 9999 levels together
     BigInteger expected = 0;
     for (int lv = 1; lv < 1 + 9999; ++lv) expected += plainDicePrise(0, lv, 0, 0);
-    EXPECT_EQ(g.f.getDicePriseMulti(0, false), expected);
+    EXPECT_EQ(g.f.getDicePriseMulti(0, false, kMax), expected);
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ TEST(KillReward, GoldRushAfterTheReward) {
     const std::pair<int, long long> cases[] = {
         {0, 1234}, {1, 1234}, {2, 1234}, {3, 12340}, {4, 6170}};
     for (const auto& [type, gold] : cases) {
-        g.f.ChestBonusType = type;
-        EXPECT_EQ(g.f.applyGoldRush(g.f.getKillReward(1234)), BigInteger(gold)) << type;
+        EXPECT_EQ(g.f.applyGoldRush(g.f.getKillReward(1234), type), BigInteger(gold)) << type;
     }
 }
 

@@ -30,6 +30,9 @@ TEST(ChestMeter, EvolutionsAwardChestsAndCarryTheRest) {
     EXPECT_EQ(g.data().ChestNum, 1);  // level 1: one evolution is a chest
     EXPECT_EQ(g.data().ChestLv, 2);
     EXPECT_EQ(g.data().ChestMeter, 0);
+    const Slider* slider = g.game.node("Canvas/Meters/ChestSlider")->getComponent<Slider>();
+    EXPECT_FLOAT_EQ(slider->maxValue, 110);  // the meter shows the next requirement, empty
+    EXPECT_FLOAT_EQ(slider->value(), 0);
     g.data().ChestMeter = 100;  // carried
     m.ChestMeter();
     g.game.stepSeconds(1.5);
@@ -37,6 +40,8 @@ TEST(ChestMeter, EvolutionsAwardChestsAndCarryTheRest) {
     EXPECT_EQ(g.data().ChestMeter, 90);
     EXPECT_FLOAT_EQ(m.getChestMeter(), 127);
     EXPECT_EQ(g.game.textAt("Canvas/Meters/ChestNum"), "x 2");
+    EXPECT_FLOAT_EQ(slider->maxValue, 127);
+    EXPECT_FLOAT_EQ(slider->value(), 90);
     // Two quick evolutions never award twice for the same points.
     g.data().ChestMeter = 0;
     m.ChestMeter();
@@ -70,11 +75,15 @@ TEST(DimensionMeter, PercentOfTheTargetThenLeadingDigitSteps) {
     GameMain& m = g.main();
     m.DimengeonMeter(BigInteger(750000));  // half of 1,500,000
     EXPECT_EQ(g.data().dim_val, BigInteger(50));
+    g.game.stepFrames(1);  // the meter is redrawn once a frame
     EXPECT_EQ(g.game.textAt("Canvas/Meters/DimPercent"), "50%");
+    EXPECT_FALSE(g.game.node("Canvas/NextDimengeon")->activeSelf());
     g.data().dim_val = 97;
     m.DimengeonMeter(BigInteger(900000));  // crosses the target: +3 for a leading 9
     EXPECT_EQ(g.data().dim_val, BigInteger(100));
+    g.game.stepFrames(1);
     EXPECT_TRUE(g.game.node("Canvas/NextDimengeon")->activeSelf());
+    EXPECT_EQ(g.game.textAt("Canvas/Meters/DimPercent"), "100%");
     m.DimengeonMeter(BigInteger(5000));  // leading 5: +1
     EXPECT_EQ(g.data().dim_val, BigInteger(101));
     m.DimengeonMeter(BigInteger(0));  // nothing paid past the target still adds 1

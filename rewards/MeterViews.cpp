@@ -1,0 +1,36 @@
+#include "rewards/MeterViews.h"
+
+#include <string>
+
+#include "core/GameMain.h"
+#include "core/MeterFormulas.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "rewards/TreasureChest.h"
+
+void ChestMeterView::start() {
+    if (slider && chest)
+        meter_.observe(
+            engine(),
+            [this] {
+                return std::pair{chest->requirement(), chest->shownLevel()};
+            },
+            [this](const std::pair<float, float>& m) {
+                slider->setMaxValue(m.first);
+                slider->setValue(m.second);
+            });
+    if (count)
+        count_.observe(
+            engine(), [this] { return main->data->ChestNum; },
+            [this](const int& n) { count->text = "x " + std::to_string(n); });
+}
+
+void DimensionMeterView::start() {
+    value_.observe(
+        engine(), [this] { return main->data->dim_val; },
+        [this](const BigInteger& v) {
+            if (slider) slider->setValue(v.toFloat());
+            if (percent) percent->text = main->getDigit(v, 0) + "%";
+            if (nextButton) nextButton->setActive(dimensionFull(v));
+        });
+}

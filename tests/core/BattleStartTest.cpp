@@ -1,0 +1,44 @@
+// What the battle's start-up decides without a scene: the music of a stage and how long the
+// player was away.
+#include <gtest/gtest.h>
+
+#include "core/BattleOverlays.h"
+#include "core/StageMusic.h"
+
+namespace {
+
+TEST(StageMusic, ClipOfTheEntryAtStageModuloTheTable) {
+    MonsterData m;
+    for (int bg : {4, 17, 28}) m.monsters.push_back(MonsterEntry{.bgID = bg});
+    m.monsters.resize(182);  // the rest play bgID 0, clip "1"
+    const std::pair<int, const char*> cases[] = {{0, "4"},   {1, "7"},   {2, "98"},      {3, "1"},
+                                                 {182, "4"}, {183, "7"}, {364 + 2, "98"}};
+    for (const auto& [stage, clip] : cases) EXPECT_EQ(stageMusic(m, stage), clip) << stage;
+}
+
+TEST(StageMusic, NothingForAnEmptyTableOrAnUnknownClip) {
+    EXPECT_EQ(stageMusic(MonsterData{}, 5), "");
+    MonsterData m;
+    m.monsters.push_back(MonsterEntry{.bgID = 29});
+    EXPECT_EQ(stageMusic(m, 0), "");
+}
+
+TEST(Absence, CountsMidnightsNotHours) {
+    const DateTime evening = *DateTime::fromCivil(2026, 1, 1, 23, 50);
+    const struct {
+        DateTime last;
+        Absence expected;
+    } cases[] = {
+        {DateTime::MinValue(), Absence::FirstLaunch},
+        {*DateTime::fromCivil(2026, 1, 1, 0, 0), Absence::SameDay},
+        {evening, Absence::SameDay},
+        {*DateTime::fromCivil(2025, 12, 31, 23, 59, 59), Absence::NewDay},
+        {*DateTime::fromCivil(2020, 6, 1), Absence::NewDay},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(absenceSince(c.last, evening), c.expected) << c.last.toText();
+    // Ten minutes after the last quit, across midnight, is a new day.
+    EXPECT_EQ(absenceSince(evening, evening.addSeconds(600)), Absence::NewDay);
+}
+
+}  // namespace
