@@ -51,7 +51,7 @@ EFFECT_LEVEL = {
     "GetAchievment": (-17.0, -5.0), "title": (-17.0, -5.0),
 }
 LEVEL_TOLERANCE_DB = 0.25
-QUALITY = "4"
+QUALITY = {"BGM": "3", "SE": "4"}  # Ogg Vorbis quality per folder
 LEAD_IN = 256  # samples of silence before an effect
 
 
@@ -104,8 +104,8 @@ def write_wav(path, x):
         w.writeframes(pcm.tobytes())
 
 
-def encode(wav, ogg, name):
-    subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(seed_of(name)),
+def encode(wav, ogg, name, kind):
+    subprocess.run(["oggenc", "-Q", "-q", QUALITY[kind], "--serial", str(seed_of(name)),
                     "-o", ogg, wav], check=True)
 
 
@@ -123,7 +123,7 @@ def build(job):
     ogg = os.path.join(out_dir, kind, f"{name}.ogg")
     for _ in range(8):
         write_wav(wav, x)
-        encode(wav, ogg, name)
+        encode(wav, ogg, name, kind)
         d = decode(ogg)
         err = gain_error_db(kind, name, d if kind == "BGM" else d[:1])
         if abs(err) <= LEVEL_TOLERANCE_DB:
