@@ -69,7 +69,10 @@ public:
     // Channels are created once and kept; each plays one looping clip or one-shots.
     virtual int createChannel() = 0;
     virtual void play(int channel, ClipId clip, bool loop) = 0;  // replaces what it played
-    virtual void playOneShot(int channel, ClipId clip) = 0;      // adds a one-shot on it
+    // Replaces what it played over `seconds`: the old clip fades out as the new one fades in.
+    // With nothing playing the clip starts at once.
+    virtual void crossFade(int channel, ClipId clip, bool loop, float seconds) = 0;
+    virtual void playOneShot(int channel, ClipId clip) = 0;  // adds a one-shot on it
     virtual void stop(int channel) = 0;
     virtual bool isPlaying(int channel) const = 0;
     virtual void setVolume(int channel, float volume) = 0;

@@ -83,14 +83,18 @@ void AudioManager::PlayBGM(const std::string& bgmName, float /*fadeSpeedRate*/) 
     auto it = _bgmDic.find(bgmName);
     if (it == _bgmDic.end()) return;
     AudioDevice& dev = engine().audio();
-    if (dev.isPlaying(_bgmSource)) {
+    bool change = dev.isPlaying(_bgmSource);
+    if (change) {
         if (bgmClipName_ == bgmName) return;
         _nextBGMName = bgmName;
-        dev.stop(_bgmSource);
     }
     _nextBGMName.clear();
     bgmClipName_ = bgmName;
-    dev.play(_bgmSource, it->second, true);
+    // A change of track cross-fades briefly instead of cutting; from silence it starts at once.
+    if (change)
+        dev.crossFade(_bgmSource, it->second, true, kTrackCrossFadeSeconds);
+    else
+        dev.play(_bgmSource, it->second, true);
 }
 
 void AudioManager::StopBGM() { engine().audio().stop(_bgmSource); }

@@ -22,6 +22,8 @@ public:
     static constexpr float BGM_FADE_SPEED_RATE_HIGH = 1.0f;
     static constexpr float BGM_FADE_SPEED_RATE_LOW = 0.2f;
     static constexpr int SE_SOURCE_NUM = 10;
+    // Length of the cross-fade when one piece of music replaces another.
+    static constexpr float kTrackCrossFadeSeconds = 0.6f;
 
     AudioManager();
     ~AudioManager() override;
@@ -45,6 +47,7 @@ public:
         if (auto* a = Instance(e)) a->PlaySE(seName, 0);
     }
     void DelayPlaySE(const std::string& seName);
+    // Makes bgmName the music; a different track playing now cross-fades into it.
     void PlayBGM(const std::string& bgmName, float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
     void StopBGM();
     void FadeOutBGM(float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);

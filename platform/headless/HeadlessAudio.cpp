@@ -29,14 +29,27 @@ void HeadlessAudio::play(int channel, ClipId clip, bool loop) {
     c.clip = clip;
     c.looping = loop && validClip(clip);
     c.busyUntil = validClip(clip) ? now_ + clipLength(clip) : now_;
-    if (validClip(clip)) played_.push_back({now_, channel, clip, clipName(clip), loop, false});
+    if (validClip(clip)) record({now_, channel, clip, clipName(clip), loop, false});
+}
+
+void HeadlessAudio::crossFade(int channel, ClipId clip, bool loop, float seconds) {
+    if (!validChannel(channel)) return;
+    bool fades = isPlaying(channel) && seconds > 0;
+    play(channel, clip, loop);
+    if (fades && validClip(clip)) played_.back().fade = seconds;
+}
+
+void HeadlessAudio::record(Played p) {
+    ++counts_[p.name];
+    played_.push_back(std::move(p));
+    if (played_.size() > kRecentPlays) played_.pop_front();
 }
 
 void HeadlessAudio::playOneShot(int channel, ClipId clip) {
     if (!validChannel(channel) || !validClip(clip)) return;
     Channel& c = channels_[channel];
     c.busyUntil = std::max(c.busyUntil, now_ + clipLength(clip));
-    played_.push_back({now_, channel, clip, clipName(clip), false, true});
+    record({now_, channel, clip, clipName(clip), false, true});
 }
 
 void HeadlessAudio::stop(int channel) {
@@ -62,8 +75,8 @@ float HeadlessAudio::volume(int channel) const {
 void HeadlessAudio::advance(float dt) { now_ += dt; }
 
 int HeadlessAudio::playCount(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(played_.begin(), played_.end(), [&](const Played& p) { return p.name == name; }));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 const std::string& HeadlessAudio::clipName(ClipId clip) const {

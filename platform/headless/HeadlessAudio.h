@@ -1,7 +1,10 @@
-// An audio device with no sound: channels are busy for a clip's length in game time, and
-// every clip played is recorded with the game time it started at.
+// An audio device with no sound: channels are busy for a clip's length in game time. It
+// counts every start per clip name and keeps the most recent starts with the game time they
+// began at; the record stays the same size however long the game runs.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,18 +13,21 @@
 class HeadlessAudio : public AudioDevice {
 public:
     struct Played {
-        double time = 0;      // game time (sum of advance())
+        double time = 0;  // game time (sum of advance())
         int channel = 0;
         ClipId clip = 0;
-        std::string name;     // file name without extension
+        std::string name;  // file name without extension
         bool loop = false;
         bool oneShot = false;
+        float fade = 0;  // seconds of cross-fade it started with
     };
+    static constexpr std::size_t kRecentPlays = 256;
 
     ClipId loadClip(const std::string& path) override;
     float clipLength(ClipId clip) const override;
     int createChannel() override;
     void play(int channel, ClipId clip, bool loop) override;
+    void crossFade(int channel, ClipId clip, bool loop, float seconds) override;
     void playOneShot(int channel, ClipId clip) override;
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
@@ -29,10 +35,11 @@ public:
     float volume(int channel) const override;
     void advance(float dt) override;
 
-    const std::vector<Played>& played() const { return played_; }
-    int playCount(const std::string& name) const;  // times a clip of that name started
+    // The last kRecentPlays starts, oldest first.
+    const std::deque<Played>& played() const { return played_; }
+    int playCount(const std::string& name) const;  // times a clip of that name ever started
     const std::string& clipName(ClipId clip) const;
-    ClipId currentClip(int channel) const;          // what play() last put on it
+    ClipId currentClip(int channel) const;  // what play() last put on it
     double now() const { return now_; }
     int channelCount() const { return static_cast<int>(channels_.size()); }
 
@@ -51,6 +58,8 @@ private:
     bool validClip(ClipId c) const { return c > 0 && c <= static_cast<int>(clips_.size()); }
     std::vector<Clip> clips_;
     std::vector<Channel> channels_;
-    std::vector<Played> played_;
+    void record(Played p);
+    std::deque<Played> played_;
+    std::map<std::string, int> counts_;  // one entry per clip name
     double now_ = 0;
 };

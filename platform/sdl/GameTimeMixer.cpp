@@ -11,23 +11,50 @@ int GameTimeMixer::addChannel() {
 void GameTimeMixer::play(int ch, MixClip clip, bool loop) {
     if (!valid(ch)) return;
     Channel& c = channels_[ch];
+    c.fading.clear();
     c.main = Voice{clip, 0, loop};
     c.mainOn = !clip.empty();
 }
 
-void GameTimeMixer::playOneShot(int ch, MixClip clip) {
-    if (!valid(ch) || clip.empty()) return;
+void GameTimeMixer::crossFade(int ch, MixClip clip, bool loop, std::size_t frames) {
+    if (!valid(ch)) return;
+    Channel& c = channels_[ch];
+    if (!c.mainOn || frames == 0) {
+        play(ch, clip, loop);
+        return;
+    }
+    // The outgoing clip fades from wherever its own ramp stands.
+    Voice out = c.main;
+    out.from = out.gainAt(0);
+    out.to = 0;
+    out.rampFrames = frames;
+    out.rampDone = 0;
+    c.fading.push_back(out);
+    c.main = Voice{clip, 0, loop, 0, 1, frames, 0};
+    c.mainOn = !clip.empty();
+}
+
+bool GameTimeMixer::playOneShot(int ch, MixClip clip) {
+    if (!valid(ch) || clip.empty()) return false;
+    if (std::count(startedThisFrame_.begin(), startedThisFrame_.end(), clip.samples) >=
+        kMaxStartsPerFrame)
+        return false;
+    startedThisFrame_.push_back(clip.samples);
     channels_[ch].oneShots.push_back(Voice{clip, 0, false});
+    return true;
 }
 
 void GameTimeMixer::stop(int ch) {
     if (!valid(ch)) return;
     channels_[ch].mainOn = false;
+    channels_[ch].fading.clear();
     channels_[ch].oneShots.clear();
 }
 
 bool GameTimeMixer::isPlaying(int ch) const {
-    return valid(ch) && (channels_[ch].mainOn || !channels_[ch].oneShots.empty());
+    if (!valid(ch)) return false;
+    const Channel& c = channels_[ch];
+    return c.mainOn || !c.fading.empty() || !c.oneShots.empty();
 }
 
 bool GameTimeMixer::mainPlaying(int ch) const { return valid(ch) && channels_[ch].mainOn; }
@@ -37,6 +64,12 @@ void GameTimeMixer::setVolume(int ch, float v) {
 }
 
 float GameTimeMixer::volume(int ch) const { return valid(ch) ? channels_[ch].volume : 0.0f; }
+
+float GameTimeMixer::Voice::gainAt(std::size_t i) const {
+    std::size_t k = rampDone + i;
+    if (k >= rampFrames) return to;
+    return from + (to - from) * static_cast<float>(k) / static_cast<float>(rampFrames);
+}
 
 bool GameTimeMixer::run(Voice& v, std::size_t frames, float gain, std::int32_t* acc) {
     std::size_t done = 0;
@@ -49,27 +82,37 @@ bool GameTimeMixer::run(Voice& v, std::size_t frames, float gain, std::int32_t* 
         if (acc && gain > 0) {
             const std::int16_t* s = v.clip.samples + 2 * v.pos;
             std::int32_t* a = acc + 2 * done;
-            for (std::size_t i = 0; i < 2 * n; ++i)
-                a[i] += static_cast<std::int32_t>(std::lround(s[i] * gain));
+            if (v.rampDone >= v.rampFrames) {
+                float g = gain * v.to;
+                for (std::size_t i = 0; i < 2 * n; ++i)
+                    a[i] += static_cast<std::int32_t>(std::lround(s[i] * g));
+            } else {
+                for (std::size_t i = 0; i < n; ++i) {
+                    float g = gain * v.gainAt(i);
+                    a[2 * i] += static_cast<std::int32_t>(std::lround(s[2 * i] * g));
+                    a[2 * i + 1] += static_cast<std::int32_t>(std::lround(s[2 * i + 1] * g));
+                }
+            }
         }
+        v.rampDone = std::min(v.rampFrames, v.rampDone + n);
         v.pos += n;
         done += n;
     }
     return v.loop || v.pos < v.clip.frames;
 }
 
-// The master stage: a little headroom, then a soft knee instead of hard clipping, so
-// effects that land together stay clean.
 std::int16_t GameTimeMixer::limit(std::int32_t sample) {
-    constexpr float kMaster = 0.8f, kKnee = 0.75f;
-    float x = static_cast<float>(sample) / 32768.0f * kMaster;
+    constexpr float kSpan = kCeiling - kKnee;
+    float x = static_cast<float>(sample) / 32768.0f;
     float a = std::fabs(x);
-    if (a > kKnee) a = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+    // tanh has slope 1 at 0, so the curve joins the straight part without a kink.
+    if (a > kKnee) a = kKnee + kSpan * std::tanh((a - kKnee) / kSpan);
     float y = std::copysign(a, x);
-    return static_cast<std::int16_t>(std::clamp(std::lround(y * 32767.0f), -32768L, 32767L));
+    return static_cast<std::int16_t>(std::lround(y * 32767.0f));
 }
 
 void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
+    startedThisFrame_.clear();
     std::int32_t* acc = nullptr;
     if (out) {
         acc_.assign(2 * frames, 0);
@@ -77,6 +120,10 @@ void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
     }
     for (Channel& c : channels_) {
         if (c.mainOn) c.mainOn = run(c.main, frames, c.volume, acc);
+        std::erase_if(c.fading, [&](Voice& v) {
+            bool on = run(v, frames, c.volume, acc);
+            return !on || v.rampDone >= v.rampFrames;
+        });
         std::erase_if(c.oneShots, [&](Voice& v) { return !run(v, frames, c.volume, acc); });
     }
     if (out)

@@ -16,17 +16,27 @@ struct MixClip {
 
 class GameTimeMixer {
 public:
-    // Master gain and soft limiter applied to every mixed sample.
+    // The master stage: unity gain up to the knee, then a soft knee that bends towards the
+    // ceiling and never reaches it, so effects landing together stay clean and below -1 dBFS.
+    static constexpr float kKnee = 0.6f;      // -4.4 dBFS
+    static constexpr float kCeiling = 0.88f;  // -1.1 dBFS
     static std::int16_t limit(std::int32_t sample);
     // Apply limit() to the output (the game's mix); off, the sum is only clipped.
     bool masterStage = false;
     static constexpr int kRate = 44100;
+    // Starts of one clip as a one-shot between two advance() calls (one frame); more are
+    // dropped: ten purchases in a frame sound like a few, not ten times as loud.
+    static constexpr int kMaxStartsPerFrame = 2;
 
     int addChannel();  // returns its index
     int channelCount() const { return static_cast<int>(channels_.size()); }
     void play(int ch, MixClip clip, bool loop);  // replaces the channel's own clip
-    void playOneShot(int ch, MixClip clip);      // plays beside it
-    void stop(int ch);                           // the clip and every one-shot
+    // Replaces the channel's own clip over `frames`: the old one fades out while the new one
+    // fades in (both linear). With nothing playing, or frames 0, the clip starts at once.
+    void crossFade(int ch, MixClip clip, bool loop, std::size_t frames);
+    // Plays beside the channel's clip; false when dropped by the limit of starts per frame.
+    bool playOneShot(int ch, MixClip clip);
+    void stop(int ch);  // the clip, a fading clip and every one-shot
     bool isPlaying(int ch) const;
     bool mainPlaying(int ch) const;
     void setVolume(int ch, float v);
@@ -39,10 +49,15 @@ private:
         MixClip clip;
         std::size_t pos = 0;
         bool loop = false;
+        // A linear ramp of gain from `from` to `to` over `rampFrames`; done = frames into it.
+        float from = 1, to = 1;
+        std::size_t rampFrames = 0, rampDone = 0;
+        float gainAt(std::size_t i) const;
     };
     struct Channel {
         Voice main;
         bool mainOn = false;
+        std::vector<Voice> fading;  // clips on their way out, removed at the ramp's end
         std::vector<Voice> oneShots;
         float volume = 1;
     };
@@ -52,4 +67,5 @@ private:
 
     std::vector<Channel> channels_;
     std::vector<std::int32_t> acc_;
+    std::vector<const std::int16_t*> startedThisFrame_;
 };

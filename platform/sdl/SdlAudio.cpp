@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -8,6 +9,21 @@
 namespace {
 constexpr int kMaxLogicalChannels = 32;
 constexpr int kOneShotPool = 48;
+// Channels are mixed at half level, so SDL_mixer's sum has 6 dB of room before it clips;
+// the post-mix stage doubles it back and applies the game-time mixer's master stage.
+constexpr float kDeviceHeadroom = 0.5f;
+
+int deviceVolume(float v) {
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME * kDeviceHeadroom));
+}
+
+void masterStage(void*, Uint8* stream, int len) {
+    auto* s = reinterpret_cast<std::int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i)
+        s[i] = GameTimeMixer::limit(static_cast<std::int32_t>(s[i] / kDeviceHeadroom));
+}
+
+int fadeMs(std::size_t frames) { return static_cast<int>(frames * 1000 / GameTimeMixer::kRate); }
 }  // namespace
 
 SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(log) {
@@ -20,8 +36,8 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
         log_->line(std::string("audio: mixer unavailable: ") + Mix_GetError());
     }
     if (opened_) {
-        Mix_AllocateChannels(kMaxLogicalChannels + kOneShotPool);
-        poolStart_ = kMaxLogicalChannels;
+        Mix_AllocateChannels(2 * kMaxLogicalChannels + kOneShotPool);
+        poolStart_ = 2 * kMaxLogicalChannels;
         oneShotOwner_.assign(kOneShotPool, -1);
     }
     if (!dumpPath.empty()) {
@@ -33,6 +49,7 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
 SdlAudio::~SdlAudio() {
     if (dump_) dump_->close();
     if (opened_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         clips_.clear();  // chunks go before the mixer closes
         Mix_CloseAudio();
@@ -50,10 +67,8 @@ bool SdlAudio::open(const char* driver) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-    // The same headroom as the game-time mixer, so effects landing together do not clip.
-    Mix_MasterVolume(MIX_MAX_VOLUME * 4 / 5);
-#endif
+    // The speakers hear the same master stage as the dump.
+    Mix_SetPostMix(masterStage, nullptr);
     sdlAudioInit_ = true;
     opened_ = true;
     return true;
@@ -93,20 +108,52 @@ float SdlAudio::clipLength(ClipId clip) const {
 
 int SdlAudio::createChannel() {
     int ch = mixer_.addChannel();
-    mainChannel_.push_back(ch < kMaxLogicalChannels ? ch : -1);
+    mainChannel_.push_back(ch < kMaxLogicalChannels ? 2 * ch : -1);
     return ch;
+}
+
+void SdlAudio::haltMain(int channel) {
+    int mc = mainChannel_[channel];
+    if (mc < 0) return;
+    Mix_HaltChannel(mc);
+    Mix_HaltChannel(mc ^ 1);
 }
 
 void SdlAudio::play(int channel, ClipId clip, bool loop) {
     if (channel < 0 || channel >= mixer_.channelCount()) return;
     MixClip m = mixClip(clip);
     mixer_.play(channel, m, loop);
-    int mc = mainChannel_[channel];
-    if (!audible_ || mc < 0) return;
-    Mix_HaltChannel(mc);
+    if (!audible_ || mainChannel_[channel] < 0) return;
+    haltMain(channel);
     if (m.empty()) return;
     applyVolume(channel);
-    Mix_PlayChannel(mc, clips_[clip - 1].chunk.get(), loop ? -1 : 0);
+    Mix_PlayChannel(mainChannel_[channel], clips_[clip - 1].chunk.get(), loop ? -1 : 0);
+}
+
+void SdlAudio::crossFade(int channel, ClipId clip, bool loop, float seconds) {
+    if (channel < 0 || channel >= mixer_.channelCount()) return;
+    MixClip m = mixClip(clip);
+    auto frames =
+        static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * GameTimeMixer::kRate));
+    bool fades = mixer_.mainPlaying(channel) && frames > 0;
+    mixer_.crossFade(channel, m, loop, frames);
+    if (!audible_ || mainChannel_[channel] < 0) return;
+    if (!fades) {
+        haltMain(channel);
+        if (m.empty()) return;
+        applyVolume(channel);
+        Mix_PlayChannel(mainChannel_[channel], clips_[clip - 1].chunk.get(), loop ? -1 : 0);
+        return;
+    }
+    // The two mixer channels of a logical channel take turns: the old one fades out while
+    // the new clip fades in on the other.
+    int old = mainChannel_[channel], next = old ^ 1;
+    Mix_FadeOutChannel(old, fadeMs(frames));
+    Mix_HaltChannel(next);
+    mainChannel_[channel] = next;
+    if (m.empty()) return;
+    Mix_Volume(next, deviceVolume(mixer_.volume(channel)));
+    Mix_FadeInChannel(next, clips_[clip - 1].chunk.get(), loop ? -1 : 0, fadeMs(frames));
 }
 
 int SdlAudio::freeOneShotChannel() {
@@ -121,19 +168,20 @@ void SdlAudio::playOneShot(int channel, ClipId clip) {
     if (channel < 0 || channel >= mixer_.channelCount()) return;
     MixClip m = mixClip(clip);
     if (m.empty()) return;
-    mixer_.playOneShot(channel, m);
+    // The game-time mixer decides (limit of starts per frame), so both outputs agree.
+    if (!mixer_.playOneShot(channel, m)) return;
     if (!audible_) return;
     int slot = freeOneShotChannel();
     if (slot < 0) return;  // every voice busy: heard in the dump, skipped on the speakers
     oneShotOwner_[slot] = channel;
-    Mix_Volume(poolStart_ + slot, static_cast<int>(std::lround(mixer_.volume(channel) * 128)));
+    Mix_Volume(poolStart_ + slot, deviceVolume(mixer_.volume(channel)));
     Mix_PlayChannel(poolStart_ + slot, clips_[clip - 1].chunk.get(), 0);
 }
 
 void SdlAudio::stop(int channel) {
     mixer_.stop(channel);
     if (!audible_ || channel < 0 || channel >= mixer_.channelCount()) return;
-    if (mainChannel_[channel] >= 0) Mix_HaltChannel(mainChannel_[channel]);
+    haltMain(channel);
     for (int i = 0; i < kOneShotPool; ++i)
         if (oneShotOwner_[i] == channel) {
             Mix_HaltChannel(poolStart_ + i);
@@ -150,8 +198,11 @@ void SdlAudio::setVolume(int channel, float v) {
 
 void SdlAudio::applyVolume(int channel) {
     if (channel < 0 || channel >= mixer_.channelCount()) return;
-    int vol = static_cast<int>(std::lround(mixer_.volume(channel) * 128));
-    if (mainChannel_[channel] >= 0) Mix_Volume(mainChannel_[channel], vol);
+    int vol = deviceVolume(mixer_.volume(channel));
+    if (mainChannel_[channel] >= 0) {
+        Mix_Volume(mainChannel_[channel], vol);
+        Mix_Volume(mainChannel_[channel] ^ 1, vol);
+    }
     for (int i = 0; i < kOneShotPool; ++i)
         if (oneShotOwner_[i] == channel) Mix_Volume(poolStart_ + i, vol);
 }

@@ -35,6 +35,7 @@ public:
     float clipLength(ClipId clip) const override;
     int createChannel() override;
     void play(int channel, ClipId clip, bool loop) override;
+    void crossFade(int channel, ClipId clip, bool loop, float seconds) override;
     void playOneShot(int channel, ClipId clip) override;
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
@@ -53,6 +54,7 @@ private:
     bool open(const char* driver);
     MixClip mixClip(ClipId id) const;
     int freeOneShotChannel();
+    void haltMain(int logical);  // both mixer channels of a logical channel
     void applyVolume(int logical);
 
     Log* log_;
@@ -61,9 +63,10 @@ private:
     bool sdlAudioInit_ = false;
     std::vector<Clip> clips_;  // ClipId = index + 1
     GameTimeMixer mixer_;
-    // Real playback: each logical channel owns one mixer channel for its clip; one-shots take
-    // any free channel of a shared pool and remember whose they are.
-    std::vector<int> mainChannel_;
+    // Real playback: each logical channel owns a pair of mixer channels (2k, 2k+1) for its
+    // clip, taking turns on a cross-fade; one-shots take any free channel of a shared pool
+    // and remember whose they are.
+    std::vector<int> mainChannel_;   // the one of the pair playing now, -1 past the pairs
     std::vector<int> oneShotOwner_;  // per mixer channel of the pool, -1 when free
     int poolStart_ = 0;
     std::unique_ptr<WavWriter> dump_;

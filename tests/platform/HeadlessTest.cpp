@@ -65,8 +65,8 @@ void writeOgg(const fs::path& p, std::uint32_t rate, std::uint64_t samples) {
     id += '\x02';
     put32(id, rate);
     id += std::string(12, '\0');
-    std::string s = oggPage(0, 77, id) + oggPage(samples / 2, 77, "mid") +
-                    oggPage(samples, 77, "end");
+    std::string s =
+        oggPage(0, 77, id) + oggPage(samples / 2, 77, "mid") + oggPage(samples, 77, "end");
     std::ofstream(p, std::ios::binary) << s;
 }
 }  // namespace
@@ -124,6 +124,29 @@ TEST(HeadlessAudio, ChannelsAreBusyForTheClipLengthInGameTime) {
     EXPECT_EQ(a.playCount("bgm"), 1);
     a.setVolume(se, 2);
     EXPECT_EQ(a.volume(se), 1);
+}
+
+TEST(HeadlessAudio, TheRecordOfStartsStaysBoundedAndTheCountsExact) {
+    TempDir d;
+    writeWav(d.path / "p.wav", 8000, 0.01);
+    writeWav(d.path / "bgm.wav", 8000, 2);
+    HeadlessAudio a;
+    const ClipId p = a.loadClip((d.path / "p.wav").string());
+    const ClipId bgm = a.loadClip((d.path / "bgm.wav").string());
+    const int music = a.createChannel(), se = a.createChannel();
+    a.crossFade(music, bgm, true, 0.6f);  // nothing playing: no fade
+    for (int i = 0; i < 20000; ++i) {     // hours of typed story text
+        a.playOneShot(se, p);
+        a.advance(0.05f);
+    }
+    a.crossFade(music, bgm, true, 0.6f);
+    EXPECT_EQ(a.played().size(), HeadlessAudio::kRecentPlays);
+    EXPECT_EQ(a.playCount("p"), 20000);
+    EXPECT_EQ(a.playCount("bgm"), 2);
+    EXPECT_EQ(a.played().back().name, "bgm");
+    EXPECT_FLOAT_EQ(a.played().back().fade, 0.6f);
+    EXPECT_NEAR(a.played().back().time, 1000, 1e-3);
+    EXPECT_EQ(a.played().front().name, "p");
 }
 
 TEST(HeadlessRenderer, PictureSizesFromPngAndJpegHeaders) {

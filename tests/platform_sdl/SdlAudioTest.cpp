@@ -14,6 +14,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The 16-bit samples of a WAV file written by WavWriter.
+std::vector<std::int16_t> samplesOf(const fs::path& wav) {
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> out;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return out;
+}
+
+// RMS of the left channel over 10 ms windows.
+std::vector<double> levels(const std::vector<std::int16_t>& s) {
+    std::vector<double> out;
+    const std::size_t w = 441;
+    for (std::size_t f = 0; f + w <= s.size() / 2; f += w) {
+        double sum = 0;
+        for (std::size_t i = f; i < f + w; ++i) sum += double(s[2 * i]) * s[2 * i];
+        out.push_back(std::sqrt(sum / w));
+    }
+    return out;
+}
+
+void writeSquare(const fs::path& path, double seconds, int amplitude, int period) {
+    WavWriter w(path.string(), 44100, 2);
+    std::vector<std::int16_t> s(2 * static_cast<std::size_t>(seconds * 44100));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>((i / period) % 2 ? amplitude : -amplitude);
+    w.write(s.data(), s.size());
+}
+
 // Peak of the 16-bit samples of a WAV file written by WavWriter.
 int peak(const fs::path& wav, std::size_t* samples) {
     std::ifstream in(wav, std::ios::binary);
@@ -72,6 +103,54 @@ TEST_F(SdlAudioTest, ClipsKeepGameTimeAndTheDumpHearsThem) {
     EXPECT_EQ(samples, 2u * 44100);  // one second of stereo, to the sample
     // The effect plus the music at half volume, through the master stage.
     EXPECT_EQ(p, GameTimeMixer::limit(12000 + 6000));
+}
+
+TEST_F(SdlAudioTest, ATrackChangeInTheDumpFadesWithoutAGapOrAJump) {
+    fs::path dump = dir_ / "fade.wav";
+    writeSquare(dir_ / "a.wav", 2, 6000, 100);
+    writeSquare(dir_ / "b.wav", 2, 12000, 77);
+    {
+        SdlAudio audio(SdlAudio::Output::Silent, dump.string(), nullptr);
+        if (!audio.opened()) GTEST_SKIP() << "SDL_mixer cannot open even the silent driver";
+        ClipId a = audio.loadClip((dir_ / "a.wav").string());
+        ClipId b = audio.loadClip((dir_ / "b.wav").string());
+        int music = audio.createChannel();
+        audio.crossFade(music, a, true, 0.6f);  // nothing playing: starts at once
+        for (int i = 0; i < 30; ++i) audio.advance(1.0f / 60);
+        audio.crossFade(music, b, true, 0.6f);
+        for (int i = 0; i < 60; ++i) audio.advance(1.0f / 60);
+    }
+    std::vector<double> l = levels(samplesOf(dump));
+    ASSERT_EQ(l.size(), 150u);
+    EXPECT_NEAR(l[1], 6000, 60);      // track a from the first window
+    EXPECT_NEAR(l[45], 6000, 60);     // until the change at 0.5 s
+    EXPECT_NEAR(l[145], 12000, 120);  // track b alone after 1.1 s
+    for (std::size_t i = 50; i < 110; ++i) {
+        ASSERT_GT(l[i], 3000) << i;                          // never a gap
+        ASSERT_LT(std::fabs(l[i] - l[i - 1]), 1500.0) << i;  // never a cut (a cut jumps 6000)
+    }
+}
+
+TEST_F(SdlAudioTest, ABurstOfTheSameEffectIsHeldToTwoStartsAndUnderMinusOneDb) {
+    fs::path dump = dir_ / "burst.wav";
+    writeSquare(dir_ / "loud.wav", 0.2, 30000, 50);
+    {
+        SdlAudio audio(SdlAudio::Output::Silent, dump.string(), nullptr);
+        if (!audio.opened()) GTEST_SKIP() << "SDL_mixer cannot open even the silent driver";
+        ClipId loud = audio.loadClip((dir_ / "loud.wav").string());
+        std::vector<int> ch;
+        for (int i = 0; i < 9; ++i) ch.push_back(audio.createChannel());
+        for (int c : ch) audio.playOneShot(c, loud);
+        int busy = 0;
+        for (int c : ch) busy += audio.isPlaying(c);
+        EXPECT_EQ(busy, 2);
+        audio.advance(0.05f);
+        for (int c : ch) audio.playOneShot(c, loud);  // the next frame: two more
+        audio.advance(0.5f);
+    }
+    std::size_t n = 0;
+    EXPECT_EQ(peak(dump, &n), GameTimeMixer::limit(4 * 30000));
+    EXPECT_LT(peak(dump, &n), 32767 * std::pow(10.0, -1.0 / 20));
 }
 
 TEST_F(SdlAudioTest, DecodesTheGamesOggClips) {

@@ -222,6 +222,20 @@ TEST(Sound, MusicSwitchedOffLeavesWhatPlays) {
     EXPECT_EQ(audio->currentBGM(), "");
 }
 
+TEST(Sound, AChangeOfTrackCrossFadesAndAStartFromSilenceDoesNot) {
+    SceneGame g;
+    g.enterBattle();
+    auto* audio = AudioManager::Instance(g.game.engine());
+    audio->StopBGM();
+    audio->PlayBGM("3");
+    EXPECT_EQ(g.game.audio().played().back().name, "3");
+    EXPECT_EQ(g.game.audio().played().back().fade, 0);
+    audio->PlayBGM("GoldRush");
+    EXPECT_EQ(g.game.audio().played().back().name, "GoldRush");
+    EXPECT_FLOAT_EQ(g.game.audio().played().back().fade, AudioManager::kTrackCrossFadeSeconds);
+    EXPECT_EQ(audio->currentBGM(), "GoldRush");
+}
+
 TEST(BattleScene, DamagedSaveFilesNeverStopTheGame) {
     HeadlessGame::Config cfg;
     SceneGame g(

@@ -18,21 +18,40 @@ from concurrent.futures import ProcessPoolExecutor
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 import music  # noqa: E402
 import sfx  # noqa: E402
 import songs  # noqa: E402
 import synth  # noqa: E402
 from synth import SR  # noqa: E402
 
-# Peak levels of the decoded clips: music well under the effects.
-MUSIC_PEAK_DB = -12.0
-# Effects peak near -3 dBFS; light hits, interface blips and the sounds heard on every roll
-# or kill (poyo, getcoin) sit a little lower so they stay soft.
-EFFECT_PEAK_DB = {"p": -8.0, "button": -6.0, "attack1": -6.0, "attack2": -5.0, "attack3": -4.0,
-                  "poyo": -5.0, "getcoin": -5.0}
-EFFECT_PEAK_DEFAULT_DB = -3.0
-PEAK_TOLERANCE_DB = 0.25
-QUALITY = "4"
+# The loudness scheme. Every clip is set by its loudness (see loudness.py: music by gated
+# integrated loudness, an effect by its loudest 200 ms), then lowered further if a peak would
+# pass its class's cap. Levels are what the decoded clip measures; the game plays them at unity.
+#
+#   class      clips                                  LUFS   peak cap (dBFS)
+#   music      every BGM                              -19    -6
+#   typing     p (one per typed character)            -30    -12
+#   roll       poyo (every roll)                      -23    -9
+#   interface  button                                 -21    -7
+#   kill       getcoin                                -21    -8
+#   light hit  attack1-3                              -20    -7
+#   heavy hit  attack4-6, monster_dead                -18    -5
+#   purchase   lvup (often several in a row)          -19    -6
+#   reward     GetAchievment, title                   -17    -5
+#
+# Music sits near the everyday effects: a roll is a little under it, a purchase level with it,
+# only rewards and the heaviest hits stand out, by 1-2 LU.
+MUSIC_LEVEL = (-19.0, -6.0)
+EFFECT_LEVEL = {
+    "p": (-30.0, -12.0), "poyo": (-23.0, -9.0), "button": (-21.0, -7.0),
+    "getcoin": (-21.0, -8.0), "attack1": (-20.0, -7.0), "attack2": (-20.0, -7.0),
+    "attack3": (-20.0, -7.0), "attack4": (-18.0, -5.0), "attack5": (-18.0, -5.0),
+    "attack6": (-18.0, -5.0), "monster_dead": (-18.0, -5.0), "lvup": (-19.0, -6.0),
+    "GetAchievment": (-17.0, -5.0), "title": (-17.0, -5.0),
+}
+LEVEL_TOLERANCE_DB = 0.25
+QUALITY = {"BGM": "3", "SE": "4"}  # Ogg Vorbis quality per folder
 LEAD_IN = 256  # samples of silence before an effect
 
 
@@ -40,13 +59,25 @@ def seed_of(name):
     return zlib.crc32(name.encode()) & 0x7FFFFFFF
 
 
-def normalize(x, peak_db):
-    return x * (synth.db_gain(peak_db) / np.max(np.abs(x)))
+def level_of(kind, name):
+    """(loudness target, peak cap) of a clip."""
+    return MUSIC_LEVEL if kind == "BGM" else EFFECT_LEVEL[name]
+
+
+def loudness_of(kind, x):
+    x = loudness.as_stereo(x)
+    return loudness.integrated(x, SR) if kind == "BGM" else loudness.effect_loudness(x, SR)
+
+
+def gain_error_db(kind, name, x):
+    """dB to add so the clip meets its loudness target without passing its peak cap."""
+    target, cap = level_of(kind, name)
+    peak = 20 * np.log10(np.max(np.abs(x)))
+    return min(target - loudness_of(kind, x), cap - peak)
 
 
 def render_music(name):
-    x = music.Song(songs.SONGS[name]).render()
-    return normalize(x, MUSIC_PEAK_DB)
+    return music.Song(songs.SONGS[name]).render()
 
 
 def render_effect(name):
@@ -60,7 +91,7 @@ def render_effect(name):
                          0.003, 0.015)
     w[:LEAD_IN] = 0.0
     x -= w * (x.sum() / w.sum())
-    return normalize(x, EFFECT_PEAK_DB.get(name, EFFECT_PEAK_DEFAULT_DB))[None, :]
+    return x[None, :]
 
 
 def write_wav(path, x):
@@ -73,36 +104,31 @@ def write_wav(path, x):
         w.writeframes(pcm.tobytes())
 
 
-def encode(wav, ogg, name):
-    subprocess.run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(seed_of(name)),
+def encode(wav, ogg, name, kind):
+    subprocess.run(["oggenc", "-Q", "-q", QUALITY[kind], "--serial", str(seed_of(name)),
                     "-o", ogg, wav], check=True)
 
 
-def decoded_peak_db(ogg):
-    raw = subprocess.run(["sox", ogg, "-t", "raw", "-e", "floating-point", "-b", "32", "-"],
-                         capture_output=True, check=True).stdout
-    return 20 * np.log10(np.max(np.abs(np.frombuffer(raw, dtype="<f4"))))
-
-
 def build(job):
-    """Renders, encodes, and corrects the gain until the decoded peak is on target.
+    """Renders, encodes, and corrects the gain until the decoded clip meets its level.
 
     Lossy coding moves peaks (most for dense, noisy hits), so the level is set by measuring
     what a player will actually hear.
     """
     kind, name, out_dir, tmp = job
     x = render_music(name) if kind == "BGM" else render_effect(name)
-    target = MUSIC_PEAK_DB if kind == "BGM" else EFFECT_PEAK_DB.get(name, EFFECT_PEAK_DEFAULT_DB)
+    x = x * synth.db_gain(gain_error_db(kind, name, x))
     wav = os.path.join(tmp, f"{kind}-{name}.wav")
     os.makedirs(os.path.join(out_dir, kind), exist_ok=True)
     ogg = os.path.join(out_dir, kind, f"{name}.ogg")
     for _ in range(8):
         write_wav(wav, x)
-        encode(wav, ogg, name)
-        err = decoded_peak_db(ogg) - target
-        if abs(err) <= PEAK_TOLERANCE_DB:
+        encode(wav, ogg, name, kind)
+        d = decode(ogg)
+        err = gain_error_db(kind, name, d if kind == "BGM" else d[:1])
+        if abs(err) <= LEVEL_TOLERANCE_DB:
             break
-        x = x * synth.db_gain(-err)
+        x = x * synth.db_gain(err)
     return f"{kind}/{name}: {x.shape[1] / SR:.2f} s"
 
 

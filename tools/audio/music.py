@@ -1,8 +1,10 @@
 """Renders a looping song description (see songs.py) to a stereo buffer of exactly one loop.
 
-Every note is rendered with its release tail and added into the loop buffer modulo the
-loop length, so a tail that runs past the end sounds at the start: the loop is periodic
-and can repeat without a seam.
+A song is one section or a `form`: a list of sections played one after the other, each the
+song's description with its own changes (chords, parts, patterns). Every note is rendered
+with its release tail and added into the loop buffer modulo the whole loop's length, so a
+tail that runs past the end sounds at the start: the loop is periodic and can repeat without
+a seam, and a section's tails run on into the next.
 """
 import numpy as np
 
@@ -123,17 +125,31 @@ def voice_of(desc):
     return v
 
 
-class Song:
-    def __init__(self, desc):
+class Section:
+    """One section of a song: renders its parts into shared tracks from sample `offset`."""
+
+    def __init__(self, desc, tracks, total, offset):
         self.desc = desc
+        self.tracks = tracks
+        self.total = total
+        self.offset = offset
         self.key = Key(desc["root"], desc["scale"])
         self.steps = desc.get("steps", 16)
         beats = desc.get("beats", 4)
         self.step_s = 60.0 / desc["bpm"] / (self.steps / beats)
         self.chords = [[parse_chord(t) for t in bar.split()] for bar in desc["chords"]]
         self.bars = len(self.chords)
-        self.length = int(round(self.bars * self.steps * self.step_s * SR))
-        self.rng = np.random.default_rng(desc.get("seed", 1))
+        self.length = section_length(desc)
+        self.rng = np.random.default_rng(desc.get("seed", 1) + offset)
+
+    def track(self, key, voice):
+        """The song-wide track of a part, made with the voice of the first section using it."""
+        if key not in self.tracks:
+            self.tracks[key] = Track(self.total, voice)
+        return self.tracks[key]
+
+    def place(self, tr, bar, step, samples):
+        tr.add(self.offset + int(self.t_of(bar, step) * SR), samples)
 
     # Time of a step, with optional swing on the off-steps.
     def t_of(self, bar, step):
@@ -157,10 +173,11 @@ class Song:
 
     # ------------------------------------------------------------- parts
 
-    def render_line(self, part, bars_text, patterns, center, lo, hi):
+    def render_line(self, key, part, bars_text, patterns, center, lo, hi):
         """A melodic line: one pattern per bar, degrees relative to the bar's chord root."""
         voice = voice_of(part)
-        tr = Track(self.length, voice)
+        tr = self.track(key, voice)
+        gain = synth.db_gain(part.get("gain", 0.0))
         prev = center
         names = bars_text.split()
         for bar in range(self.bars):
@@ -182,14 +199,12 @@ class Song:
             for step, length, midi in placed:
                 m = midi + best
                 dur = length * self.step_s * voice["gate"]
-                start = int(self.t_of(bar, step) * SR)
-                tr.add(start, render_note(m, dur, voice, self.rng))
+                self.place(tr, bar, step, gain * render_note(m, dur, voice, self.rng))
             prev = placed[-1][2] + best
-        return tr
 
     def render_bass(self, part):
         voice = voice_of(part)
-        tr = Track(self.length, voice)
+        tr = self.track("bass", voice)
         names = part["bars"].split()
         for bar in range(self.bars):
             step = 0
@@ -199,14 +214,13 @@ class Song:
                     root = self.chord_midis(bar, step, part["center"])[0]
                     m = root + self.key.midi(cdeg + deg, raise7) - self.key.midi(cdeg, raise7)
                     dur = length * self.step_s * voice["gate"]
-                    tr.add(int(self.t_of(bar, step) * SR), render_note(m, dur, voice, self.rng))
+                    self.place(tr, bar, step, render_note(m, dur, voice, self.rng))
                 step += length
-        return tr
 
-    def render_arp(self, part):
+    def render_arp(self, key, part):
         """Chord tones stepped through by index pattern ('0 1 2 3 .'), one per `rate` steps."""
         voice = voice_of(part)
-        tr = Track(self.length, voice)
+        tr = self.track(key, voice)
         pattern = part["pattern"].split()
         rate = part.get("rate", 1)
         i = 0
@@ -220,12 +234,11 @@ class Song:
                 idx = int(tok)
                 m = tones[idx % len(tones)] + 12 * (idx // len(tones))
                 dur = rate * self.step_s * voice["gate"]
-                tr.add(int(self.t_of(bar, step) * SR), render_note(m, dur, voice, self.rng))
-        return tr
+                self.place(tr, bar, step, render_note(m, dur, voice, self.rng))
 
     def render_pad(self, part):
         voice = voice_of(part)
-        tr = Track(self.length, voice)
+        tr = self.track("pad", voice)
         for bar in range(self.bars):
             nparts = len(self.chords[bar])
             for p in range(nparts):
@@ -233,9 +246,7 @@ class Song:
                 length = self.steps // nparts
                 for m in self.chord_midis(bar, step, part["center"]):
                     dur = length * self.step_s * voice["gate"]
-                    tr.add(int(self.t_of(bar, step) * SR),
-                           render_note(m, dur, voice, self.rng) / 1.7)
-        return tr
+                    self.place(tr, bar, step, render_note(m, dur, voice, self.rng) / 1.7)
 
     def render_drums(self, part):
         rng = np.random.default_rng(self.desc.get("seed", 1) + 100)
@@ -250,7 +261,7 @@ class Song:
         levels = {"k": -6.0, "s": -9.0, "h": -18.0, "o": -20.0, "t": -10.0, "c": -21.0}
         levels.update(part.get("levels", {}))
         pans = {"k": 0.0, "s": 0.05, "h": 0.35, "o": 0.35, "t": -0.3, "c": -0.25}
-        tracks = {k: Track(self.length, voice_of({"vol": levels[k], "pan": pans[k]}))
+        tracks = {k: self.track("drum_" + k, voice_of({"vol": levels[k], "pan": pans[k]}))
                   for k in kit}
         names = part["bars"].split()
         for bar in range(self.bars):
@@ -259,29 +270,61 @@ class Song:
                 for step, ch in enumerate(line.replace(" ", "")):
                     if ch in "xX":
                         accent = 1.0 if ch == "X" else 0.75
-                        tracks[inst].add(int(self.t_of(bar, step) * SR), kit[inst] * accent)
-        return list(tracks.values())
+                        self.place(tracks[inst], bar, step, kit[inst] * accent)
 
     def render(self):
         desc = self.desc
-        tracks = []
-        if "lead" in desc:
+        if desc.get("lead"):
             ld = desc["lead"]
-            tracks.append(self.render_line(ld, ld["bars"], ld["patterns"], ld["center"],
-                                           ld["center"] - 7, ld["center"] + 12))
-        if "counter" in desc:
+            self.render_line("lead", ld, ld["bars"], ld["patterns"], ld["center"],
+                             ld["center"] - 7, ld["center"] + 12)
+        if desc.get("counter"):
             ct = desc["counter"]
-            tracks.append(self.render_line(ct, ct["bars"], ct["patterns"], ct["center"],
-                                           ct["center"] - 7, ct["center"] + 7))
-        if "bass" in desc:
-            tracks.append(self.render_bass(desc["bass"]))
+            self.render_line("counter", ct, ct["bars"], ct["patterns"], ct["center"],
+                             ct["center"] - 7, ct["center"] + 7)
+        if desc.get("bass"):
+            self.render_bass(desc["bass"])
         for key in ("arp", "arp2"):
-            if key in desc:
-                tracks.append(self.render_arp(desc[key]))
-        if "pad" in desc:
-            tracks.append(self.render_pad(desc["pad"]))
-        if "drums" in desc:
-            tracks.extend(self.render_drums(desc["drums"]))
-        mix = sum(t.stereo() for t in tracks)
+            if desc.get(key):
+                self.render_arp(key, desc[key])
+        if desc.get("pad"):
+            self.render_pad(desc["pad"])
+        if desc.get("drums"):
+            self.render_drums(desc["drums"])
+
+
+def section_length(desc):
+    steps = desc.get("steps", 16)
+    step_s = 60.0 / desc["bpm"] / (steps / desc.get("beats", 4))
+    return int(round(len(desc["chords"]) * steps * step_s * SR))
+
+
+def section_desc(desc, changes):
+    """The song's description with a section's changes: a part given as a dict is merged into
+    the song's part, None leaves the part out, anything else replaces it."""
+    out = {k: v for k, v in desc.items() if k not in ("form", "sections")}
+    for key, value in changes.items():
+        if isinstance(value, dict) and isinstance(out.get(key), dict):
+            out[key] = {**out[key], **value}
+        else:
+            out[key] = value
+    return out
+
+
+class Song:
+    def __init__(self, desc):
+        sections = desc.get("sections", {})
+        self.parts = [section_desc(desc, sections.get(name, {}))
+                      for name in desc.get("form", ["A"])]
+        self.length = sum(section_length(p) for p in self.parts)
+
+    def render(self):
+        tracks = {}
+        offset = 0
+        for part in self.parts:
+            sec = Section(part, tracks, self.length, offset)
+            sec.render()
+            offset += sec.length
+        mix = sum(t.stereo() for t in tracks.values())
         mix = np.stack([synth.spectral_filter(ch, lo=30.0, hi=13000.0) for ch in mix])
         return mix - mix.mean(axis=1, keepdims=True)

@@ -280,3 +280,129 @@ SONGS["ending"] = {
     "bass": v(TRI, center=39, vol=-5, env=(0.02, 0.5, 0.6, 0.3),
               bars="P", patterns={"P": "0/8 4/8"}),
 }
+
+
+# ---------------------------------------------------------------- arrangement
+#
+# Each song above is its main section. A stage theme plays for minutes, so it is arranged into
+# a form of at least a minute: the main section, a variation of the lead, a breakdown (the
+# drums thin out, the lead gives way to long notes over a different progression, then the
+# beat builds back), and a last variation with a crash. Rushes and the ending are shorter
+# scenes and get the main section and one variation.
+
+STAGE_THEME_MIN_S = 61.0
+BRIDGE_CHORDS = {
+    "major": ["5", "3", "0", "4", "5", "3", "1", "4"],
+    "minor": ["5", "6", "0", "0", "3", "6", "1", "4h"],
+    "dorian": ["3", "6", "0", "0", "3", "6", "1", "4"],
+    "mixolydian": ["3", "6", "0", "0", "3", "6", "1", "4"],
+    "phrygian": ["1", "0", "6", "0", "5", "1", "6", "6"],
+}
+
+
+def _tokens(pattern):
+    return [t.split("/") for t in pattern.split()]
+
+
+def _shift(deg, by):
+    if deg == "r":
+        return deg
+    if deg.startswith("="):
+        return "=" + str(int(deg[1:]) + by)
+    return str(int(deg) + by)
+
+
+def ornament(pattern, turn):
+    """A variation of a bar: every long note turns to a neighbour tone (`turn` scale steps
+    away) and back, and a run of short notes answers a third higher on its second half."""
+    out = []
+    toks = _tokens(pattern)
+    half = sum(int(n) for _, n in toks) // 2
+    pos = 0
+    for deg, n in toks:
+        n = int(n)
+        if deg != "r" and n >= 4:
+            a = n // 2
+            b = (n - a) // 2
+            out += [f"{deg}/{a}", f"{_shift(deg, turn)}/{b}", f"{deg}/{n - a - b}"]
+        elif deg != "r" and n <= 2 and pos >= half:
+            out.append(f"{_shift(deg, 2)}/{n}")
+        else:
+            out.append(f"{deg}/{n}")
+        pos += n
+    return " ".join(out)
+
+
+def _line(steps, hits):
+    return "".join("x" if i in hits else "." for i in range(steps))
+
+
+def _variation(song, turn, octave):
+    lead = song["lead"]
+    changes = {"lead": {"patterns": {k: ornament(p, turn) for k, p in lead["patterns"].items()},
+                        "center": lead["center"] + octave}}
+    return changes
+
+
+def _crash_drums(song):
+    drums = song["drums"]
+    names = drums["bars"].split()
+    first = dict(drums["patterns"][names[0]])
+    first["c"] = "x" + "." * (song.get("steps", 16) - 1)
+    bars = len(song["chords"])
+    order = ["CRASH"] + [names[i % len(names)] for i in range(1, bars)]
+    return {"bars": " ".join(order), "patterns": {**drums["patterns"], "CRASH": first}}
+
+
+def _breakdown(song):
+    s = song.get("steps", 16)
+    bars = len(song["chords"])
+    bridge = BRIDGE_CHORDS[song["scale"]] * (bars // 8)
+    lead = song["lead"]
+    changes = {
+        "chords": bridge,
+        # The lead's voice on long notes, a little under the main melody.
+        "lead": {"bars": "L1 L2 L1 L4", "gain": -3.0, "patterns": {
+            "L1": f"0/{s // 2} 2/{s // 2}", "L2": f"4/{3 * s // 4} 2/{s - 3 * s // 4}",
+            "L4": f"0/{s}"}},
+        "counter": None,
+        "bass": {"bars": "W", "patterns": {"W": f"0/{s // 2} 4/{s // 2}"}},
+    }
+    if "arp" not in song:
+        changes["arp"] = {"wave": "pulse", "duty": 0.125, "cutoff": 6000.0,
+                          "env": (0.002, 0.12, 0.0, 0.05), "center": lead["center"] - 5,
+                          "vol": -17, "pan": -0.3, "pattern": "0 1 2 1", "rate": 2}
+    if "drums" in song:
+        quiet = {"k": _line(s, {0})}
+        build = {"k": _line(s, {0, s // 2}), "s": _line(s, {s // 4, 3 * s // 4})}
+        fill = {"k": _line(s, {0, s // 2}), "s": _line(s, set(range(s // 2, s)) | {s // 4})}
+        order = ["Q"] * (bars // 2) + ["B"] * (bars // 2 - 1) + ["F"]
+        changes["drums"] = {"bars": " ".join(order),
+                            "patterns": {"Q": quiet, "B": build, "F": fill}}
+    return changes
+
+
+def _loop_seconds(song):
+    steps = song.get("steps", 16)
+    return len(song["chords"]) * steps * 60.0 / song["bpm"] / (steps / song.get("beats", 4))
+
+
+def arrange(song, long_form):
+    high = song["lead"]["center"] >= 76  # a high lead varies an octave down, a low one up
+    sections = {"A2": _variation(song, 1, 0),
+                "A3": _variation(song, -1, -12 if high else 12)}
+    if "drums" in song:
+        sections["A3"]["drums"] = _crash_drums(song)
+    if not long_form:
+        song["sections"] = sections
+        song["form"] = ["A", "A2"]
+        return
+    sections["B"] = _breakdown(song)
+    n = max(3, int(-(-STAGE_THEME_MIN_S // _loop_seconds(song))))
+    song["form"] = {3: ["A", "B", "A2"], 4: ["A", "A2", "B", "A3"],
+                    5: ["A", "A2", "B", "A", "A3"]}[min(n, 5)]
+    song["sections"] = sections
+
+
+for _name, _song in SONGS.items():
+    arrange(_song, long_form=_name not in ("DamageRush", "GoldRush", "ending"))
