@@ -74,11 +74,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             m->image = c->getComponent<Image>();
             m->sprites = {"pictures/coins/coin1.png", "pictures/coins/coin2.png",
                           "pictures/coins/coin3.png", "pictures/coins/coin4.png"};
-            // The coins fly to the gold counter of this layout.
-            if (goldIcon) {
-                Vec3 target = goldIcon->parent()->localPosition + goldIcon->localPosition;
-                m->coinPos = target - coins->localPosition;
-            }
+            m->target = goldIcon;  // the coins fly to the gold counter
             ctl->coins.push_back(m);
         }
         mon->coinmove = ctl;

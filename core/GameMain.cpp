@@ -111,7 +111,7 @@ void GameMain::start() {
 
 void GameMain::update(float dt) {
     if (rollView) rollView->refreshDiceRow();
-    if (isEvent) {
+    if (isEvent || runClosed) {
         isRollStart = false;
         return;
     }

@@ -67,6 +67,8 @@ public:
     Toggle* DebugSW = nullptr;
     bool debugSW = false;
     bool isEvent = false;
+    // A reset has ended this run: the battle holds and nothing of it is paid any more.
+    bool runClosed = false;
     bool isShowLoginBonus = false;
     std::string loginbonus;  // template path of the login bonus panel
     Node* returnBonus = nullptr;

@@ -28,9 +28,23 @@ void Monster::shake(Node* n, float duration, float strength) {
 }
 
 void Monster::flash() {
+    // A dying monster keeps fading out; a flash would bring it back.
+    if (!image || dying_) return;
+    // Pure red to white at full alpha: a fade-in under way ends here (it would end opaque).
+    if (fadeIn_.isActive()) fadeIn_.kill(false);
+    image->color = {1, 0, 0, 1};
+    engine().tweens().color(image, Color::white(), 0.6f).onKill([this] {
+        if (image) image->color = {1, 1, 1, image->color.a};
+    });
+}
+
+void Monster::fadeIn() {
     if (!image) return;
-    image->color = {1, 0, 0, image->color.a};
-    engine().tweens().color(image, {1, 1, 1, image->color.a}, 0.6f);
+    image->color = {1, 1, 1, 0};
+    // Stopped early (a stage button, a flash, a tutorial closing), the picture ends opaque.
+    fadeIn_ = engine().tweens().fade(image, 1, 0.4f).onKill([this] {
+        if (image) image->color.a = 1;
+    });
 }
 
 void Monster::Damage(const BigInteger& damage, Hand role) {
@@ -96,7 +110,8 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
 
 void Monster::HitEffectComplete(const BigInteger& damage, Hand role) {
     // A hit that lands while the monster is already dying changes nothing: it pays once.
-    if (dying_) return;
+    // After a reset the old run's hits land nowhere.
+    if (dying_ || main->runClosed) return;
     hp = hp - damage;
     if (hp <= BigInteger(0)) {
         hp = 0;
@@ -133,6 +148,7 @@ void Monster::Destroy() {
 }
 
 void Monster::DestroyComplete() {
+    if (main->runClosed) return;  // a reset came first: the kill belongs to the closed run
     if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
     BigInteger g = main->getKillReward(gold);
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
@@ -167,8 +183,7 @@ void Monster::LoadMonster() {
     autoAdvance_ = false;
     if (image) {
         engine().tweens().killTarget(&image->node());
-        image->color = {1, 1, 1, 0};
-        engine().tweens().fade(image, 1, 0.4f);
+        fadeIn();
     }
 }
 
@@ -209,6 +224,7 @@ void Monster::stageMove(int arg) {
             homesKnown_ = true;
         }
         engine().tweens().killTarget(&pic);
+        image->color = Color::white();  // whatever fade or flash was cut, the new one shows whole
         pic.localPosition = imageHome_;
         pic.localScale = monsterScale;
         image->setPicture(e.sprite);

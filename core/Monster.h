@@ -68,6 +68,7 @@ public:
 private:
     void shake(Node* n, float duration, float strength);
     void flash();
+    void fadeIn();  // the next monster appears
     Observer<BigInteger> hpObserver_;
     bool dying_ = false;
     int defeatsPaid_ = 0;
@@ -75,4 +76,5 @@ private:
     bool homesKnown_ = false;
     bool autoAdvance_ = false;
     Sequence deathSeq_;
+    Tween fadeIn_;
 };

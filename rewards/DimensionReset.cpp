@@ -45,37 +45,57 @@ void DimensionReset::CloseDimengeonResetAlert() {
 }
 
 void DimensionReset::DimengeonReset() {
+    if (main->runClosed) return;  // the move is under way: a second press changes nothing
     if (!dimensionFull(main->data->dim_val)) return;  // the button is hidden below 100 %
+    closeRun();
+    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
+    // The old screen stays as it was while the fade covers it; the records change under the
+    // cover, and nothing of the closed run can be paid into them any more.
+    moveOn("MainGame", [this] {
+        applyDimensionMove(*main->data);
+        main->data->SaveUserData();
+        main->dice->CreateDiceData(*main->dice);
+        main->equip->DimengeonReset();
+        main->equip->SaveEquips(*main->equip);
+    });
+}
+
+void DimensionReset::closeRun() {
+    main->runClosed = true;
+    main->isEvent = true;
     for (Tween& t : main->DiceBounceTweener) t.kill(false);
     main->DiceBounceTweener.clear();
     engine().tweens().killAll(false);
-    AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    applyDimensionMove(*main->data);
-    main->data->SaveUserData();
-    main->dice->CreateDiceData(*main->dice);
-    main->equip->DimengeonReset();
-    main->equip->SaveEquips(*main->equip);
-    if (auto* f = FadeManager::Instance(engine())) f->LoadScene("MainGame", 0.7f);
+}
+
+void DimensionReset::moveOn(const std::string& scene, std::function<void()> change) {
+    if (auto* f = FadeManager::Instance(engine())) {
+        f->LoadScene(scene, 0.7f, std::move(change));
+        return;
+    }
+    change();
+    engine().loadScene(scene);
 }
 
 void DimensionReset::HardReset() {
-    engine().tweens().killAll(false);
-    SaveStore* store = main->context ? main->context->store.get() : nullptr;
-    *main->data = UserData(store);
-    main->data->SaveUserData();
-    if (main->mon_object) {
-        main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, 0);
-        main->mon_object->destroyMonster->SaveDestroyList();
-    }
-    main->achievmentData->CreateAchievmentList();
-    main->achievmentData->SaveAchievment();
-    main->dice->CreateDiceData(*main->dice);
-    main->equip->NewEquipData();
-    main->equip->SaveEquips(*main->equip);
-    if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
-    main->dice->SaveDiceData(*main->dice);
-    // Backups of the old run would bring it back after a damaged file: they go too.
-    if (store) store->discardOldCopies();
-    main->isEvent = true;  // the battle holds while the fade runs, so nothing of it is saved
-    if (auto* f = FadeManager::Instance(engine())) f->LoadScene("title", 0.7f);
+    if (main->runClosed) return;
+    closeRun();
+    moveOn("title", [this] {
+        SaveStore* store = main->context ? main->context->store.get() : nullptr;
+        *main->data = UserData(store);
+        main->data->SaveUserData();
+        if (main->mon_object) {
+            main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, 0);
+            main->mon_object->destroyMonster->SaveDestroyList();
+        }
+        main->achievmentData->CreateAchievmentList();
+        main->achievmentData->SaveAchievment();
+        main->dice->CreateDiceData(*main->dice);
+        main->equip->NewEquipData();
+        main->equip->SaveEquips(*main->equip);
+        if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
+        main->dice->SaveDiceData(*main->dice);
+        // Backups of the old run would bring it back after a damaged file: they go too.
+        if (store) store->discardOldCopies();
+    });
 }

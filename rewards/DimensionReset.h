@@ -3,6 +3,9 @@
 // again with the overflow above 100 % kept as a lasting bonus; HardReset starts a new game.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/RewardMeters.h"
 #include "platform/Component.h"
 
@@ -17,4 +20,9 @@ public:
     void HardReset() override;
     void ShowDimengeonResetAlert() override;
     void CloseDimengeonResetAlert() override;
+
+private:
+    void closeRun();  // the battle stops for good; pending hits and kills pay nothing
+    // Fades to the scene; the records change once the cover is complete.
+    void moveOn(const std::string& scene, std::function<void()> change);
 };

@@ -1,10 +1,10 @@
 #include "services/FadeManager.h"
 
-#include "platform/CanvasSize.h"
-
 #include <algorithm>
 
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
 
 void FadeManager::awake() {
     for (Node* r : engine().roots())
@@ -17,19 +17,32 @@ void FadeManager::awake() {
     engine().dontDestroyOnLoad(&node());
 }
 
-void FadeManager::LoadScene(const std::string& scene, float interval) {
-    startTask(TransScene(scene, interval));
+void FadeManager::LoadScene(const std::string& scene, float interval,
+                            std::function<void()> whenCovered) {
+    startTask(TransScene(scene, interval, std::move(whenCovered)));
 }
 
-Task FadeManager::TransScene(std::string scene, float interval) {
+void FadeManager::shieldInput(bool on) {
+    if (!shield_) {
+        shield_ = node().createChild("InputShield");
+        shield_->addComponent<PointerHandler>();
+    }
+    shield_->size = canvasSize();
+    shield_->setActive(on);
+}
+
+Task FadeManager::TransScene(std::string scene, float interval, std::function<void()> whenCovered) {
     ++running_;
     isFading = true;
     float time = 0;
     while (time <= interval) {
+        shieldInput(true);
         fadeAlpha = interval > 0 ? lerp(0, 1, clamp01(time / interval)) : 1;
         time += engine().deltaTime();
         co_await NextFrame{};
     }
+    fadeAlpha = 1;
+    if (whenCovered) whenCovered();
     engine().loadScene(scene);
     time = 0;
     while (time <= interval) {
@@ -39,6 +52,7 @@ Task FadeManager::TransScene(std::string scene, float interval) {
     }
     fadeAlpha = 0;
     isFading = false;
+    shieldInput(running_ > 1);
     --running_;
 }
 

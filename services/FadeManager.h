@@ -2,6 +2,7 @@
 // lives for the whole run; a copy met on a later visit to the title removes itself.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,16 @@ public:
     void awake() override;
     void drawOverlay(Renderer& r) override;
 
-    void LoadScene(const std::string& scene, float interval);
-    Task TransScene(std::string scene, float interval);
+    // whenCovered runs once the cover is complete, just before the scene changes: what the
+    // change stands for (a reset of the records) happens out of the player's sight.
+    void LoadScene(const std::string& scene, float interval,
+                   std::function<void()> whenCovered = {});
+    Task TransScene(std::string scene, float interval, std::function<void()> whenCovered = {});
     int runningChanges() const { return running_; }
 
 private:
+    void shieldInput(bool on);  // while fading, no tap reaches the scene below
     int running_ = 0;
+    Node* shield_ = nullptr;
     bool duplicate_ = false;
 };

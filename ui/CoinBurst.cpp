@@ -1,15 +1,19 @@
 #include "ui/CoinBurst.h"
 
 #include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Transform.h"
 #include "platform/Widgets.h"
 
 void GetCoinMover::start() {
     if (!image) image = node().getComponent<Image>();
-    node().setActive(false);
+    // A coin thrown before its first frame (the first defeat after the scene loads) flies on.
+    if (!flying_) node().setActive(false);
 }
 
 void GetCoinMover::CoinMove() {
     if (!image) image = node().getComponent<Image>();
+    flying_ = true;
     node().setActive(true);
     node().localPosition = pos;
     if (image) {
@@ -29,10 +33,20 @@ Tween GetCoinMover::stoppable(Tween t) {
     return t.onKill([this] { FinishMove(); });
 }
 
+Vec3 GetCoinMover::destination() const {
+    const Node* parent = node().parent();
+    if (!target || !parent) return coinPos;
+    // Where the target really is on this screen shape (anchored HUD), in the parent's space.
+    WorldTransform to = worldTransform(*target);
+    WorldTransform from = worldTransform(*parent);
+    float sx = from.scale.x != 0 ? from.scale.x : 1;
+    float sy = from.scale.y != 0 ? from.scale.y : 1;
+    return {(to.pos.x - from.pos.x) / sx, (to.pos.y - from.pos.y) / sy, 0};
+}
+
 void GetCoinMover::seq1() {
-    stoppable(engine().tweens().move(&node(), coinPos, 0.3f).ease(Ease::InCirc)).onComplete([this] {
-        seq2();
-    });
+    stoppable(engine().tweens().move(&node(), destination(), 0.3f).ease(Ease::InCirc))
+        .onComplete([this] { seq2(); });
 }
 
 void GetCoinMover::seq2() {
@@ -42,6 +56,7 @@ void GetCoinMover::seq2() {
 
 void GetCoinMover::FinishMove() {
     if (image) image->color = normal;
+    flying_ = false;
     node().setActive(false);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 
 class Image;
+class Node;
 
 // One coin of the burst.
 class GetCoinMover : public Component {
@@ -19,7 +20,8 @@ public:
     Image* image = nullptr;
     std::vector<std::string> sprites;
     Vec3 pos{0, -18, 0};
-    Vec3 coinPos{-65, 173, 0};
+    Vec3 coinPos{-65, 173, 0};  // used when no target is set
+    Node* target = nullptr;     // what the coin flies to (the gold icon)
     Color fade{1, 1, 1, 0};
     Color normal = Color::white();
     void start() override;
@@ -30,6 +32,8 @@ public:
 
 private:
     Tween stoppable(Tween t);  // a part of the flight that lands the coin when stopped
+    Vec3 destination() const;  // the target in the parent's space, else coinPos
+    bool flying_ = false;      // between CoinMove and FinishMove
 };
 
 // Burst of up to 11 coins, more for bigger amounts.

@@ -7,13 +7,16 @@
 void getGoldAnimation::start() {
     if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
-    node().setActive(false);
+    // The first defeat after the scene loads shows this label before its first frame: the
+    // rise that is under way must not be hidden.
+    if (!playing_) node().setActive(false);
 }
 
 void getGoldAnimation::StartAnimation(const BigInteger& gold) {
     if (!txt) txt = node().getComponent<Text>();
     if (!main) main = GameMain::find(engine());
     if (!txt || !main) return;
+    playing_ = true;
     node().setActive(true);
     std::string label(1, '+');
     label += main->getDigit(gold, 0);
@@ -31,5 +34,6 @@ void getGoldAnimation::StartAnimation(const BigInteger& gold) {
 
 void getGoldAnimation::CompleteAnimation() {
     if (txt) txt->style.color = col;
+    playing_ = false;
     node().setActive(false);
 }

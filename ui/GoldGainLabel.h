@@ -21,4 +21,7 @@ public:
     void StartAnimation(const BigInteger& gold);
     void showGold(const BigInteger& gold) override { StartAnimation(gold); }
     void CompleteAnimation();
+
+private:
+    bool playing_ = false;  // between StartAnimation and CompleteAnimation
 };

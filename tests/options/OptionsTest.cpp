@@ -125,9 +125,9 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     g.game.tap(opt("HardResetButton"));
     g.game.tap(opt("HardReset/Panel/Yes"));
     SaveStore* store = g.main().context->store.get();
-    EXPECT_EQ(filesIn(store->folder()), fresh);  // no backup of the old run is left
     g.game.stepSeconds(1.5);
     EXPECT_EQ(g.game.engine().activeSceneName(), "title");
+    EXPECT_EQ(filesIn(store->folder()), fresh);  // no backup of the old run is left
     UserData u(store);
     u.LoadUserData();
     EXPECT_EQ(u.bp, 0);

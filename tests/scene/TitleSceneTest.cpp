@@ -164,8 +164,8 @@ TEST(Tutorial, ClosingItMidDefeatStillPaysAndTheRowsPulseAgain) {
     EXPECT_EQ(g.data().totalDestroyMonster, 1);
     EXPECT_FALSE(m.isDamage);
     EXPECT_EQ(m.hp, m.hp_max);
-    // No coin is left frozen in the air.
-    g.game.stepFrames(2);
+    // No coin is left frozen in the air: the burst of that defeat lands.
+    g.game.stepSeconds(1.5);
     for (auto& c : g.game.node("Canvas/Coins")->children()) EXPECT_FALSE(c->activeSelf());
     EXPECT_TRUE(row->seq.isActive());  // the row pulses again rather than freezing mid-grow
 }
