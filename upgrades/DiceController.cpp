@@ -33,19 +33,26 @@ int selectedStep(const GameMain& m) {
 
 }  // namespace
 
-// Letters of a level caption, counted like spreadsheet columns: a..z for 1..26, then aa, ab,
-// ... az (52), ba (53), ... zz (702), aaa. Where the two-letter rule "letter i/26, then letter
-// i mod 26" yields two real letters it agrees with this; it is only at multiples of 26, where
-// that rule would print a grave accent ("a`"), and past zz, where it would print punctuation,
-// that the count carries on with letters instead.
+// Letters of a level caption: below 26 one letter (1 is "a"); from 26 two characters, the
+// count of 26s and the rest, each as the letter code after the grave accent, so 26 is "a`",
+// 27 "aa" and 52 "b`". That holds while both are printable (below 806, whose first character
+// would pass "~"); from there the count goes on in letter strings of three and more, "aaa",
+// "aab", ..., "zzz", "aaaa", which no earlier caption uses.
 std::string DiceController::ToAscii(std::int64_t i) {
-    std::string s;
-    while (i > 0) {
-        --i;
-        s.push_back(static_cast<char>('a' + i % 26));
-        i /= 26;
+    constexpr std::int64_t kLastPrintable = 805;
+    if (i <= kLastPrintable) {
+        const std::int64_t q = i / 26;
+        std::string s;
+        if (q >= 1) s.push_back(static_cast<char>(q + 96));
+        s.push_back(static_cast<char>(i - 26 * q + 96));
+        return s;
     }
-    std::reverse(s.begin(), s.end());
+    std::int64_t j = i - (kLastPrintable + 1);
+    int length = 3;
+    for (std::int64_t block = 26 * 26 * 26; j >= block; block *= 26, ++length) j -= block;
+    std::string s(static_cast<std::size_t>(length), 'a');
+    for (int k = length - 1; k >= 0 && j > 0; --k, j /= 26)
+        s[static_cast<std::size_t>(k)] += static_cast<char>(j % 26);
     return s;
 }
 

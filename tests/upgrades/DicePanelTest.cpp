@@ -1,6 +1,9 @@
 // The dice upgrade panel driven through its buttons in the battle scene.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "PanelScene.h"
 #include "core/common.h"
 #include "platform/Widgets.h"
@@ -8,12 +11,31 @@
 
 namespace {
 
-TEST(DiceLevelLetters, CountLikeSpreadsheetColumns) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "a"},   {2, "b"},   {25, "y"},  {26, "z"},   {27, "aa"},  {28, "ab"},
-        {51, "ay"}, {52, "az"}, {53, "ba"}, {677, "za"}, {702, "zz"}, {703, "aaa"},
+TEST(DiceLevelLetters, TwoCharactersWhilePrintableThenLongerLetterStrings) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {1, "a"},
+        {25, "y"},
+        {26, "a`"},
+        {27, "aa"},
+        {52, "b`"},
+        {53, "ba"},
+        {779, "}y"},
+        {780, "~`"},
+        {805, "~y"},
+        {806, "aaa"},
+        {807, "aab"},
+        {806 + 26, "aba"},
+        {806 + 17575, "zzz"},
+        {806 + 17576, "aaaa"},
     };
     for (auto [i, letters] : cases) EXPECT_EQ(DiceController::ToAscii(i), letters) << i;
+    // Every caption from 1 up is printable and none repeats an earlier one.
+    std::set<std::string> seen;
+    for (std::int64_t i = 1; i < 30000; ++i) {
+        std::string s = DiceController::ToAscii(i);
+        for (char c : s) ASSERT_TRUE(c >= 0x21 && c <= 0x7e) << i;
+        ASSERT_TRUE(seen.insert(s).second) << i << " " << s;
+    }
 }
 
 using DicePanelTest = PanelScene;
@@ -26,9 +48,9 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
         const char* range;  // multiplier dice only
     };
     const Case cases[] = {
-        {0, 99, "Lv.99", nullptr},     {0, 150, "Lv.50a1", nullptr},   {3, 201, "Lv.1b2", nullptr},
-        {1, 2600, "Lv.0z26", nullptr}, {2, 2701, "Lv.1aa27", nullptr}, {5, 9, "Lv.9", "1-50"},
-        {5, 10, "Lv.10", "1-100"},     {5, 11, "Lv.1a1", "1-2"},       {6, 20, "Lv.0a1", "1-100"},
+        {0, 99, "Lv.99", nullptr},      {0, 150, "Lv.50a1", nullptr},   {3, 201, "Lv.1b2", nullptr},
+        {1, 2600, "Lv.0a`26", nullptr}, {2, 2701, "Lv.1aa27", nullptr}, {5, 9, "Lv.9", "1-50"},
+        {5, 10, "Lv.10", "1-100"},      {5, 11, "Lv.1a1", "1-2"},       {6, 20, "Lv.0a1", "1-100"},
         {7, 21, "Lv.1b2", "1-2"},
     };
     gold() = 0;
