@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "core/MonsterEffects.h"
+#include "core/StageMusic.h"
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -209,9 +210,7 @@ void Monster::stageMove(int arg) {
     const auto& table = main->monster->monsters;
     int N = static_cast<int>(table.size());
     if (N == 0) return;
-    int k = s <= N ? s - 1 : (s % N) - 1;
-    if (k < 0) k = 0;
-    const MonsterEntry& e = table[k];
+    const MonsterEntry& e = table[monsterEntryFor(s, N)];
 
     if (!main->isChestBonus && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
         if (auto* a = AudioManager::Instance(engine()))

@@ -7,12 +7,15 @@
 
 namespace {
 
-TEST(StageMusic, ClipOfTheEntryAtStageModuloTheTable) {
+TEST(StageMusic, ClipOfTheEntryTheStageShows) {
     MonsterData m;
     for (int bg : {4, 17, 28}) m.monsters.push_back(MonsterEntry{.bgID = bg});
     m.monsters.resize(182);  // the rest play bgID 0, clip "1"
-    const std::pair<int, const char*> cases[] = {{0, "4"},   {1, "7"},   {2, "98"},      {3, "1"},
-                                                 {182, "4"}, {183, "7"}, {364 + 2, "98"}};
+    // Stage s shows entry s - 1 (the boss of stage 50 plays its own music, not stage 51's);
+    // past the table the entries start over.
+    const std::pair<int, const char*> cases[] = {{1, "4"},   {2, "7"},       {3, "98"},
+                                                 {4, "1"},   {182, "1"},     {183, "4"},
+                                                 {184, "7"}, {364 + 3, "98"}};
     for (const auto& [stage, clip] : cases) EXPECT_EQ(stageMusic(m, stage), clip) << stage;
 }
 
@@ -20,7 +23,7 @@ TEST(StageMusic, NothingForAnEmptyTableOrAnUnknownClip) {
     EXPECT_EQ(stageMusic(MonsterData{}, 5), "");
     MonsterData m;
     m.monsters.push_back(MonsterEntry{.bgID = 29});
-    EXPECT_EQ(stageMusic(m, 0), "");
+    EXPECT_EQ(stageMusic(m, 1), "");
 }
 
 TEST(Absence, CountsMidnightsNotHours) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "core/common.h"
+#include "services/AudioManager.h"
 #include "tests/scene/SceneFixture.h"
 
 TEST(ChestMeter, RequirementByChestLevel) {
@@ -55,6 +57,12 @@ TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
     SceneGame g;
     g.enterBattle();
     GameMain& m = g.main();
+    // The boss of stage 50 has music of its own, unlike stage 51's monster.
+    g.data().stage = 50;
+    g.monster().stageMove(0);
+    const auto& table = m.monster->monsters;
+    const std::string bossMusic(common::BGMList[table[49].bgID]);
+    ASSERT_NE(bossMusic, std::string(common::BGMList[table[50].bgID]));
     m.ChestBonusType = 3;
     g.game.stepFrames(2);
     EXPECT_TRUE(m.isChestBonus);
@@ -67,6 +75,7 @@ TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
     EXPECT_FALSE(m.isChestBonus);
     EXPECT_EQ(m.ChestBonusType, 0);
     EXPECT_FALSE(g.game.node("Canvas/FeverText")->activeSelf());
+    EXPECT_EQ(AudioManager::Instance(g.game.engine())->currentBGM(), bossMusic);
 }
 
 TEST(DimensionMeter, PercentOfTheTargetThenLeadingDigitSteps) {
