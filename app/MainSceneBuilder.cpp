@@ -20,6 +20,8 @@
 #include "rewards/GreetingBuilders.h"
 #include "rewards/MeterViews.h"
 #include "rewards/TreasureChest.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
@@ -156,7 +158,11 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     onClick(canvas, "DimengeonResetAlert/Panel/No", [main] { main->CloseDimengeonResetAlert(); });
     if (auto* t = main->tgl_AutoNextStage)
         t->addListener([main](bool on) {
-            if (main->data) main->data->AutoNextStage = on;
+            // A switch like the options' own: it clicks, and the change is kept at once.
+            AudioManager::Play(main->engine(), AUDIO::SE_BUTTON);
+            if (!main->data) return;
+            main->data->AutoNextStage = on;
+            main->data->SaveUserData();
         });
     if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
     canvas->addComponent<test>();

@@ -269,3 +269,16 @@ TEST(BattleScene, DamagedSaveFilesNeverStopTheGame) {
         if (e.path().filename().string().find(".broken-") != std::string::npos) ++broken;
     EXPECT_GE(broken, 2);
 }
+
+TEST(BattleScene, TheAutomaticAdvanceSwitchClicksAndIsKeptAtOnce) {
+    SceneGame g;
+    g.enterBattle();
+    for (bool expected : {true, false}) {
+        const int clicks = g.sounds("button");
+        g.game.tap("Canvas/AutoNext");
+        EXPECT_EQ(g.sounds("button"), clicks + 1);
+        UserData onDisk(g.main().context->store.get());
+        onDisk.LoadUserData();
+        EXPECT_EQ(onDisk.AutoNextStage, expected);
+    }
+}
