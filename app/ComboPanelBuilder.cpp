@@ -6,6 +6,8 @@
 #include "app/Wiring.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/AffordableLook.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/MultiButton_HandUpgrade.h"
 #include "upgrades/comboUpgradeObjectController.h"
@@ -30,6 +32,14 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
         screen->controller[static_cast<std::size_t>(hand - 1)] = c;
         if (Button* b = onClick(row, "Button", [screen, hand] { screen->ComboLvUp(hand); }))
             screen->buttons.push_back(b);
+        if (Node* b = row->child("Button")) {
+            auto* look = b->addComponent<AffordableLook>();
+            look->face = b->getComponent<Image>();
+            look->caption = c->gold;
+            look->affordable = [c, m = &main] {
+                return c->EnableLvUpCounter > 0 && m->data && c->_gold <= m->data->gold;
+            };
+        }
     }
 
     if (Node* sel = root->child("Selector")) {

@@ -6,6 +6,8 @@
 #include "app/Wiring.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "ui/AffordableLook.h"
 #include "upgrades/DiceController.h"
 #include "upgrades/DiceControllerMaster.h"
 #include "upgrades/DicePanel.h"
@@ -34,6 +36,15 @@ std::unique_ptr<Node> buildDicePanel(Engine& e, GameMain& main) {
         c->MultiText = comp<Text>(row, "Info/Multi");
         c->UpgradeText = comp<Text>(row, "Button/Caption");
         c->button = onClick(row, "Button", [c] { c->PushLvUp(); });
+        if (Node* b = row->child("Button")) {
+            auto* look = b->addComponent<AffordableLook>();
+            look->face = b->getComponent<Image>();
+            look->caption = c->UpgradeText;
+            // An evolution is free; otherwise the price on the caption against the gold.
+            look->affordable = [c, m = &main] {
+                return c->evolution || (m->data && c->prise <= m->data->gold);
+            };
+        }
         master->diceControllers[static_cast<std::size_t>(i)] = c;
     }
 

@@ -7,6 +7,7 @@
 #include "PanelScene.h"
 #include "core/common.h"
 #include "platform/Widgets.h"
+#include "ui/AffordableLook.h"
 #include "upgrades/DicePanel.h"
 
 namespace {
@@ -222,6 +223,46 @@ TEST_F(DicePanelTest, AffordableRowPulsesAndStopsAtOnceWhenNoLonger) {
     EXPECT_EQ(r->localScale.x, 1.0f);
     game.stepSeconds(0.5);
     EXPECT_EQ(r->localScale.x, 1.0f);
+}
+
+TEST_F(DicePanelTest, ButtonsThatCannotBePaidLookDisabled) {
+    setDie(0, 5);
+    gold() = BigInteger(20);
+    game.stepFrames(1);
+    auto* look = game.node("Canvas/DicePanel/Row0/Button")->getComponent<AffordableLook>();
+    auto* hand = game.node("Canvas/ComboPanel/Row1/Button")->getComponent<AffordableLook>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_FALSE(look->looksAffordable());
+    EXPECT_FALSE(hand->looksAffordable());
+    gold() = BigInteger::Pow(10, 30);
+    game.stepFrames(1);
+    EXPECT_TRUE(look->looksAffordable());
+    EXPECT_TRUE(hand->looksAffordable());
+    row(0).evolution = true;  // an evolution is free
+    gold() = 0;
+    game.stepFrames(1);
+    EXPECT_TRUE(look->looksAffordable());
+}
+
+TEST_F(DicePanelTest, RowsAtTheFullPulseStayClearOfTheirNeighbours) {
+    for (const char* panel : {"Canvas/DicePanel", "Canvas/ComboPanel"}) {
+        std::vector<Rect> grown;
+        for (auto& c : game.node(panel)->children()) {
+            if (c->name.rfind("Row", 0) != 0) continue;
+            Vec2 at{c->localPosition.x, c->localPosition.y};
+            Vec2 size{c->size.x * 1.2f, c->size.y * 1.2f};
+            grown.push_back({at.x - size.x / 2, at.y - size.y / 2, size.x, size.y});
+        }
+        ASSERT_GE(grown.size(), 7u) << panel;
+        for (std::size_t i = 0; i < grown.size(); ++i)
+            for (std::size_t j = i + 1; j < grown.size(); ++j) {
+                const Rect &a = grown[i], &b = grown[j];
+                const bool apart =
+                    a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << panel << " rows " << i << " and " << j;
+            }
+    }
 }
 
 TEST_F(DicePanelTest, SelectorSlidesSavesAndComesBackWithTheScene) {
