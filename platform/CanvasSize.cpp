@@ -22,3 +22,5 @@ void setCanvasSize(Vec2 size) {
 }
 
 Vec2 canvasExtra() { return {g_canvas.x - kDesignWidth, g_canvas.y - kDesignHeight}; }
+
+float edgeShiftX(float extraX) { return std::max(0.0f, extraX / 2 - kSafeInsetX); }

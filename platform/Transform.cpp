@@ -16,7 +16,7 @@ WorldTransform childTransform(const WorldTransform& parent, const Node& n) {
     WorldTransform w;
     Vec2 local{n.localPosition.x, n.localPosition.y};
     if (const Node* p = n.parent(); p && (n.anchor.x != 0 || n.anchor.y != 0)) {
-        local.x += n.anchor.x * p->extra.x / 2;
+        local.x += n.anchor.x * edgeShiftX(p->extra.x);
         local.y += n.anchor.y * p->extra.y / 2;
     }
     w.pos = {parent.pos.x + local.x * parent.scale.x, parent.pos.y + local.y * parent.scale.y};

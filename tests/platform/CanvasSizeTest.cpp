@@ -43,7 +43,7 @@ TEST(CanvasSize, AnchoredNodesKeepToTheirEdgesAndBackdropsFill) {
     });
     setCanvasSize({1387, 640});
     g.stepFrames(1);
-    EXPECT_FLOAT_EQ(worldTransform(*corner).pos.x, -500 - 125.5f);
+    EXPECT_FLOAT_EQ(worldTransform(*corner).pos.x, -500 - (125.5f - kSafeInsetX));
     EXPECT_FLOAT_EQ(worldTransform(*corner).pos.y, 280);
     EXPECT_FLOAT_EQ(worldTransform(*centre).pos.x, 0);
     EXPECT_EQ(backdrop->size, (Vec2{1387, 640}));

@@ -1,0 +1,57 @@
+// The battle on every phone shape: whatever can be tapped lies inside the safe area.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "platform/CanvasSize.h"
+#include "platform/Transform.h"
+
+namespace {
+
+// Every shown button whose rectangle is on the screen at all (parked panels lie far off it).
+std::vector<std::string> buttonsOutsideTheSafeArea(Engine& e) {
+    const Vec2 c = canvasSize();
+    const float inset = c.x > kDesignWidth ? std::min(kSafeInsetX, (c.x - kDesignWidth) / 2) : 0;
+    std::vector<std::string> out;
+    for (Node* r : e.roots())
+        for (Button* b : r->getComponentsInChildren<Button>()) {
+            Node& n = b->node();
+            if (!n.activeInHierarchy()) continue;
+            Rect s = screenRect(n);
+            const bool onScreen = s.x < c.x && s.x + s.w > 0 && s.y < c.y && s.y + s.h > 0;
+            if (!onScreen) continue;
+            const float slack = 0.5f;
+            if (s.x < inset - slack || s.x + s.w > c.x - inset + slack || s.y < -slack ||
+                s.y + s.h > c.y + slack)
+                out.push_back(n.name);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenShapes, EveryButtonOfTheBattleAndItsPanelsIsInsideTheSafeArea) {
+    const std::pair<int, int> windows[] = {{1136, 640}, {1560, 720}, {2400, 1080}, {1024, 768}};
+    for (auto [w, h] : windows) {
+        setCanvasSize(canvasSizeForAspect(static_cast<float>(w) / static_cast<float>(h)));
+        {
+            SceneGame g;
+            g.enterBattle();
+            std::string shape = std::to_string(w) + "x" + std::to_string(h);
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+            for (auto [entry, close] : {std::pair{"Canvas/DiceButton", "Canvas/DicePanel/Close"},
+                                        {"Canvas/HandButton", "Canvas/ComboPanel/Close"}}) {
+                g.game.tap(entry);
+                g.game.stepSeconds(0.7);
+                EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                    << shape << " " << entry;
+                g.game.tap(close);
+                g.game.stepSeconds(0.7);
+            }
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
