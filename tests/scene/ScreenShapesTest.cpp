@@ -55,3 +55,25 @@ TEST(ScreenShapes, EveryButtonOfTheBattleAndItsPanelsIsInsideTheSafeArea) {
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
 }
+
+TEST(ScreenShapes, EveryPanelBackdropCoversTheWholeScreen) {
+    for (float aspect : {2400.0f / 1080, 1024.0f / 768}) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const Vec2 c = canvasSize();
+            int seen = 0;
+            for (auto& panel : g.game.node("Canvas/Panels")->children()) {
+                Node* backdrop = panel->child("Backdrop");
+                if (!backdrop) continue;
+                ++seen;
+                Rect r = screenRect(*backdrop);
+                EXPECT_FLOAT_EQ(r.w, c.x) << panel->name;
+                EXPECT_FLOAT_EQ(r.h, c.y) << panel->name;
+            }
+            EXPECT_GE(seen, 4);
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
