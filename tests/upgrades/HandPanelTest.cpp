@@ -17,6 +17,16 @@ protected:
     int& level(int hand) { return main->data->HandLv[hand]; }
 };
 
+TEST_F(HandPanelTest, RowsCallTheHandsWhatTheBattleCallsThem) {
+    for (int hand = 1; hand <= 7; ++hand) {
+        main->ShowJudge(static_cast<Hand>(hand));
+        std::string battle = main->textRole->text;
+        while (!battle.empty() && battle.back() == '!') battle.pop_back();
+        EXPECT_EQ(game.textAt("Canvas/ComboPanel/Row" + std::to_string(hand) + "/Info/Name"),
+                  battle);
+    }
+}
+
 TEST_F(HandPanelTest, FixedStepsOfferTheirWholeCountWhateverTheGold) {
     gold() = 0;
     const std::pair<int, int> steps[] = {{0, 1}, {1, 10}, {2, 100}};
