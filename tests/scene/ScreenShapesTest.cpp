@@ -77,3 +77,38 @@ TEST(ScreenShapes, EveryPanelBackdropCoversTheWholeScreen) {
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
 }
+
+TEST(ScreenShapes, TutorialArrowsGoWithTheHudTheyPointAt) {
+    setCanvasSize(canvasSizeForAspect(2400.0f / 1080));
+    {
+        SceneGame g;
+        g.enterBattle();
+        g.game.engine().instantiate("Prefab/TutorialCanvas3");
+        g.game.stepFrames(2);
+        // Page 0 points up at the move button, page 2 down at the gauge; both keep to the
+        // top-right corner on a long phone.
+        const std::pair<const char*, const char*> arrows[] = {
+            {"TutorialCanvas3/Panel/Page0/Arrow0", "Canvas/NextDimengeon"},
+            {"TutorialCanvas3/Panel/Page2/Arrow0", "Canvas/Meters/DimSlider"}};
+        int checked = 0;
+        for (int page = 0; page < 3; ++page) {
+            for (auto [arrow, target] : arrows) {
+                Node* a = g.game.node(arrow);
+                if (!a || !a->activeInHierarchy()) continue;
+                ++checked;
+                Rect at = screenRect(*a);
+                Rect to = screenRect(*g.game.node(target));
+                const float x = at.x + at.w / 2;
+                EXPECT_GT(x, to.x) << arrow;
+                EXPECT_LT(x, to.x + to.w) << arrow;
+                const float gap =
+                    std::min(std::fabs(at.y - (to.y + to.h)), std::fabs(at.y + at.h - to.y));
+                EXPECT_LT(gap, 12) << arrow;
+            }
+            if (page < 2) g.game.tap("TutorialCanvas3/Panel/Next");
+            g.game.stepFrames(2);
+        }
+        EXPECT_EQ(checked, 2);
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
