@@ -101,6 +101,7 @@ void AutoPlayer::start() {
     }
     if (main_ && main_->achievmentData) achievmentsSeen_ = main_->achievmentData->AchievmentList;
     lastProgressTime_ = engine().time();
+    runStart_ = engine().time();
 }
 
 void AutoPlayer::logAchievments() {
@@ -184,9 +185,12 @@ void AutoPlayer::update(float dt) {
         equipTimer_ = 0;
         useChestsAndBp();
     }
-    // A long stall with a full dimension meter: move on to the next dimension.
+    // A stall with a full dimension meter: move on to the next dimension. Ten minutes
+    // without a new highest stage, or five once the run is half an hour old and the new
+    // stages only trickle in.
+    const double stall = engine().time() - lastProgressTime_;
     if (main_->NextDimengeonButton && main_->NextDimengeonButton->activeSelf() &&
-        engine().time() - lastProgressTime_ > 900) {
+        (stall > 600 || (engine().time() - runStart_ > 1800 && stall > 300))) {
         engine().log().line("autoplay: dimension reset at " +
                             std::to_string(static_cast<long long>(engine().time())) + " s");
         lastProgressTime_ = engine().time();
@@ -375,31 +379,42 @@ void AutoPlayer::useChestsAndBp() {
         }
     }
     if (d.bp <= 0) return;
-    // Items first: the first ones cost little and multiply a lot; boosts when an item is out
-    // of reach for a while.
-    if (auto* shop = canvas->getComponentInChildren<equip_buyItem>()) {
-        int best = -1;
-        for (int slot = 0; slot < EquipData::kSlots; ++slot)
-            if (itemValue(slot) > (best < 0 ? 1.0 : itemValue(best))) best = slot;
-        const int price = shop->price();
-        if (best >= 0 && d.bp >= price) {
-            logAt(engine(), "item " + std::to_string(best) + " bought");
-            shop->BuyItem_ShowDesc(best);
-            shop->BuyItem();
-            return;
+    // BP goes where it multiplies the damage most per BP: the item of the shop worth most
+    // against the next shop level of each boost. When the best of them is out of reach the
+    // player saves for it rather than spending on something weaker.
+    auto* shop = canvas->getComponentInChildren<equip_buyItem>();
+    auto* boosts = canvas->getComponentInChildren<BPShop>();
+    if (!shop || !boosts) return;
+    int bestItem = -1;
+    for (int slot = 0; slot < EquipData::kSlots; ++slot)
+        if (itemValue(slot) > (bestItem < 0 ? 1.0 : itemValue(bestItem))) bestItem = slot;
+    const int price = shop->price();
+    double bestScore = bestItem >= 0 ? std::log(itemValue(bestItem)) / price : 0;
+    int bestBoost = -1;
+    for (int b = 0; b < 8; ++b) {
+        const int lv = d.BPShopLv[b];
+        if (lv >= static_cast<int>(boosts->prise.size())) continue;
+        // The factor the next level adds: damage boosts by their own percentages, gold by
+        // what it buys in die levels (about a seventh in damage), the timers a little.
+        double gain = b == 6   ? (105.0 + 5 * lv) / (100.0 + 5 * lv)
+                      : b <= 1 ? (102.0 + 2 * lv) / (100.0 + 2 * lv)
+                      : b == 2 ? std::pow((105.0 + 5 * lv) / (100.0 + 5 * lv), 0.15)
+                      : b == 4 ? 1.0  // starting gold of a new record only
+                               : 1.01;
+        double score = std::log(gain) / boosts->prise[lv];
+        if (score > bestScore) {
+            bestScore = score;
+            bestBoost = b;
         }
-        auto* boosts = canvas->getComponentInChildren<BPShop>();
-        if (!boosts) return;
-        static constexpr int kOrder[] = {6, 0, 2, 1, 7, 5, 3};
-        for (int b : kOrder) {
-            const int lv = d.BPShopLv[b];
-            if (lv >= static_cast<int>(boosts->prise.size())) continue;
-            const int cost = boosts->prise[lv];
-            if (cost <= d.bp && (best < 0 || 2 * cost <= price)) {
-                logAt(engine(), "boost " + std::to_string(b) + " level " + std::to_string(lv + 1));
-                boosts->BuyBPItem(b);
-                return;
-            }
-        }
+    }
+    if (bestBoost >= 0) {
+        if (d.bp < boosts->prise[d.BPShopLv[bestBoost]]) return;
+        logAt(engine(), "boost " + std::to_string(bestBoost) + " level " +
+                            std::to_string(d.BPShopLv[bestBoost] + 1));
+        boosts->BuyBPItem(bestBoost);
+    } else if (bestItem >= 0 && d.bp >= price) {
+        logAt(engine(), "item " + std::to_string(bestItem) + " bought");
+        shop->BuyItem_ShowDesc(bestItem);
+        shop->BuyItem();
     }
 }

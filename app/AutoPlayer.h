@@ -53,5 +53,6 @@ private:
     int lastStageMax_ = 0;
     int lastChestLv_ = 1;
     double lastProgressTime_ = 0;
+    double runStart_ = 0;  // game time at which this dimension's run began
     std::vector<bool> achievmentsSeen_;
 };

@@ -73,6 +73,14 @@ def main():
     print()
     print(f"Longest stretch without anything new: {hms(gap[0])} "
           f"(from {hms(gap[1])} to {hms(gap[2])})")
+    # The same up to the last story stage, where the story's pace matters most.
+    last = next((t for t, w in events if w == "stage 182"), None)
+    if last is not None:
+        upto = [t for t in news if t <= last]
+        g182 = max(((b - a0, a0, b) for a0, b in zip(upto, upto[1:])), default=(0, 0, 0))
+        print()
+        print(f"Longest stretch up to stage 182: {hms(g182[0])} "
+              f"(from {hms(g182[1])} to {hms(g182[2])})")
     if a.summary:
         print()
         print(f"End of run: {a.summary}")
