@@ -81,12 +81,12 @@ TEST(Achievment, AGoalMetBeforeTheSceneUnlocksInTheFirstFrameWithItsPopup) {
     int sounds = g.sounds("GetAchievment");
     g.game.stepFrames(1);
     EXPECT_TRUE(held(g, kStage10));
-    EXPECT_EQ(g.data().bp, 10);
+    EXPECT_EQ(g.data().bp, 1);
     EXPECT_EQ(g.sounds("GetAchievment"), sounds + 1);
     auto shown = popups(g);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->findDescendant("info")->getComponent<Text>()->text, "冒険のはじまり");
-    EXPECT_EQ(shown[0]->findDescendant("present")->getComponent<Text>()->text, "BP +10");
+    EXPECT_EQ(shown[0]->findDescendant("present")->getComponent<Text>()->text, "BP +1");
     EXPECT_EQ(rowText(g, kStage10, "now"), "10");
     EXPECT_FLOAT_EQ(
         g.game.node("Canvas/Panels/Achievment/Content/0/Slider")->getComponent<Slider>()->value(),
@@ -149,7 +149,7 @@ TEST(Achievment, SeveralGoalsInOneFrameEachShowTheirOwnPopupAtTheSamePlace) {
     g.game.stepFrames(1);
     EXPECT_TRUE(held(g, kRolls10));
     EXPECT_TRUE(held(g, kRolls100));
-    EXPECT_EQ(g.data().bp, bp + 5 + 10);
+    EXPECT_EQ(g.data().bp, bp + 1 + 1);
     EXPECT_EQ(stat(g, "opt_handroll"), "100");
     auto shown = popups(g);
     ASSERT_EQ(shown.size(), 2u);
@@ -159,7 +159,7 @@ TEST(Achievment, SeveralGoalsInOneFrameEachShowTheirOwnPopupAtTheSamePlace) {
     // Once held, a goal never pays again.
     g.data().HandRoll = 101;
     g.game.stepFrames(1);
-    EXPECT_EQ(g.data().bp, bp + 15);
+    EXPECT_EQ(g.data().bp, bp + 2);
 }
 
 TEST(Achievment, EquipmentLabelsWaitForTheFirstPurchaseWithBP) {

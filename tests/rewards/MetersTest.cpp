@@ -120,9 +120,9 @@ TEST(DimensionReset, KeepsWhatLastsAndTriplesTheTarget) {
     EXPECT_EQ(n.data->dim_xp, BigInteger(135));
     EXPECT_EQ(n.data->dimengeon, 1);
     EXPECT_EQ(n.dim_base, BigInteger(4500000));
-    // Kept, plus the goals met in the new scene: the first dimension move (30) and the first
-    // equipment bought with BP (10).
-    EXPECT_EQ(n.data->bp, 40 + 30 + 10);
+    // Kept, plus the goals met in the new scene: the first dimension move (2) and the first
+    // equipment bought with BP (1).
+    EXPECT_EQ(n.data->bp, 40 + 2 + 1);
     EXPECT_EQ(n.data->BPShopLv[0], 2);
     EXPECT_EQ(n.data->gold, BigInteger(0));
     EXPECT_EQ(n.data->stage, 1);

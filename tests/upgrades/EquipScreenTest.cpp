@@ -450,8 +450,8 @@ TEST(AutoPlayerEquipment, TakesEveryChestAndSpendsBpOnItemsFirst) {
         bought += q.status == 2;
     }
     EXPECT_EQ(dropped, 2);
-    EXPECT_EQ(bought, 2);       // 1 and 3 BP; the 2 left buy boost 6 rather than wait for 5
-    EXPECT_EQ(e.status(9), 2);  // every hand x5 comes first
-    EXPECT_EQ(e.data().BPShopLv[6], 1);
-    EXPECT_EQ(e.data().bp, 0);
+    EXPECT_EQ(bought, 2);                // 1 and 3 BP; the 2 left are saved for the next item (5)
+    EXPECT_EQ(e.status(9), 2);           // every hand x5 comes first
+    EXPECT_EQ(e.data().BPShopLv[6], 0);  // +5 % for 2 BP is worth less than x5 for 5
+    EXPECT_EQ(e.data().bp, 2);
 }

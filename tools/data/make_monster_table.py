@@ -37,8 +37,9 @@ CURVE = dict(
     # buys with BP grows by many orders of magnitude once the chests come (the extra dice
     # evolve every tenth level from about stage 80); the steep stretch up to 100 absorbs
     # that, and from there HP climbs about 16 % a stage while gold climbs 35 %, which is
-    # what the dice and the dimension resets can follow for the hours up to the last story
-    # stage. Past the table every stage adds 3 % to both.
+    # more than the dice alone can follow: from about stage 150 the dimension resets, the BP
+    # items the achievements pay for and the lasting bonuses carry the player to the last
+    # story stage over some three hours. Past the table every stage adds 3 % to both.
     anchors=[
         (53, 6.09, 7.25),
         (60, 6.89, 8.2),
@@ -48,7 +49,7 @@ CURVE = dict(
         (90, 16.5, 14.7),
         (95, 22.3, 18.1),
         (100, 27.0, 19.6),
-        (182, 32.33, 30.26),
+        (182, 36.4, 30.26),
     ],
 )
 
