@@ -100,7 +100,7 @@ TEST(StoryRun, TheLastStoryStagePlaysTheFinaleAndTheEndingAndMovesOn) {
         dd.LoadDiceData();
         for (int i = 0; i < 5; ++i) {
             dd.dices[i].enable = true;
-            dd.dices[i].lv = 3000;  // strong enough for the last boss in one roll
+            dd.dices[i].lv = 4000;  // strong enough for the last boss in one roll
         }
         dd.SaveDiceData(dd);
     };

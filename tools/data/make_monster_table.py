@@ -36,7 +36,7 @@ CURVE = dict(
     # points, straight lines in log between them. The player who takes every drop and
     # buys with BP grows by many orders of magnitude once the chests come (the extra dice
     # evolve every tenth level from about stage 80); the steep stretch up to 100 absorbs
-    # that, and from there HP climbs about 16 % a stage while gold climbs 35 %, which is
+    # that, and from there HP climbs about 30 % a stage while gold climbs 35 %, which is
     # more than the dice alone can follow: from about stage 150 the dimension resets, the BP
     # items the achievements pay for and the lasting bonuses carry the player to the last
     # story stage over some three hours. Past the table every stage adds 3 % to both.
