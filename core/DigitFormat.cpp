@@ -92,7 +92,7 @@ std::string showMagnitude(mpz_class n, int digit, const Style& st) {
         --k;
         divPow10(q, n, k * st.groupDigits, scratch);
     }
-    const std::uint64_t small = q.get_ui();  // at most 2 L digits now
+    const std::uint64_t small = mpz64::lowU64(q);  // at most 2 L digits now
 
     if (k == 0 && small < pow10u(st.L)) {
         std::string text = std::to_string(small);

@@ -49,9 +49,9 @@ BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotie
     mpz_class k = a.quotient() + b.quotient();
     k *= 8;
     mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 10);
-    k += mpz_class(static_cast<long>(lv)) * 10;
+    k += mpz64::fromI64(lv) * 10;
     mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 3);
-    k += static_cast<long>(lv);
+    k += mpz64::fromI64(lv);
     return BigInteger(k);
 }
 

@@ -114,11 +114,7 @@ float BigInteger::toFloat() const { return roundedTo<float>(v_); }
 
 double BigInteger::toDouble() const { return roundedTo<double>(v_); }
 
-long long BigInteger::toInt64Saturated() const {
-    static_assert(sizeof(long) == sizeof(long long), "64-bit long expected (LP64)");
-    if (v_.fits_slong_p()) return v_.get_si();
-    return sgn(v_) < 0 ? LLONG_MIN : LLONG_MAX;
-}
+long long BigInteger::toInt64Saturated() const { return mpz64::toI64Saturated(v_); }
 
 BigInteger& BigInteger::operator/=(const BigInteger& o) {
     if (o.isZero()) {

@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Mpz64.h"
+
 class BigInteger {
 public:
     BigInteger() = default;
-    BigInteger(int v) : v_(static_cast<long>(v)) {}            // NOLINT(implicit)
-    BigInteger(long v) : v_(v) {}                              // NOLINT(implicit)
-    BigInteger(long long v) : v_(static_cast<long>(v)) {}      // NOLINT(implicit)
+    BigInteger(int v) : v_(static_cast<long>(v)) {}     // NOLINT(implicit)
+    BigInteger(long v) : v_(v) {}                       // NOLINT(implicit)
+    BigInteger(long long v) : v_(mpz64::fromI64(v)) {}  // NOLINT(implicit)
     explicit BigInteger(const mpz_class& v) : v_(v) {}
 
     // Truncating conversion from a single-precision float (NaN and infinities give 0).
@@ -32,16 +34,25 @@ public:
     std::string format(std::string_view pattern) const;
     // Number of decimal digits of the magnitude (0 has one digit).
     std::size_t decimalLength() const;
-    float toFloat() const;      // may be +inf for huge values
-    double toDouble() const;    // may be +inf for huge values
+    float toFloat() const;    // may be +inf for huge values
+    double toDouble() const;  // may be +inf for huge values
     long long toInt64Saturated() const;
     int sign() const { return sgn(v_); }
     bool isZero() const { return sgn(v_) == 0; }
     const mpz_class& raw() const { return v_; }
 
-    BigInteger& operator+=(const BigInteger& o) { v_ += o.v_; return *this; }
-    BigInteger& operator-=(const BigInteger& o) { v_ -= o.v_; return *this; }
-    BigInteger& operator*=(const BigInteger& o) { v_ *= o.v_; return *this; }
+    BigInteger& operator+=(const BigInteger& o) {
+        v_ += o.v_;
+        return *this;
+    }
+    BigInteger& operator-=(const BigInteger& o) {
+        v_ -= o.v_;
+        return *this;
+    }
+    BigInteger& operator*=(const BigInteger& o) {
+        v_ *= o.v_;
+        return *this;
+    }
     BigInteger& operator/=(const BigInteger& o);  // truncating; division by zero gives 0
     BigInteger& operator%=(const BigInteger& o);
 
@@ -52,7 +63,9 @@ public:
     friend BigInteger operator%(BigInteger a, const BigInteger& b) { return a %= b; }
     BigInteger operator-() const { return BigInteger(mpz_class(-v_)); }
 
-    friend bool operator==(const BigInteger& a, const BigInteger& b) { return cmp(a.v_, b.v_) == 0; }
+    friend bool operator==(const BigInteger& a, const BigInteger& b) {
+        return cmp(a.v_, b.v_) == 0;
+    }
     friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
         int c = cmp(a.v_, b.v_);
         return c < 0 ? std::strong_ordering::less

@@ -9,16 +9,21 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/CharConv.h"
+
 namespace {
 
 template <class T>
 bool parseNumber(std::string_view s, T* out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(*out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        auto [end, ec] = charconv::fromChars(s.data(), s.data() + s.size(), *out);
+        return ec == std::errc() && end == s.data() + s.size() && std::isfinite(*out);
+    } else {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+        return ec == std::errc() && end == s.data() + s.size();
+    }
 }
 
 bool parseWindowSize(std::string_view s, int* w, int* h) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/UniformRandom.h"
 
 extern char** environ;
 
@@ -68,8 +69,7 @@ std::string Settings::get(const std::string& key, const std::string& def) const 
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(gen_);
+    return uniform::inclusive(gen_, minInclusive, maxExclusive - 1);
 }
 
 float Random::value01() {

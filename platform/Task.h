@@ -4,8 +4,9 @@
 // A task is resumed in the engine's timer phase and ends with its owning component.
 #pragma once
 
-#include <coroutine>
 #include <exception>
+
+#include "platform/Coroutine.h"
 
 class TaskScheduler;
 
@@ -14,21 +15,25 @@ public:
     struct promise_type {
         TaskScheduler* scheduler = nullptr;
         Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Task(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Task() = default;
     explicit Task(Handle h) : h_(h) {}
     Task(Task&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
     Task& operator=(Task&& o) noexcept;
     ~Task();
-    Handle release() { auto h = h_; h_ = nullptr; return h; }
+    Handle release() {
+        auto h = h_;
+        h_ = nullptr;
+        return h;
+    }
 
 private:
     Handle h_ = nullptr;

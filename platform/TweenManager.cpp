@@ -6,6 +6,7 @@
 
 #include "platform/Node.h"
 #include "platform/TweenCore.h"
+#include "platform/UniformRandom.h"
 #include "platform/Widgets.h"
 
 struct TweenManager::Impl {
@@ -188,12 +189,10 @@ Tween TweenManager::shakePosition(Node* n, float duration, float strength, int v
     Impl* impl = impl_.get();
     c->capture = [st, n, impl, segments, strength, randomness, fadeOut] {
         st->from = n->localPosition;
-        std::uniform_real_distribution<float> angle0(0, 360);
-        std::uniform_real_distribution<float> turn(-randomness, randomness);
-        float angle = angle0(impl->rng);
+        float angle = uniform::realIn(impl->rng, 0, 360);
         st->points.assign(1, Vec2{});
         for (int i = 0; i < segments - 1; ++i) {
-            if (i > 0) angle = angle - 180 + turn(impl->rng);
+            if (i > 0) angle = angle - 180 + uniform::realIn(impl->rng, -randomness, randomness);
             const float k = fadeOut ? static_cast<float>(segments - i) / segments : 1.0f;
             const float rad = angle * std::numbers::pi_v<float> / 180;
             st->points.push_back({std::cos(rad) * strength * k, std::sin(rad) * strength * k});

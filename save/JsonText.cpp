@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/CharConv.h"
+
 namespace jsontext {
 
 void appendString(std::string& out, std::string_view s) {
@@ -32,7 +34,7 @@ template <typename T>
 void appendShortest(std::string& out, T v) {
     if (!std::isfinite(v)) v = 0;
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [end, ec] = charconv::toChars(buf, buf + sizeof buf, v);
     std::string_view text(buf, static_cast<std::size_t>(end - buf));
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
