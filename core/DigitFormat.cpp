@@ -88,7 +88,7 @@ std::string showMagnitude(mpz_class n, int digit, const Style& st) {
     }
     mpz_class q;
     divPow10(q, n, k * st.groupDigits, scratch);
-    if (k > 0 && q < pow10u(twoL - st.groupDigits)) {
+    if (k > 0 && q < mpz64::fromU64(pow10u(twoL - st.groupDigits))) {
         --k;
         divPow10(q, n, k * st.groupDigits, scratch);
     }

@@ -39,6 +39,12 @@ inline void setI64(mpz_class& z, std::int64_t v) {
     if (v < 0) mpz_neg(z.get_mpz_t(), z.get_mpz_t());
 }
 
+inline mpz_class fromU64(std::uint64_t v) {
+    mpz_class z;
+    setU64(z, v);
+    return z;
+}
+
 inline mpz_class fromI64(std::int64_t v) {
     mpz_class z;
     setI64(z, v);

@@ -61,8 +61,10 @@ Picture Resources::picture(const std::string& path) {
                     std::array<float, 4> a{};
                     bool ok = true;
                     for (int i = 0; i < 4; ++i) {
-                        if (!v[i].is_number()) ok = false;
-                        else a[i] = v[i].get<float>();
+                        if (!v[i].is_number())
+                            ok = false;
+                        else
+                            a[i] = v[i].get<float>();
                     }
                     if (ok) insets_[k] = a;
                 }
@@ -85,6 +87,9 @@ Picture Resources::picture(const std::string& path) {
     }
     TextureInfo info = renderer_ ? renderer_->loadTexture((root_ / rel).string()) : TextureInfo{};
     if (info.id == 0) {
+        // An empty file is a picture still on its way (the browser loads later stages in the
+        // background): asked again, it is tried again.
+        if (fs::is_regular_file(root_ / rel, ec) && fs::file_size(root_ / rel, ec) == 0) return pic;
         if (log_) log_->line("picture " + path + " cannot be read");
         pictures_[path] = pic;
         return pic;
@@ -96,7 +101,8 @@ Picture Resources::picture(const std::string& path) {
     pic.height = pic.pixelHeight / 2;
     std::string key = rel.rfind("pictures/", 0) == 0 ? rel.substr(9) : rel;
     auto it = insets_.find(key);
-    if (it == insets_.end()) it = insets_.find(path.rfind("pictures/", 0) == 0 ? path.substr(9) : path);
+    if (it == insets_.end())
+        it = insets_.find(path.rfind("pictures/", 0) == 0 ? path.substr(9) : path);
     if (it != insets_.end()) {
         pic.insetL = it->second[0];
         pic.insetT = it->second[1];

@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/UniformRandom.h"
+#include "platform/web/OpenUrl.h"
 
 extern char** environ;
 
@@ -128,6 +129,9 @@ bool DesktopSystemInfo::openURL(const std::string& url) {
         if (log_) log_->line("openURL: refused " + url);
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    return openUrlInBrowser(url);  // a new tab, or the mail program for mailto:
+#endif
     std::string prog = "xdg-open";
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};

@@ -12,6 +12,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/StorageSync.h"
 #include "save/FileOps.h"
 #include "save/SaveCipher.h"
 
@@ -40,7 +41,7 @@ struct SaveStore::Impl {
 
     Impl(fs::path dataFolder, const CipherSettings& settings, Log* l)
         : folder(std::move(dataFolder) / "Data"), cipher(settings), log(l) {
-        writer = std::thread([this] { run(); });
+        if (!storage::kWriteOnCallerThread) writer = std::thread([this] { run(); });
     }
 
     void say(const std::string& text) {
@@ -62,6 +63,12 @@ struct SaveStore::Impl {
     }
 
     void enqueue(std::string_view key, std::string bytes) {
+        if (storage::kWriteOnCallerThread) {
+            std::string error = writeFile(std::string(key), bytes);
+            if (!error.empty()) say(error);
+            storage::persist();
+            return;
+        }
         {
             std::lock_guard lk(m);
             auto it = pending.find(key);
@@ -227,7 +234,7 @@ SaveStore::~SaveStore() {
         impl_->stop = true;
     }
     impl_->wake.notify_all();
-    impl_->writer.join();
+    if (impl_->writer.joinable()) impl_->writer.join();
     impl_->passMessages();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlInclude.h"
@@ -82,24 +83,59 @@ void SdlAudio::pauseOutput(bool paused) {
         Mix_Resume(-1);
 }
 
-ClipId SdlAudio::loadClip(const std::string& path) {
-    if (!opened_) return 0;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+namespace {
+
+#if defined(__EMSCRIPTEN__)
+// In the browser memory is tight and most music is heard late or never: decode on first use.
+constexpr bool kDecodeOnFirstUse = true;
+#else
+constexpr bool kDecodeOnFirstUse = false;
+#endif
+
+bool emptyFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0;
+}
+
+}  // namespace
+
+bool SdlAudio::decode(Clip& clip) const {
+    if (clip.chunk) return true;
+    if (clip.failed) return false;
+    Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) {
-        if (log_) log_->line("audio: cannot load " + path + ": " + Mix_GetError());
-        return 0;
+        // An empty file is a clip still on its way (the browser's background download).
+        if (!emptyFile(clip.path)) {
+            clip.failed = true;
+            if (log_) log_->line("audio: cannot load " + clip.path + ": " + Mix_GetError());
+        }
+        return false;
     }
-    Clip clip;
     clip.chunk.reset(c);
     clip.mix.samples = reinterpret_cast<const std::int16_t*>(c->abuf);
     clip.mix.frames = c->alen / 4;  // 16-bit stereo
+    return true;
+}
+
+ClipId SdlAudio::loadClip(const std::string& path) {
+    if (!opened_) return 0;
+    Clip clip;
+    clip.path = path;
+    std::error_code ec;
+    if (kDecodeOnFirstUse ? !std::filesystem::is_regular_file(path, ec)
+                          : !decode(clip) && (clip.failed || !emptyFile(path))) {
+        if (!clip.failed && log_) log_->line("audio: cannot load " + path);
+        return 0;
+    }
     clips_.push_back(std::move(clip));
     return static_cast<ClipId>(clips_.size());
 }
 
 MixClip SdlAudio::mixClip(ClipId id) const {
     if (id <= 0 || id > static_cast<int>(clips_.size())) return {};
-    return clips_[id - 1].mix;
+    Clip& clip = clips_[id - 1];
+    if (!decode(clip)) return {};
+    return clip.mix;
 }
 
 float SdlAudio::clipLength(ClipId clip) const {

@@ -48,9 +48,12 @@ private:
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };
     struct Clip {
-        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+        std::string path;
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded
         MixClip mix;
+        bool failed = false;  // the file cannot be decoded: not tried again
     };
+    bool decode(Clip& clip) const;
     bool open(const char* driver);
     MixClip mixClip(ClipId id) const;
     int freeOneShotChannel();
@@ -61,7 +64,7 @@ private:
     bool opened_ = false;
     bool audible_ = false;
     bool sdlAudioInit_ = false;
-    std::vector<Clip> clips_;  // ClipId = index + 1
+    mutable std::vector<Clip> clips_;  // ClipId = index + 1; decoded on first use
     GameTimeMixer mixer_;
     // Real playback: each logical channel owns a pair of mixer channels (2k, 2k+1) for its
     // clip, taking turns on a cross-fade; one-shots take any free channel of a shared pool

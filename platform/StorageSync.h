@@ -1,0 +1,22 @@
+// Where saves become durable. On the desktop a finished write is on disk already; in the
+// browser the data folder is a copy in memory of an IndexedDB store, which is brought up to
+// date after each write (and when the page is hidden).
+#pragma once
+
+namespace storage {
+
+#if defined(__EMSCRIPTEN__)
+// The browser has no thread to spare for writing (and needs none: a file is about 1 KB).
+inline constexpr bool kWriteOnCallerThread = true;
+#else
+inline constexpr bool kWriteOnCallerThread = false;
+#endif
+
+// Mount point of the IndexedDB-backed folder in the browser.
+inline constexpr const char* kWebDataFolder = "/save";
+
+// Hands finished writes to durable storage; returns at once (the browser finishes it in the
+// background, in order). Nothing to do on the desktop.
+void persist();
+
+}  // namespace storage

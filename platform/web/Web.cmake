@@ -1,0 +1,42 @@
+# The browser build (emcmake cmake -DDICEBATTLE_WEB_PREFIX=<tools/web/build-deps.sh folder>/prefix):
+# the libraries come from that prefix as the same target names the desktop build finds.
+if(NOT DICEBATTLE_WEB_PREFIX)
+  message(FATAL_ERROR "Set DICEBATTLE_WEB_PREFIX to the prefix built by tools/web/build-deps.sh")
+endif()
+set(P ${DICEBATTLE_WEB_PREFIX})
+function(dicebattle_web_lib target)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  # By path: a bare -lSDL2_mixer would make the compiler fetch its own copy.
+  list(TRANSFORM ARGN PREPEND ${P}/lib/)
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${ARGN}"
+    INTERFACE_INCLUDE_DIRECTORIES "${P}/include;${P}/include/SDL2")
+endfunction()
+dicebattle_web_lib(PkgConfig::SDL2 libSDL2_ttf.a libfreetype.a libSDL2_image.a libSDL2_mixer.a libSDL2.a)
+dicebattle_web_lib(PkgConfig::GMP libgmpxx.a libgmp.a)
+dicebattle_web_lib(OpenSSL::Crypto libcrypto.a)
+dicebattle_web_lib(nlohmann_json::nlohmann_json)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# No ICU in the browser (its data alone would be several megabytes): text wrapping uses the
+# game's own Japanese line-break rules there.
+add_library(PkgConfig::ICU INTERFACE IMPORTED GLOBAL)
+set_target_properties(PkgConfig::ICU PROPERTIES INTERFACE_COMPILE_DEFINITIONS DICEBATTLE_NO_ICU)
+# The window loop (SdlRunner.cpp) gives way to the browser's frame callback (platform/web/).
+macro(dicebattle_web_sources var)
+  list(FILTER ${var} EXCLUDE REGEX "SdlRunner\\.cpp$")
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+  list(APPEND ${var} ${web_srcs})
+endmacro()
+
+# The page loads dicebattle.js with its own HTML (web/index.html).
+function(dicebattle_web_app target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sUSE_SDL=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+    -sENVIRONMENT=web
+    --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js
+    --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+endfunction()

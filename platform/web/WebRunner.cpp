@@ -1,0 +1,197 @@
+// runGame in the browser: the same session as the desktop window, driven by the browser's
+// frame callback instead of a blocking loop. The page (web/index.html) mounts the save folder
+// on IndexedDB before main runs and turns the address's query into command-line options.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/Runner.h"
+#include "platform/RunnerSession.h"
+#include "platform/StorageSync.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInclude.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+extern "C" void dicebattle_web_link_sdl_helpers();  // platform/web/library.js
+
+namespace {
+
+// Everything of a running game; lives until the run ends (the browser keeps calling frame()).
+struct WebGame {
+    RunnerOptions options;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlAudio> audio;
+    double last = 0;
+    bool paused = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    bool ended = false;
+
+    void setPaused(bool p) {
+        if (p == paused || !session) return;
+        paused = p;
+        audio->pauseOutput(p);
+        session->engine().applicationPause(p);
+        // The game saves when it is sent away; a closed tab may follow at once.
+        if (p) storage::persist();
+    }
+
+    void pointer(PointerEvent::Kind k, Vec2 pos) {
+        session->engine().pushPointer(PointerEvent{k, pos});
+    }
+
+    void pollEvents() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_WINDOWEVENT:
+                    // Focus comes and goes with the address bar and dialogs; only a hidden
+                    // page (another tab, the home screen) pauses.
+                    if (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                        ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        setPaused(true);
+                    if (ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        setPaused(false);
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    renderer->targetsReset();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT)
+                        break;
+                    pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down
+                                                           : PointerEvent::Kind::Up,
+                            window->mouseToCanvas(ev.button.x, ev.button.y));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                    pointer(PointerEvent::Kind::Move,
+                            window->mouseToCanvas(ev.motion.x, ev.motion.y));
+                    break;
+                case SDL_FINGERDOWN:
+                    if (fingerDown) break;  // one finger is the pointer
+                    fingerDown = true;
+                    finger = ev.tfinger.fingerId;
+                    pointer(PointerEvent::Kind::Down,
+                            window->touchToCanvas(ev.tfinger.x, ev.tfinger.y));
+                    break;
+                case SDL_FINGERMOTION:
+                    if (fingerDown && ev.tfinger.fingerId == finger)
+                        pointer(PointerEvent::Kind::Move,
+                                window->touchToCanvas(ev.tfinger.x, ev.tfinger.y));
+                    break;
+                case SDL_FINGERUP:
+                    if (!fingerDown || ev.tfinger.fingerId != finger) break;
+                    fingerDown = false;
+                    pointer(PointerEvent::Kind::Up,
+                            window->touchToCanvas(ev.tfinger.x, ev.tfinger.y));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void end() {
+        if (ended) return;
+        ended = true;
+        emscripten_cancel_main_loop();
+        session->quit();  // saves are flushed here
+        storage::persist();
+        const std::string summary = session->gameSummary();
+        if (!summary.empty()) std::printf("%s\n", summary.c_str());
+        EM_ASM({
+            if (Module.onGameEnded) Module.onGameEnded();
+        });
+    }
+
+    void frame() {
+        pollEvents();
+        const double now = emscripten_get_now() / 1000.0;
+        const float real = static_cast<float>(now - last);
+        last = now;
+        if (paused) return;
+        const float dt = options.dtGiven ? options.dt : std::min(real, 0.1f);
+        if (!session->frame(dt)) end();
+    }
+};
+
+WebGame* g_game = nullptr;
+
+void frameCallback(void* arg) { static_cast<WebGame*>(arg)->frame(); }
+
+// The page was hidden, or is going away: save now, while there is still time.
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_game && !g_game->ended) g_game->setPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+const char* onBeforeUnload(int, const void*, void*) {
+    if (g_game && !g_game->ended) g_game->setPaused(true);
+    return nullptr;  // no "leave this page?" question
+}
+
+}  // namespace
+
+int runGame(const RunnerOptions& options, const GameSetup& setup) {
+    dicebattle_web_link_sdl_helpers();
+    RunnerOptions o = options;
+    if (o.dataDir.empty()) o.dataDir = storage::kWebDataFolder;
+    setenv("DICEBATTLE_ASSETS", "/assets", 0);
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto* game = new WebGame();  // lives as long as the page
+    game->options = o;
+    game->session = GameSession::open(o, storage::kWebDataFolder);
+    if (!game->session) return 2;
+    GameSession& session = *game->session;
+
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const int w = cssW > 0 ? static_cast<int>(cssW) : o.windowWidth;
+    const int h = cssH > 0 ? static_cast<int>(cssH) : o.windowHeight;
+    game->window = std::make_unique<SdlWindow>("ダイスバトル", w, h, &session.log());
+    if (!game->window->ok()) {
+        std::fprintf(stderr, "no WebGL canvas\n");
+        return 2;
+    }
+    FontFiles fonts;
+    const std::string font = session.settings().get("font");
+    const std::string bold = session.settings().get("fontBold");
+    if (!font.empty()) fonts.regular = (session.assets() / font).string();
+    if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
+    game->renderer = std::make_unique<SdlRenderer>(*game->window, fonts, &session.log());
+    game->audio = std::make_unique<SdlAudio>(SdlAudio::Output::Speakers, "", &session.log());
+    session.attach(
+        {game->renderer.get(), game->audio.get(), game->window->displayResolution(), true});
+    if (!session.start(setup)) {
+        std::fprintf(stderr, "%s\n", session.error().c_str());
+        session.shutdown();
+        return 1;
+    }
+    g_game = game;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
+    game->last = emscripten_get_now() / 1000.0;
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    // Returns at once; the browser calls frameCallback before each repaint.
+    emscripten_set_main_loop_arg(frameCallback, game, 0, 0);
+    return 0;
+}

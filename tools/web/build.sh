@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/site, a folder of static files to put on any web
+# host: the page, the code (JS + WebAssembly), the two asset packs, the manifest, icons and
+# the service worker. Code and packs carry a content hash in their names (cached for good);
+# each also has a .gz beside it for servers that hand out precompressed files.
+# The libraries are built once into a cache folder (tools/web/build-deps.sh).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+bash tools/web/install-deps.sh
+deps="$(bash tools/web/build-deps.sh | tail -1)"
+export EM_CACHE="$deps/em-cache" EM_FROZEN_CACHE=""
+# Emscripten's optimiser needs Debian's JavaScript modules whichever Node.js runs it.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+out="$root/build/web"
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DDICEBATTLE_WEB_PREFIX="$deps/prefix" >/dev/null
+cmake --build "$out" --target dicebattle -j"$(nproc)"
+
+site="$out/site"
+rm -rf "$site.tmp"
+mkdir -p "$site.tmp/icons"
+/usr/bin/python3 tools/web/pack_assets.py assets "$site.tmp"
+cp web/manifest.webmanifest web/sw.js "$site.tmp/"
+cp web/icons/*.png "$site.tmp/icons/"
+
+# Content-hashed names.
+hashed() {  # file in $site.tmp -> prints its new name
+  local f="$1" h base ext
+  h="$(sha256sum "$site.tmp/$f" | cut -c1-12)"
+  base="${f%.*}"; ext="${f##*.}"
+  mv "$site.tmp/$f" "$site.tmp/$base.$h.$ext"
+  echo "$base.$h.$ext"
+}
+cp "$out/dicebattle.js" "$out/dicebattle.wasm" web/loader.js "$site.tmp/"
+js="$(hashed dicebattle.js)"; wasm="$(hashed dicebattle.wasm)"; loader="$(hashed loader.js)"
+first="$(hashed first.bin)"; later="$(hashed later.bin)"
+firstIndex="$(hashed first.json)"; laterIndex="$(hashed later.json)"
+size() { stat -c %s "$site.tmp/$1"; }
+files="{\"js\":\"$js\",\"wasm\":\"$wasm\",\"wasmBytes\":$(size "$wasm"),\"first\":\"$first\",\"firstBytes\":$(size "$first"),\"firstIndex\":\"$firstIndex\",\"firstIndexBytes\":$(size "$firstIndex"),\"later\":\"$later\",\"laterBytes\":$(size "$later"),\"laterIndex\":\"$laterIndex\"}"
+sed -e "s|@FILES@|$files|" -e "s|@LOADER@|$loader|" web/index.html >"$site.tmp/index.html"
+for f in "$js" "$wasm" "$loader" "$firstIndex" "$laterIndex" index.html; do
+  gzip -9 -k -n "$site.tmp/$f"
+done
+rm -rf "$site"
+mv "$site.tmp" "$site"
+echo "Web build: $site"
+raw="$(cd "$site" && stat -c %s index.html "$loader" "$js" "$wasm" "$first" "$firstIndex" | awk '{s+=$1} END {print s}')"
+echo "  first visit before the first frame: $raw bytes uncompressed (page, code, first pack)"
