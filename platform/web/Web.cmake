@@ -40,3 +40,14 @@ function(dicebattle_web_app target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 endfunction()
+
+# A command-line program of the tests, built for Node.js (files through the real file system).
+function(dicebattle_web_node_tool target source)
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/${source})
+  target_link_libraries(${target} PRIVATE db_game)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # Compiled at once: this Node.js has fetch(), which the loader would try on a file path.
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0
+    -sEXIT_RUNTIME=1)
+endfunction()

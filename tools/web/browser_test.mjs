@@ -125,7 +125,7 @@ function summaryOf(line) {
 }
 
 // ---- a run -------------------------------------------------------------------------------
-async function run(page, base, query, { waitEnd = true, timeout = 120000 } = {}) {
+async function run(page, base, query, { waitEnd = true, timeout = 120000, tap = null } = {}) {
   const lines = [];
   const onConsole = (m) => lines.push(m.text());
   page.on("console", onConsole);
@@ -139,6 +139,16 @@ async function run(page, base, query, { waitEnd = true, timeout = 120000 } = {})
   clearTimeout(timer);
   const startMs = Date.now() - t0;
   const error = await page.evaluate(() => window.dicebattle.error);
+  if (tap && !error) {
+    // Past the title, as a player would: a tap on its start button (150 units below the
+    // middle of the 1136x640 canvas, which is fitted into the page).
+    await page.waitForTimeout(1500);
+    const v = page.viewportSize();
+    const scale = Math.min(v.width / 1136, v.height / 640);
+    const x = v.width / 2, y = v.height / 2 + 150 * scale;
+    if (tap === "touch") await page.touchscreen.tap(x, y);
+    else await page.mouse.click(x, y);
+  }
   if (waitEnd && !error) {
     await page.waitForFunction(() => window.dicebattle.ended || window.dicebattle.error, null, { timeout });
     // The last write's sync to IndexedDB finishes after the game has ended.
@@ -176,7 +186,7 @@ const server = await serve();
 let ctx;
 try {
   ctx = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args, viewport: { width: 1560, height: 720 },
+    executablePath: chromiumPath, headless: true, args, viewport: { width: 1560, height: 720 }, hasTouch: true,
   });
   const page = ctx.pages()[0] || (await ctx.newPage());
   const base = server.url;
@@ -228,7 +238,7 @@ try {
   }
 
   // Reload: the record goes on.
-  const r2 = await run(page, base, "seconds=3");
+  const r2 = await run(page, base, "seconds=6", { tap: "mouse" });
   check(r2.summary && r2.summary.stage >= r1.summary.stage && r2.summary.gold >= r1.summary.gold,
         `after a reload the record goes on: ${r2.summary ? r2.summary.line : "no summary"}`);
 
@@ -239,7 +249,7 @@ try {
   await tab.waitForTimeout(8000);
   await tab.screenshot({ path: path.join(out, "web-1136x640.png") });
   await tab.close({ runBeforeUnload: true });
-  const r3 = await run(page, base, "seconds=2");
+  const r3 = await run(page, base, "seconds=6", { tap: "touch" });
   check(r3.summary && r3.summary.stage >= r2.summary.stage && r3.summary.gold >= r2.summary.gold,
         `after a closed tab the record goes on: ${r3.summary ? r3.summary.line : "no summary"}`);
 
