@@ -1,13 +1,27 @@
 #include "platform/sdl/TextLayout.h"
 
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
+#if defined(DICEBATTLE_NO_ICU)
+#include "platform/web/LineBreakRules.h"
+#else
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+#endif
+
 namespace {
+
+#if defined(DICEBATTLE_NO_ICU)
+// Without ICU one rule set serves for phrases and for the finer split.
+using UBreakIterator = void;
+UBreakIterator* phraseBreaker() { return nullptr; }
+UBreakIterator* strictBreaker() { return nullptr; }
+std::vector<std::string_view> segments(std::string_view line, UBreakIterator*) {
+    return linebreak::segments(line, utf8SequenceLength);
+}
+#else
 
 struct BreakIteratorClose {
     void operator()(UBreakIterator* b) const { ubrk_close(b); }
@@ -62,6 +76,7 @@ std::vector<std::string_view> segments(std::string_view line, UBreakIterator* bi
     if (prev < line.size()) out.push_back(line.substr(prev));
     return out;
 }
+#endif
 
 bool isSpaceByte(char c) { return c == ' ' || c == '\t'; }
 

@@ -4,6 +4,9 @@ if(NOT DICEBATTLE_WEB_PREFIX)
   message(FATAL_ERROR "Set DICEBATTLE_WEB_PREFIX to the prefix built by tools/web/build-deps.sh")
 endif()
 set(P ${DICEBATTLE_WEB_PREFIX})
+# EM_ASM blocks name their arguments $0, $1; the browser C++ library has coroutines only as
+# <experimental/coroutine> (see platform/Coroutine.h).
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
 function(dicebattle_web_lib target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   # By path: a bare -lSDL2_mixer would make the compiler fetch its own copy.
@@ -42,9 +45,10 @@ function(dicebattle_web_app target)
 endfunction()
 
 # A command-line program of the tests, built for Node.js (files through the real file system).
-function(dicebattle_web_node_tool target source)
+function(dicebattle_web_node_tool target source lib)
   add_executable(${target} ${CMAKE_SOURCE_DIR}/${source})
-  target_link_libraries(${target} PRIVATE db_game)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})  # for tests/<folder>/ helpers
+  target_link_libraries(${target} PRIVATE ${lib})
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # Compiled at once: this Node.js has fetch(), which the loader would try on a file path.
   target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1

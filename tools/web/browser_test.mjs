@@ -6,6 +6,8 @@
 //   3. a tab that is closed without an orderly quit keeps its progress;
 //   4. screenshots at 1560x720 (19.5:9) and 1136x640, and frame times of an early and a late
 //      game (the late record comes from a desktop run and is put into the browser's storage).
+// Pictures: web-1560x720-first-visit.png, web-1560x720.png (the battle after the reload),
+// web-1136x640.png, web-late-1560x720.png (with --bench and --late-saves).
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR [--native-save-test PATH] [--late-saves DIR]
 //        [--bench]   (prints one line per check; "N passed, N failed" at the end)
 import { spawn, spawnSync } from "node:child_process";
@@ -125,7 +127,7 @@ function summaryOf(line) {
 }
 
 // ---- a run -------------------------------------------------------------------------------
-async function run(page, base, query, { waitEnd = true, timeout = 120000, tap = null } = {}) {
+async function run(page, base, query, { waitEnd = true, timeout = 120000, tap = null, shot = null } = {}) {
   const lines = [];
   const onConsole = (m) => lines.push(m.text());
   page.on("console", onConsole);
@@ -148,6 +150,10 @@ async function run(page, base, query, { waitEnd = true, timeout = 120000, tap = 
     const x = v.width / 2, y = v.height / 2 + 150 * scale;
     if (tap === "touch") await page.touchscreen.tap(x, y);
     else await page.mouse.click(x, y);
+  }
+  if (shot && !error) {
+    await page.waitForTimeout(shot.afterMs);
+    await page.screenshot({ path: shot.path });
   }
   if (waitEnd && !error) {
     await page.waitForFunction(() => window.dicebattle.ended || window.dicebattle.error, null, { timeout });
@@ -200,14 +206,14 @@ try {
     } catch { /* redirects, aborted */ }
   };
   page.on("response", onResponse);
-  const r1 = await run(page, base, "autoplay=1&seconds=30&seed=7");
+  const r1 = await run(page, base, "autoplay=1&seconds=30&seed=7",
+                       { shot: { afterMs: 12000, path: path.join(out, "web-1560x720-first-visit.png") } });
   page.off("response", onResponse);
   check(!r1.error, "first visit: the game starts" + (r1.error ? ": " + r1.error : ` (${r1.startMs} ms)`));
   check(r1.summary !== null, "first visit: played 30 s with the automatic player: " + (r1.summary ? r1.summary.line : "no summary"));
   const laterNotCounted = await page.evaluate(() => window.dicebattle.laterDone);
   console.log(`     first visit downloaded ${firstBytes} bytes up to the end of the run` +
               (laterNotCounted ? " (the later pack included)" : ""));
-  await page.screenshot({ path: path.join(out, "web-1560x720.png") });
 
   const saves1 = await readSaves(page);
   const decoded = {};
@@ -238,7 +244,8 @@ try {
   }
 
   // Reload: the record goes on.
-  const r2 = await run(page, base, "seconds=6", { tap: "mouse" });
+  const r2 = await run(page, base, "seconds=8", { tap: "mouse",
+                       shot: { afterMs: 3000, path: path.join(out, "web-1560x720.png") } });
   check(r2.summary && r2.summary.stage >= r1.summary.stage && r2.summary.gold >= r1.summary.gold,
         `after a reload the record goes on: ${r2.summary ? r2.summary.line : "no summary"}`);
 

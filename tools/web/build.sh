@@ -15,7 +15,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 out="$root/build/web"
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DDICEBATTLE_WEB_PREFIX="$deps/prefix" >/dev/null
-cmake --build "$out" --target dicebattle numbers_check -j"$(nproc)"
+cmake --build "$out" --target dicebattle numbers_check dicebattle_headless -j"$(nproc)"
 
 site="$out/site"
 rm -rf "$site.tmp"
