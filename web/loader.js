@@ -59,10 +59,11 @@
     });
   }
 
+  // The file keeps a view of the pack's bytes (no copy: a pack is held in memory once).
   function writeFile(FS, rel, bytes) {
     var path = "/assets/" + rel;
     mkdirs(FS, path.substring(0, path.lastIndexOf("/")));
-    FS.writeFile(path, bytes);
+    FS.writeFile(path, bytes, { canOwn: true });
   }
 
   // The first download: code and first pack together, one bar.
@@ -89,7 +90,7 @@
         function handOver() {
           while (next < index.length && index[next].offset + index[next].size <= got) {
             var e = index[next++];
-            writeFile(FS, e.path, all.slice(e.offset, e.offset + e.size));
+            writeFile(FS, e.path, all.subarray(e.offset, e.offset + e.size));
           }
           laterBar.style.width = ((100 * got) / files.laterBytes).toFixed(1) + "%";
         }

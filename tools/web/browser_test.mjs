@@ -122,8 +122,8 @@ async function writeSaves(page, dataDir) {
 }
 
 function summaryOf(line) {
-  const m = /stage (\d+) \(max (\d+)\), gold (\d+)/.exec(line || "");
-  return m ? { stage: Number(m[1]), stageMax: Number(m[2]), gold: BigInt(m[3]), line } : null;
+  const m = /stage (\d+) \(max (\d+)\), gold (\d+), total gold (\d+)/.exec(line || "");
+  return m ? { stage: Number(m[1]), stageMax: Number(m[2]), gold: BigInt(m[3]), totalGold: BigInt(m[4]), line } : null;
 }
 
 // ---- a run -------------------------------------------------------------------------------
@@ -257,7 +257,9 @@ try {
   await tab.screenshot({ path: path.join(out, "web-1136x640.png") });
   await tab.close({ runBeforeUnload: true });
   const r3 = await run(page, base, "seconds=6", { tap: "touch" });
-  check(r3.summary && r3.summary.stage >= r2.summary.stage && r3.summary.gold >= r2.summary.gold,
+  // The closed tab's automatic player spends gold, so its progress shows in the stage and
+  // the gold earned in all.
+  check(r3.summary && r3.summary.stage > r2.summary.stage && r3.summary.totalGold > r2.summary.totalGold,
         `after a closed tab the record goes on: ${r3.summary ? r3.summary.line : "no summary"}`);
 
   if (bench) {

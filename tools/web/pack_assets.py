@@ -135,7 +135,18 @@ def main():
             music.add(music_by_bg[m["bgID"]])
     first.update(r for r in every if r.startswith("Audio/BGM/") and os.path.splitext(os.path.basename(r))[0] in music)
     first &= set(every)
-    later = [r for r in every if r not in first]
+    # The later pack in the order a player needs it: each later monster with its background
+    # and music, stage by stage, then everything else.
+    order = []
+    for m in monsters[a.first_monsters:]:
+        order += [m["sprite"], m["bg_sprite"]]
+        if music_by_bg and 0 <= m["bgID"] < len(music_by_bg):
+            order += [r for r in every if r.startswith("Audio/BGM/") and
+                      os.path.splitext(os.path.basename(r))[0] == music_by_bg[m["bgID"]]]
+    rank = {}
+    for r in order:
+        rank.setdefault(r, len(rank))
+    later = sorted((r for r in every if r not in first), key=lambda r: (rank.get(r, len(rank)), r))
     first = sorted(first)
 
     replaced = {}
