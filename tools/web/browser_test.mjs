@@ -255,6 +255,25 @@ try {
   await run(tab, base, "autoplay=1&seed=8", { waitEnd: false });
   await tab.waitForTimeout(8000);
   await tab.screenshot({ path: path.join(out, "web-1136x640.png") });
+
+  // Sent to the background: the game saves and stands still until it is shown again.
+  const setHidden = (hidden) => tab.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const syncs = () => tab.evaluate(() => (Module.saveSync && Module.saveSync.done) || 0);
+  const userData = async () => (await readSaves(tab))["/save/Data/UserData"];
+  const syncsBefore = await syncs();
+  await setHidden(true);
+  await tab.waitForTimeout(1500);
+  const hiddenA = await userData();
+  const syncsHidden = await syncs();
+  await tab.waitForTimeout(4000);
+  const hiddenB = await userData();
+  check(syncsHidden > syncsBefore && hiddenA === hiddenB && (await syncs()) === syncsHidden,
+        "a hidden page saves at once and then stands still");
+  await setHidden(false);
   await tab.close({ runBeforeUnload: true });
   const r3 = await run(page, base, "seconds=6", { tap: "touch" });
   // The closed tab's automatic player spends gold, so its progress shows in the stage and
