@@ -163,5 +163,18 @@
 
   if ("serviceWorker" in navigator && location.protocol !== "file:" && !new URLSearchParams(location.search).has("nosw")) {
     navigator.serviceWorker.register("sw.js").catch(function () {});
+    // Files of earlier versions (other content hashes) are dropped from the offline cache.
+    if (window.caches) {
+      var current = Object.keys(files).map(function (k) { return files[k]; }).filter(function (v) { return typeof v === "string"; });
+      current.push(document.querySelector("script[src^='loader.']").getAttribute("src"));
+      caches.open("dicebattle-v1").then(function (c) {
+        return c.keys().then(function (keys) {
+          keys.forEach(function (req) {
+            var name = new URL(req.url).pathname.split("/").pop();
+            if (/\.[0-9a-f]{12}\.(js|wasm|bin|json)$/.test(name) && current.indexOf(name) < 0) c.delete(req);
+          });
+        });
+      }).catch(function () {});
+    }
   }
 })();
