@@ -62,7 +62,8 @@ std::vector<std::string> lines() {
     }
     g.level(0, 3000);
     out.push_back("die 0 multi at lv 3000: " + fingerprint(g.f.getMulti(0)));
-    out.push_back("multi-buy price: " + fingerprint(g.f.getDicePriseMulti(0, false)));
+    out.push_back("multi-buy price, ten levels: " +
+                  fingerprint(g.f.getDicePriseMulti(0, false, 1)));
     return out;
 }
 
