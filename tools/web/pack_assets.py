@@ -3,7 +3,7 @@
 
   first  what the first playable frame needs: UI, title, dice, effects, sound effects, the
          fonts (cut down to the characters the game can show), the title music and the
-         monsters, backgrounds and music of the first stages.
+         monsters and backgrounds (and their music) of the first stages.
   later  everything else (later monsters and backgrounds, other music), fetched in the
          background after the game has started.
 
@@ -103,7 +103,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("assets")
     ap.add_argument("out")
-    ap.add_argument("--first-monsters", type=int, default=10)
+    ap.add_argument("--first-monsters", type=int, default=9)
     ap.add_argument("--cache", default=os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                                                       "dicebattle-web", "fonts"))
     a = ap.parse_args()
