@@ -65,6 +65,9 @@ public:
     virtual ~AudioDevice() = default;
     // Loads a clip (Ogg Vorbis or WAV). Returns 0 when it cannot be read.
     virtual ClipId loadClip(const std::string& path) = 0;
+    // Loads a long clip (music) to be decoded as it plays where the device can, so only the
+    // clips playing hold memory; elsewhere the same as loadClip.
+    virtual ClipId loadStream(const std::string& path) { return loadClip(path); }
     virtual float clipLength(ClipId clip) const = 0;  // seconds
     // Channels are created once and kept; each plays one looping clip or one-shots.
     virtual int createChannel() = 0;

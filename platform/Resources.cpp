@@ -113,7 +113,8 @@ Picture Resources::picture(const std::string& path) {
     return pic;
 }
 
-std::vector<std::pair<std::string, ClipId>> Resources::loadAudioFolder(const std::string& folder) {
+std::vector<std::pair<std::string, ClipId>> Resources::loadAudioFolder(const std::string& folder,
+                                                                       bool stream) {
     std::vector<std::pair<std::string, ClipId>> out;
     std::error_code ec;
     const fs::path dir = root_ / folder;
@@ -129,7 +130,9 @@ std::vector<std::pair<std::string, ClipId>> Resources::loadAudioFolder(const std
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     for (auto& f : files) {
-        ClipId id = audio_ ? audio_->loadClip(f.string()) : 0;
+        ClipId id = !audio_  ? 0
+                    : stream ? audio_->loadStream(f.string())
+                             : audio_->loadClip(f.string());
         if (id == 0) {
             if (log_) log_->line("clip " + f.filename().string() + " cannot be read");
             continue;

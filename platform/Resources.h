@@ -4,12 +4,11 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/Backend.h"
 
@@ -19,7 +18,7 @@ class Log;
 struct Picture {
     std::string path;
     TextureId texture = 0;
-    float width = 0, height = 0;         // logical size
+    float width = 0, height = 0;  // logical size
     float pixelWidth = 0, pixelHeight = 0;
     float insetL = 0, insetT = 0, insetR = 0, insetB = 0;  // nine-slice borders, pixels
     bool empty() const { return texture == 0; }
@@ -37,7 +36,9 @@ public:
     // Cached; an unreadable picture logs once and gives an empty Picture.
     Picture picture(const std::string& path);
     // Every clip in a folder ("Audio/SE"), keyed by file name without extension, in name order.
-    std::vector<std::pair<std::string, ClipId>> loadAudioFolder(const std::string& folder);
+    // stream: long clips (music), decoded as they play where the device can.
+    std::vector<std::pair<std::string, ClipId>> loadAudioFolder(const std::string& folder,
+                                                                bool stream = false);
 
 private:
     std::filesystem::path root_;

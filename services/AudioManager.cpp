@@ -37,7 +37,8 @@ void AudioManager::awake() {
             dev.setVolume(ch, SE_VOLUME_KEY);
         }
     }
-    for (auto& [name, clip] : engine().resources().loadAudioFolder(BGM_PATH)) _bgmDic[name] = clip;
+    for (auto& [name, clip] : engine().resources().loadAudioFolder(BGM_PATH, true))
+        _bgmDic[name] = clip;
     for (auto& [name, clip] : engine().resources().loadAudioFolder(SE_PATH)) _seDic[name] = clip;
 }
 

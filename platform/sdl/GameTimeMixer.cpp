@@ -12,7 +12,7 @@ void GameTimeMixer::play(int ch, MixClip clip, bool loop) {
     if (!valid(ch)) return;
     Channel& c = channels_[ch];
     c.fading.clear();
-    c.main = Voice{clip, 0, loop};
+    c.main = Voice{clip, 0, loop, 1, 1, 0, 0, nullptr, 0};
     c.mainOn = !clip.empty();
 }
 
@@ -24,23 +24,24 @@ void GameTimeMixer::crossFade(int ch, MixClip clip, bool loop, std::size_t frame
         return;
     }
     // The outgoing clip fades from wherever its own ramp stands.
-    Voice out = c.main;
+    Voice out = std::move(c.main);
     out.from = out.gainAt(0);
     out.to = 0;
     out.rampFrames = frames;
     out.rampDone = 0;
-    c.fading.push_back(out);
-    c.main = Voice{clip, 0, loop, 0, 1, frames, 0};
+    if (c.fading.size() >= kMaxFading) c.fading.erase(c.fading.begin());
+    c.fading.push_back(std::move(out));
+    c.main = Voice{clip, 0, loop, 0, 1, frames, 0, nullptr, 0};
     c.mainOn = !clip.empty();
 }
 
 bool GameTimeMixer::playOneShot(int ch, MixClip clip) {
     if (!valid(ch) || clip.empty()) return false;
-    if (std::count(startedThisFrame_.begin(), startedThisFrame_.end(), clip.samples) >=
+    if (std::count(startedThisFrame_.begin(), startedThisFrame_.end(), clip.id()) >=
         kMaxStartsPerFrame)
         return false;
-    startedThisFrame_.push_back(clip.samples);
-    channels_[ch].oneShots.push_back(Voice{clip, 0, false});
+    startedThisFrame_.push_back(clip.id());
+    channels_[ch].oneShots.push_back(Voice{clip, 0, false, 1, 1, 0, 0, nullptr, 0});
     return true;
 }
 
@@ -71,7 +72,35 @@ float GameTimeMixer::Voice::gainAt(std::size_t i) const {
     return from + (to - from) * static_cast<float>(k) / static_cast<float>(rampFrames);
 }
 
+const std::int16_t* GameTimeMixer::Voice::samplesAt(std::size_t n, std::vector<std::int16_t>& buf) {
+    if (clip.samples) return clip.samples + 2 * pos;
+    buf.assign(2 * n, 0);
+    if (!stream) {
+        stream = clip.source->open();
+        streamPos = 0;
+    }
+    if (!stream) return buf.data();  // the file went away: silence
+    if (streamPos != pos) {
+        if (!stream->seek(pos)) return buf.data();
+        streamPos = pos;
+    }
+    streamPos += stream->read(buf.data(), n);
+    return buf.data();
+}
+
+int GameTimeMixer::openStreams() const {
+    int n = 0;
+    for (const Channel& c : channels_) {
+        n += c.main.stream != nullptr;
+        for (const Voice& v : c.fading) n += v.stream != nullptr;
+        for (const Voice& v : c.oneShots) n += v.stream != nullptr;
+    }
+    return n;
+}
+
 bool GameTimeMixer::run(Voice& v, std::size_t frames, float gain, std::int32_t* acc) {
+    // Streamed clips are decoded in blocks of at most this many frames.
+    constexpr std::size_t kBlockFrames = 4096;
     std::size_t done = 0;
     while (done < frames) {
         if (v.pos >= v.clip.frames) {
@@ -79,8 +108,10 @@ bool GameTimeMixer::run(Voice& v, std::size_t frames, float gain, std::int32_t* 
             v.pos = 0;
         }
         std::size_t n = std::min(frames - done, v.clip.frames - v.pos);
+        if (acc && !v.clip.samples) n = std::min(n, kBlockFrames);
+        // A streamed clip decodes even when silent, so its decoder stays in step.
+        const std::int16_t* s = acc ? v.samplesAt(n, block_) : nullptr;
         if (acc && gain > 0) {
-            const std::int16_t* s = v.clip.samples + 2 * v.pos;
             std::int32_t* a = acc + 2 * done;
             if (v.rampDone >= v.rampFrames) {
                 float g = gain * v.to;

@@ -5,13 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-// Interleaved 16-bit stereo samples owned elsewhere.
+#include "platform/sdl/ClipStream.h"
+
+// Interleaved 16-bit stereo samples owned elsewhere, held whole or read from a stream source
+// (owned elsewhere too) by each voice that plays it.
 struct MixClip {
     const std::int16_t* samples = nullptr;
     std::size_t frames = 0;
-    bool empty() const { return samples == nullptr || frames == 0; }
+    const StreamSource* source = nullptr;
+    bool empty() const { return (samples == nullptr && source == nullptr) || frames == 0; }
+    const void* id() const { return samples ? static_cast<const void*>(samples) : source; }
 };
 
 class GameTimeMixer {
@@ -42,7 +48,13 @@ public:
     void setVolume(int ch, float v);
     float volume(int ch) const;
     // Moves time on by `frames`; when `out` is given it receives the mix (frames * 2 samples).
+    // Streamed clips are decoded only for a mix; without one they only keep time.
     void advance(std::size_t frames, std::int16_t* out);
+    // Decoders held by the voices now (a streamed clip playing, fading or as a one-shot).
+    int openStreams() const;
+    // Fading clips kept per channel; a change of track beyond that drops the oldest (the
+    // quietest), so quick changes never pile up decoders.
+    static constexpr std::size_t kMaxFading = 2;
 
 private:
     struct Voice {
@@ -52,7 +64,12 @@ private:
         // A linear ramp of gain from `from` to `to` over `rampFrames`; done = frames into it.
         float from = 1, to = 1;
         std::size_t rampFrames = 0, rampDone = 0;
+        // A streamed clip's decoder, opened at the first mix; at streamPos when in step.
+        std::unique_ptr<ClipStream> stream;
+        std::size_t streamPos = 0;
         float gainAt(std::size_t i) const;
+        // Interleaved samples of frames [pos, pos + n): the clip's own or decoded into buf.
+        const std::int16_t* samplesAt(std::size_t n, std::vector<std::int16_t>& buf);
     };
     struct Channel {
         Voice main;
@@ -63,9 +80,10 @@ private:
     };
     bool valid(int ch) const { return ch >= 0 && ch < channelCount(); }
     // Advances one voice; returns false when it has ended. Adds to acc when given.
-    static bool run(Voice& v, std::size_t frames, float gain, std::int32_t* acc);
+    bool run(Voice& v, std::size_t frames, float gain, std::int32_t* acc);
 
     std::vector<Channel> channels_;
     std::vector<std::int32_t> acc_;
-    std::vector<const std::int16_t*> startedThisFrame_;
+    std::vector<std::int16_t> block_;  // one decoded block of a streamed clip
+    std::vector<const void*> startedThisFrame_;
 };

@@ -40,6 +40,7 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
         Mix_AllocateChannels(2 * kMaxLogicalChannels + kOneShotPool);
         poolStart_ = 2 * kMaxLogicalChannels;
         oneShotOwner_.assign(kOneShotPool, -1);
+        if (audible_) Mix_HookMusic(musicCallback, this);
     }
     if (!dumpPath.empty()) {
         dump_ = std::make_unique<WavWriter>(dumpPath, GameTimeMixer::kRate, 2);
@@ -51,6 +52,7 @@ SdlAudio::~SdlAudio() {
     if (dump_) dump_->close();
     if (opened_) {
         Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
         clips_.clear();  // chunks go before the mixer closes
         Mix_CloseAudio();
@@ -81,6 +83,20 @@ void SdlAudio::pauseOutput(bool paused) {
         Mix_Pause(-1);
     else
         Mix_Resume(-1);
+    std::lock_guard<std::mutex> lock(deviceMutex_);
+    outputPaused_ = paused;
+}
+
+void SdlAudio::musicCallback(void* self, Uint8* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    std::lock_guard<std::mutex> lock(a->deviceMutex_);
+    auto frames = static_cast<std::size_t>(len / 4);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    if (a->outputPaused_) {
+        std::fill(out, out + 2 * frames, std::int16_t{0});
+        return;
+    }
+    a->deviceMusic_.advance(frames, out);
 }
 
 namespace {
@@ -100,7 +116,7 @@ bool emptyFile(const std::string& path) {
 }  // namespace
 
 bool SdlAudio::decode(Clip& clip) const {
-    if (clip.chunk) return true;
+    if (clip.chunk || clip.streamed()) return true;
     if (clip.failed) return false;
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) {
@@ -131,6 +147,31 @@ ClipId SdlAudio::loadClip(const std::string& path) {
     return static_cast<ClipId>(clips_.size());
 }
 
+ClipId SdlAudio::loadStream(const std::string& path) {
+    if (!opened_) return 0;
+    auto source = VorbisSource::probe(path);
+    if (!source) return loadClip(path);
+    Clip clip;
+    clip.path = path;
+    clip.mix.frames = source->frames();
+    clip.mix.source = source.get();
+    clip.source = std::move(source);
+    clips_.push_back(std::move(clip));
+    return static_cast<ClipId>(clips_.size());
+}
+
+std::size_t SdlAudio::decodedBytes() const {
+    std::size_t n = 0;
+    for (const Clip& c : clips_)
+        if (c.chunk) n += c.chunk->alen;
+    return n;
+}
+
+int SdlAudio::openStreams() const {
+    std::lock_guard<std::mutex> lock(deviceMutex_);
+    return mixer_.openStreams() + deviceMusic_.openStreams();
+}
+
 MixClip SdlAudio::mixClip(ClipId id) const {
     if (id <= 0 || id > static_cast<int>(clips_.size())) return {};
     Clip& clip = clips_[id - 1];
@@ -144,6 +185,7 @@ float SdlAudio::clipLength(ClipId clip) const {
 
 int SdlAudio::createChannel() {
     int ch = mixer_.addChannel();
+    withDeviceMusic([](GameTimeMixer& m) { m.setVolume(m.addChannel(), kDeviceHeadroom); });
     mainChannel_.push_back(ch < kMaxLogicalChannels ? 2 * ch : -1);
     return ch;
 }
@@ -153,6 +195,8 @@ void SdlAudio::haltMain(int channel) {
     if (mc < 0) return;
     Mix_HaltChannel(mc);
     Mix_HaltChannel(mc ^ 1);
+    // The clip and fading clips; one-shots go on, as on the mixer's channels.
+    withDeviceMusic([&](GameTimeMixer& m) { m.play(channel, MixClip{}, false); });
 }
 
 void SdlAudio::play(int channel, ClipId clip, bool loop) {
@@ -163,7 +207,15 @@ void SdlAudio::play(int channel, ClipId clip, bool loop) {
     haltMain(channel);
     if (m.empty()) return;
     applyVolume(channel);
-    Mix_PlayChannel(mainChannel_[channel], clips_[clip - 1].chunk.get(), loop ? -1 : 0);
+    startMain(channel, clip, loop);
+}
+
+void SdlAudio::startMain(int channel, ClipId clip, bool loop) {
+    const Clip& c = clips_[clip - 1];
+    if (c.streamed())
+        withDeviceMusic([&](GameTimeMixer& m) { m.play(channel, c.mix, loop); });
+    else
+        Mix_PlayChannel(mainChannel_[channel], c.chunk.get(), loop ? -1 : 0);
 }
 
 void SdlAudio::crossFade(int channel, ClipId clip, bool loop, float seconds) {
@@ -178,16 +230,20 @@ void SdlAudio::crossFade(int channel, ClipId clip, bool loop, float seconds) {
         haltMain(channel);
         if (m.empty()) return;
         applyVolume(channel);
-        Mix_PlayChannel(mainChannel_[channel], clips_[clip - 1].chunk.get(), loop ? -1 : 0);
+        startMain(channel, clip, loop);
         return;
     }
     // The two mixer channels of a logical channel take turns: the old one fades out while
     // the new clip fades in on the other.
+    // Streamed clips cross-fade inside the device's music mixer, the same way as in game time.
     int old = mainChannel_[channel], next = old ^ 1;
     Mix_FadeOutChannel(old, fadeMs(frames));
     Mix_HaltChannel(next);
     mainChannel_[channel] = next;
-    if (m.empty()) return;
+    bool streamed = !m.empty() && clips_[clip - 1].streamed();
+    withDeviceMusic(
+        [&](GameTimeMixer& d) { d.crossFade(channel, streamed ? m : MixClip{}, loop, frames); });
+    if (m.empty() || streamed) return;
     Mix_Volume(next, deviceVolume(mixer_.volume(channel)));
     Mix_FadeInChannel(next, clips_[clip - 1].chunk.get(), loop ? -1 : 0, fadeMs(frames));
 }
@@ -207,6 +263,10 @@ void SdlAudio::playOneShot(int channel, ClipId clip) {
     // The game-time mixer decides (limit of starts per frame), so both outputs agree.
     if (!mixer_.playOneShot(channel, m)) return;
     if (!audible_) return;
+    if (clips_[clip - 1].streamed()) {
+        withDeviceMusic([&](GameTimeMixer& d) { d.playOneShot(channel, m); });
+        return;
+    }
     int slot = freeOneShotChannel();
     if (slot < 0) return;  // every voice busy: heard in the dump, skipped on the speakers
     oneShotOwner_[slot] = channel;
@@ -218,6 +278,7 @@ void SdlAudio::stop(int channel) {
     mixer_.stop(channel);
     if (!audible_ || channel < 0 || channel >= mixer_.channelCount()) return;
     haltMain(channel);
+    withDeviceMusic([&](GameTimeMixer& m) { m.stop(channel); });
     for (int i = 0; i < kOneShotPool; ++i)
         if (oneShotOwner_[i] == channel) {
             Mix_HaltChannel(poolStart_ + i);
@@ -239,6 +300,8 @@ void SdlAudio::applyVolume(int channel) {
         Mix_Volume(mainChannel_[channel], vol);
         Mix_Volume(mainChannel_[channel] ^ 1, vol);
     }
+    float v = mixer_.volume(channel) * kDeviceHeadroom;
+    withDeviceMusic([&](GameTimeMixer& d) { d.setVolume(channel, v); });
     for (int i = 0; i < kOneShotPool; ++i)
         if (oneShotOwner_[i] == channel) Mix_Volume(poolStart_ + i, vol);
 }

@@ -6,12 +6,14 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/sdl/GameTimeMixer.h"
 #include "platform/sdl/SdlInclude.h"
+#include "platform/sdl/VorbisStream.h"
 #include "platform/sdl/WavWriter.h"
 
 class Log;
@@ -32,6 +34,8 @@ public:
     void pauseOutput(bool paused);
 
     ClipId loadClip(const std::string& path) override;
+    // Ogg Vorbis at 44.1 kHz stereo streams from its file; anything else is decoded whole.
+    ClipId loadStream(const std::string& path) override;
     float clipLength(ClipId clip) const override;
     int createChannel() override;
     void play(int channel, ClipId clip, bool loop) override;
@@ -43,15 +47,22 @@ public:
     float volume(int channel) const override;
     void advance(float dt) override;
 
+    // What the clips hold: bytes of decoded samples (clips held whole) and decoders open now
+    // (streamed clips playing, on the speakers and in the dump).
+    std::size_t decodedBytes() const;
+    int openStreams() const;
+
 private:
     struct ChunkFree {
         void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
     };
     struct Clip {
         std::string path;
-        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded
+        std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded, or streamed
+        std::unique_ptr<VorbisSource> source;         // a streamed clip's
         MixClip mix;
         bool failed = false;  // the file cannot be decoded: not tried again
+        bool streamed() const { return source != nullptr; }
     };
     bool decode(Clip& clip) const;
     bool open(const char* driver);
@@ -59,6 +70,15 @@ private:
     int freeOneShotChannel();
     void haltMain(int logical);  // both mixer channels of a logical channel
     void applyVolume(int logical);
+    void startMain(int logical, ClipId clip, bool loop);  // on the pair's current channel
+    // Streamed clips on the speakers: a second game-time mixer run by the device's music
+    // callback, in step with it; calls from the game take the lock.
+    static void musicCallback(void* self, Uint8* stream, int len);
+    template <class F>
+    void withDeviceMusic(F&& f) {
+        std::lock_guard<std::mutex> lock(deviceMutex_);
+        f(deviceMusic_);
+    }
 
     Log* log_;
     bool opened_ = false;
@@ -66,6 +86,10 @@ private:
     bool sdlAudioInit_ = false;
     mutable std::vector<Clip> clips_;  // ClipId = index + 1; decoded on first use
     GameTimeMixer mixer_;
+    mutable std::mutex deviceMutex_;
+    GameTimeMixer deviceMusic_;
+    std::vector<std::int16_t> deviceBuffer_;  // the callback's own
+    bool outputPaused_ = false;               // under deviceMutex_
     // Real playback: each logical channel owns a pair of mixer channels (2k, 2k+1) for its
     // clip, taking turns on a cross-fade; one-shots take any free channel of a shared pool
     // and remember whose they are.
