@@ -48,6 +48,7 @@ bool GameTimeMixer::playOneShot(int ch, MixClip clip) {
 void GameTimeMixer::stop(int ch) {
     if (!valid(ch)) return;
     channels_[ch].mainOn = false;
+    channels_[ch].main = Voice{};  // lets go of its decoder
     channels_[ch].fading.clear();
     channels_[ch].oneShots.clear();
 }
@@ -150,7 +151,7 @@ void GameTimeMixer::advance(std::size_t frames, std::int16_t* out) {
         acc = acc_.data();
     }
     for (Channel& c : channels_) {
-        if (c.mainOn) c.mainOn = run(c.main, frames, c.volume, acc);
+        if (c.mainOn && !(c.mainOn = run(c.main, frames, c.volume, acc))) c.main.stream.reset();
         std::erase_if(c.fading, [&](Voice& v) {
             bool on = run(v, frames, c.volume, acc);
             return !on || v.rampDone >= v.rampFrames;

@@ -2,6 +2,7 @@
 // cross-fades between two pieces of music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,6 +85,79 @@ TEST(GameTimeMixer, ACrossFadeDuringACrossFadeStartsFromTheCurrentLevel) {
     m.stop(music);
     m.advance(10, out.data());
     EXPECT_EQ(out[0], 0);
+}
+
+// A clip read through decoders over samples held here; counts the decoders alive.
+struct FakeSource : StreamSource {
+    std::vector<std::int16_t> data;
+    mutable int live = 0;
+    explicit FakeSource(std::size_t frames, int salt) : data(2 * frames) {
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<std::int16_t>((i * 37 + salt) % 20000 - 10000);
+    }
+    struct Cursor : ClipStream {
+        const FakeSource& s;
+        std::size_t pos = 0;
+        explicit Cursor(const FakeSource& src) : s(src) { ++s.live; }
+        ~Cursor() override { --s.live; }
+        bool seek(std::size_t f) override { return (pos = f) <= frames(); }
+        std::size_t frames() const { return s.data.size() / 2; }
+        std::size_t read(std::int16_t* out, std::size_t n) override {
+            n = std::min(n, frames() - pos);
+            std::copy_n(s.data.begin() + 2 * pos, 2 * n, out);
+            pos += n;
+            return n;
+        }
+    };
+    std::size_t frames() const override { return data.size() / 2; }
+    std::unique_ptr<ClipStream> open() const override { return std::make_unique<Cursor>(*this); }
+    MixClip whole() const { return {data.data(), frames()}; }
+    MixClip streamed() const { return {nullptr, frames(), this}; }
+};
+
+TEST(GameTimeMixer, AStreamedClipMixesLikeTheSameClipHeldWhole) {
+    // Longer than a decoded block, looped past its seam, cross-faded, started in silence.
+    FakeSource a(9000, 1), b(5000, 2);
+    GameTimeMixer whole, streamed;
+    int wm = whole.addChannel(), sm = streamed.addChannel();
+    auto step = [&](std::size_t frames, bool mix) {
+        std::vector<std::int16_t> x(2 * frames), y(2 * frames);
+        whole.advance(frames, x.data());
+        streamed.advance(frames, mix ? y.data() : nullptr);
+        if (mix) ASSERT_EQ(x, y);
+    };
+    whole.play(wm, a.whole(), true);
+    streamed.play(sm, a.streamed(), true);
+    step(3000, false);  // time kept without decoding
+    EXPECT_EQ(streamed.openStreams(), 0);
+    for (std::size_t f : {735u, 1u, 8000u, 12000u}) step(f, true);
+    whole.crossFade(wm, b.whole(), true, 2000);
+    streamed.crossFade(sm, b.streamed(), true, 2000);
+    step(500, true);
+    EXPECT_EQ(streamed.openStreams(), 2);  // one decoder per voice
+    for (std::size_t f : {7000u, 735u}) step(f, true);
+    EXPECT_EQ(streamed.openStreams(), 1);  // the faded track let go of its decoder
+    whole.stop(wm);
+    streamed.stop(sm);
+    EXPECT_EQ(a.live + b.live, 0);
+}
+
+TEST(GameTimeMixer, QuickTrackChangesKeepAFewDecodersAtMost) {
+    FakeSource t1(3000, 1), t2(4000, 2), t3(5000, 3);
+    const FakeSource* tracks[] = {&t1, &t2, &t3};
+    GameTimeMixer m;
+    int music = m.addChannel();
+    std::vector<std::int16_t> out(2 * 2000);
+    int most = 0;
+    for (int i = 0; i < 500; ++i) {
+        m.crossFade(music, tracks[i % 3]->streamed(), true, 26460);  // 0.6 s
+        m.advance(i % 7 == 0 ? 2000 : 100, out.data());              // most changes mid-fade
+        most = std::max(most, t1.live + t2.live + t3.live);
+        ASSERT_EQ(m.openStreams(), t1.live + t2.live + t3.live);
+    }
+    EXPECT_EQ(most, 1 + static_cast<int>(GameTimeMixer::kMaxFading));
+    m.stop(music);
+    EXPECT_EQ(t1.live + t2.live + t3.live, 0);
 }
 
 }  // namespace

@@ -165,4 +165,74 @@ TEST_F(SdlAudioTest, DecodesTheGamesOggClips) {
     EXPECT_LT(audio.clipLength(id), 10.0f);
 }
 
+fs::path musicClip(const char* name) {
+    const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
+    return fs::path(src ? src : DICEBATTLE_SOURCE_DIR) / "assets/Audio/BGM" / name;
+}
+
+// The game's music, streamed, against the same clips decoded whole: the same dump across a
+// loop seam and a cross-fade, and no decoded samples held.
+TEST_F(SdlAudioTest, StreamedMusicDumpsTheSameSamplesAsMusicHeldWhole) {
+    fs::path a = musicClip("DamageRush.ogg"), b = musicClip("GoldRush.ogg");
+    if (!fs::exists(a) || !fs::exists(b)) GTEST_SKIP() << "no music at " << a;
+    auto dumpOf = [&](bool stream, const fs::path& dump) {
+        SdlAudio audio(SdlAudio::Output::Silent, dump.string(), nullptr);
+        if (!audio.opened()) return false;
+        auto load = [&](const fs::path& p) {
+            return stream ? audio.loadStream(p.string()) : audio.loadClip(p.string());
+        };
+        ClipId ca = load(a), cb = load(b);
+        EXPECT_NE(ca, 0);
+        EXPECT_NEAR(audio.clipLength(ca), 43.6, 0.1);
+        if (stream) EXPECT_EQ(audio.decodedBytes(), 0u);
+        int music = audio.createChannel();
+        audio.play(music, ca, true);
+        for (int i = 0; i < 60 * 45; ++i) audio.advance(1.0f / 60);  // past the loop seam
+        audio.crossFade(music, cb, true, 0.6f);
+        for (int i = 0; i < 60 * 2; ++i) audio.advance(1.0f / 60);
+        if (stream) EXPECT_EQ(audio.openStreams(), 1);
+        return true;
+    };
+    fs::path whole = dir_ / "whole.wav", streamed = dir_ / "streamed.wav";
+    if (!dumpOf(false, whole)) GTEST_SKIP() << "SDL_mixer cannot open even the silent driver";
+    ASSERT_TRUE(dumpOf(true, streamed));
+    std::vector<std::int16_t> w = samplesOf(whole), s = samplesOf(streamed);
+    ASSERT_EQ(w.size(), s.size());
+    EXPECT_GT(levels(s)[100], 100);  // music, not silence
+    EXPECT_TRUE(w == s);
+}
+
+// A long session of track changes, some quicker than the cross-fade, dumping all along: the
+// music holds a few decoders at most and never decoded samples.
+TEST_F(SdlAudioTest, ALongSessionOfTrackChangesKeepsMusicMemoryBounded) {
+    const char* names[] = {"1.ogg", "3.ogg", "DamageRush.ogg", "GoldRush.ogg", "ending.ogg"};
+    if (!fs::exists(musicClip(names[0]))) GTEST_SKIP() << "no music";
+    int liveBefore = VorbisSource::liveStreams();
+    {
+        SdlAudio audio(SdlAudio::Output::Silent, (dir_ / "session.wav").string(), nullptr);
+        if (!audio.opened()) GTEST_SKIP() << "SDL_mixer cannot open even the silent driver";
+        std::vector<ClipId> tracks;
+        for (const char* n : names) tracks.push_back(audio.loadStream(musicClip(n).string()));
+        ClipId tone = audio.loadClip((dir_ / "tone.wav").string());
+        const std::size_t effects = audio.decodedBytes();
+        EXPECT_EQ(effects, 22050u * 4);  // only the effect is held decoded
+        int music = audio.createChannel(), se = audio.createChannel();
+        int most = 0;
+        for (int change = 0; change < 400; ++change) {
+            audio.crossFade(music, tracks[change % tracks.size()], true, 0.6f);
+            if (change % 3 == 0) audio.playOneShot(se, tone);
+            int frames = change % 5 == 0 ? 90 : 6;  // 1.5 s or 0.1 s of play
+            for (int i = 0; i < frames; ++i) audio.advance(1.0f / 60);
+            most = std::max(most, audio.openStreams());
+            ASSERT_EQ(audio.openStreams(), VorbisSource::liveStreams() - liveBefore);
+        }
+        EXPECT_EQ(most, 1 + static_cast<int>(GameTimeMixer::kMaxFading));
+        EXPECT_EQ(audio.decodedBytes(), effects);
+        audio.stop(music);
+        audio.advance(1.0f / 60);
+        EXPECT_EQ(audio.openStreams(), 0);
+    }
+    EXPECT_EQ(VorbisSource::liveStreams(), liveBefore);
+}
+
 }  // namespace
