@@ -124,7 +124,9 @@ TEST(GameTimeMixer, AStreamedClipMixesLikeTheSameClipHeldWhole) {
         std::vector<std::int16_t> x(2 * frames), y(2 * frames);
         whole.advance(frames, x.data());
         streamed.advance(frames, mix ? y.data() : nullptr);
-        if (mix) ASSERT_EQ(x, y);
+        if (mix) {
+            ASSERT_EQ(x, y);
+        }
     };
     whole.play(wm, a.whole(), true);
     streamed.play(sm, a.streamed(), true);

@@ -184,13 +184,17 @@ TEST_F(SdlAudioTest, StreamedMusicDumpsTheSameSamplesAsMusicHeldWhole) {
         ClipId ca = load(a), cb = load(b);
         EXPECT_NE(ca, 0);
         EXPECT_NEAR(audio.clipLength(ca), 43.6, 0.1);
-        if (stream) EXPECT_EQ(audio.decodedBytes(), 0u);
+        if (stream) {
+            EXPECT_EQ(audio.decodedBytes(), 0u);
+        }
         int music = audio.createChannel();
         audio.play(music, ca, true);
         for (int i = 0; i < 60 * 45; ++i) audio.advance(1.0f / 60);  // past the loop seam
         audio.crossFade(music, cb, true, 0.6f);
         for (int i = 0; i < 60 * 2; ++i) audio.advance(1.0f / 60);
-        if (stream) EXPECT_EQ(audio.openStreams(), 1);
+        if (stream) {
+            EXPECT_EQ(audio.openStreams(), 1);
+        }
         return true;
     };
     fs::path whole = dir_ / "whole.wav", streamed = dir_ / "streamed.wav";
