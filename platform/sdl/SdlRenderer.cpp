@@ -1,9 +1,10 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include "platform/CanvasSize.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "platform/CanvasSize.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlInclude.h"
 
