@@ -62,6 +62,9 @@ def backdrop():
 
 def header(icon, title):
     return [
+        # An opaque base under the frame's soft fill, as the other panels have, so the battle
+        # never shows through the panel.
+        node("FrameBase", (0, 0), (1056, 580), image=image("white.png", "#151C3EFF")),
         node("Frame", (0, 0), (1080, 604), image=image("panel.png")),
         node("TitleIcon", (-488, 258), (52, 52), image=image(icon)),
         node("Title", (-300, 258), (300, 52),
