@@ -115,9 +115,9 @@ def grid_tab(name, hint):
 def popup(name, buy):
     """Pop-up card over a shade; scaled from 0 to 1 when opened."""
     children = [
-        # The tab sits 19 below the centre and the card 20 above it: the shade makes up the
-        # difference so it covers the whole screen; tab, pop-up and shade grow with it.
-        node("Shade", (0, -1), (1136, 640), image=image("white.png", "#05081A90", True),
+        # A shown tab sits 20 below the centre and the card 20 above it, so the shade lies on
+        # the screen's centre; tab, pop-up and shade grow with the screen.
+        node("Shade", (0, 0), (1136, 640), image=image("white.png", "#05081A90", True),
              stretch=True),
         node("Card", (0, 0), (620, 320), image=image("panel_light.png")),
         node("sprite", (-190, 26), (170, 170), image=image("pictures/items/item00.png")),
