@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
@@ -37,11 +38,15 @@ bool DesktopAdService::showBanner(const std::string&, float x, float y, float w,
     Engine& e = engine();
     std::unique_ptr<Node> banner = layout::load(e, "layouts/ad_banner.json");
     if (!banner || banner->children().empty()) return false;
-    // Screen pixels (origin top left) to canvas units (origin at the centre, y up).
+    // Screen pixels (origin top left) to canvas units (origin at the centre, y up), kept
+    // inside the safe area as a phone's banner is: a corner banner clears the camera cut-out.
     Vec2 screen = e.system().screenResolution();
-    float s = screen.x > 0 ? 1136.0f / screen.x : 1.0f;
+    const Vec2 canvas = canvasSize();
+    float s = screen.x > 0 ? canvas.x / screen.x : 1.0f;
     float cw = w * s, ch = h * s;
-    banner->localPosition = {x * s - 568.0f + cw / 2, 320.0f - (y * s + ch / 2), 0};
+    const float inset = std::clamp((canvas.x - kDesignWidth) / 2, 0.0f, kSafeInsetX);
+    float left = std::clamp(x * s, inset, std::max(inset, canvas.x - inset - cw));
+    banner->localPosition = {left - canvas.x / 2 + cw / 2, canvas.y / 2 - (y * s + ch / 2), 0};
     banner->localScale = {cw / banner->size.x, ch / banner->size.y, 1};
     banner->sortOrder = 20;
     banner->name = "HouseBanner";

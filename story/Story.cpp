@@ -1,6 +1,7 @@
 #include "story/Story.h"
 
 #include "core/GameMain.h"
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "services/Audio.h"
@@ -65,7 +66,16 @@ void Story::showPicture(const std::string& name) {
     eventChar->picture = engine().resources().picture("event/" + name);
     // An unknown name clears the picture rather than leaving a blank rectangle.
     eventChar->enabled = !eventChar->picture.empty();
-    if (eventChar->enabled) eventChar->setNativeSize();
+    if (!eventChar->enabled) return;
+    eventChar->setNativeSize();
+    // A scene picture is drawn for the design canvas: it fills the screen of any shape
+    // (cropped evenly, never squashed); a character keeps its own size.
+    Node& n = eventChar->node();
+    const bool scene = n.size.x >= kDesignWidth && n.size.y >= kDesignHeight;
+    n.stretch = scene;
+    n.designSize = scene ? Vec2{kDesignWidth, kDesignHeight} : Vec2{};
+    if (scene && n.parent())
+        n.size = {kDesignWidth + n.parent()->extra.x, kDesignHeight + n.parent()->extra.y};
 }
 
 void Story::story_read() {

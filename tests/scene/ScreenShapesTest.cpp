@@ -7,6 +7,9 @@
 #include "SceneFixture.h"
 #include "platform/CanvasSize.h"
 #include "platform/Transform.h"
+#include "platform/Widgets.h"
+#include "save/SaveStore.h"
+#include "save/UserData.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ std::vector<std::string> buttonsOutsideTheSafeArea(Engine& e) {
             Rect s = screenRect(n);
             const bool onScreen = s.x < c.x && s.x + s.w > 0 && s.y < c.y && s.y + s.h > 0;
             if (!onScreen) continue;
+            // A tap-anywhere area (a story page) covers the whole screen by design.
+            if (s.x <= 0 && s.y <= 0 && s.x + s.w >= c.x && s.y + s.h >= c.y) continue;
             const float slack = 0.5f;
             if (s.x < inset - slack || s.x + s.w > c.x - inset + slack || s.y < -slack ||
                 s.y + s.h > c.y + slack)
@@ -109,6 +114,78 @@ TEST(ScreenShapes, TutorialArrowsGoWithTheHudTheyPointAt) {
             g.game.stepFrames(2);
         }
         EXPECT_EQ(checked, 2);
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+namespace {
+
+const float kShapes[] = {1136.0f / 640, 1560.0f / 720, 2400.0f / 1080, 1024.0f / 768};
+
+void expectCoversTheScreen(Node& n, const std::string& what) {
+    const Vec2 c = canvasSize();
+    Rect r = screenRect(n);
+    EXPECT_LE(r.x, 0.5f) << what;
+    EXPECT_LE(r.y, 0.5f) << what;
+    EXPECT_GE(r.x + r.w, c.x - 0.5f) << what;
+    EXPECT_GE(r.y + r.h, c.y - 0.5f) << what;
+}
+
+}  // namespace
+
+TEST(ScreenShapes, EquipmentPopUpsShadeTheWholeScreenAndKeepTheirButtonsInside) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g([](SaveStore& s) {
+                UserData d(&s);
+                d.showTutorial5 = 1;
+                d.bp = 50;
+                d.SaveUserData();
+            });
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            g.game.tap("Canvas/MenuBar/EquipMenu/SwordButton");
+            g.game.stepSeconds(0.5);
+            g.game.tap("Canvas/Panels/EquipPanel/TabBuy");
+            g.game.stepSeconds(0.5);
+            g.game.tap("Canvas/Panels/EquipPanel/Buy/Items/0/sprite");
+            g.game.stepSeconds(0.5);
+            expectCoversTheScreen(*g.game.node("Canvas/Panels/EquipPanel/Buy/BuyDesc/Shade"),
+                                  shape + " buy");
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+            g.game.tap("Canvas/Panels/EquipPanel/Buy/BuyDesc/BuyButton");
+            g.game.stepSeconds(0.5);
+            g.game.tap("Canvas/Panels/EquipPanel/TabList");
+            g.game.stepSeconds(0.5);
+            g.game.tap("Canvas/Panels/EquipPanel/List/Items/0/sprite");
+            g.game.stepSeconds(0.5);
+            expectCoversTheScreen(*g.game.node("Canvas/Panels/EquipPanel/List/ItemDesc/Shade"),
+                                  shape + " list");
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, TheOpeningStoryFillsTheScreenWithItsButtonsInside) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.game.loadScene("MainGame");
+            g.game.stepSeconds(1.5);
+            const std::string shape = std::to_string(canvasSize().x);
+            Node* picture = g.game.node("EventCanvas/Char");
+            ASSERT_NE(picture, nullptr) << shape;
+            ASSERT_TRUE(picture->getComponent<Image>()->enabled) << shape;
+            expectCoversTheScreen(*picture, shape);
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+            // The message window keeps to the bottom edge.
+            Rect w = screenRect(*g.game.node("EventCanvas/Window"));
+            EXPECT_NEAR(w.y + w.h, canvasSize().y - 8, 1) << shape;
+        }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
 }

@@ -62,6 +62,9 @@ def backdrop():
 
 def header(icon, title):
     return [
+        # An opaque base under the frame's soft fill, as the other panels have, so the battle
+        # never shows through the panel.
+        node("FrameBase", (0, 0), (1056, 580), image=image("white.png", "#151C3EFF")),
         node("Frame", (0, 0), (1080, 604), image=image("panel.png")),
         node("TitleIcon", (-488, 258), (52, 52), image=image(icon)),
         node("Title", (-300, 258), (300, 52),
@@ -103,7 +106,7 @@ def cells():
 def grid_tab(name, hint):
     bands = [node(f"Band{t}", (0, ROW_Y[t]), (1010, 90),
                   image=image("panel_light.png", TIER_BAND[t])) for t in range(4)]
-    return node(name, (3000, -19), (1040, 500), children=bands + [
+    return node(name, (3000, -19), (1040, 500), stretch=True, children=bands + [
         node("Items", (0, 0), (1040, 500), children=cells()),
         node("Hint", (0, -214), (1000, 34), text=text(hint, 20, "#DDE6FF", min_size=14)),
     ])
@@ -112,7 +115,10 @@ def grid_tab(name, hint):
 def popup(name, buy):
     """Pop-up card over a shade; scaled from 0 to 1 when opened."""
     children = [
-        node("Shade", (0, 0), (1136, 640), image=image("white.png", "#05081A90", True)),
+        # A shown tab sits 20 below the centre and the card 20 above it, so the shade lies on
+        # the screen's centre; tab, pop-up and shade grow with the screen.
+        node("Shade", (0, 0), (1136, 640), image=image("white.png", "#05081A90", True),
+             stretch=True),
         node("Card", (0, 0), (620, 320), image=image("panel_light.png")),
         node("sprite", (-190, 26), (170, 170), image=image("pictures/items/item00.png")),
         node("itemName", (90, 104), (360, 44),
@@ -141,7 +147,7 @@ def popup(name, buy):
                  children=[node("Label", (0, 2), (180, 52), text=text(
                      "とじる", 26, outline="#5A2A00", width=2))]),
         ]
-    return node(name, (0, 20), (620, 320), children=children)
+    return node(name, (0, 20), (620, 320), stretch=True, children=children)
 
 
 def equip_panel():
@@ -180,7 +186,7 @@ def equip_panel():
     children = [backdrop()] + header("icon_sword.png", "アイテム一覧") + tabs + [
         bp_counter((406, 258)), list_tab, buy_tab, draw_tab]
     # The close button draws above the tabs' pop-ups' shades only when no pop-up is open.
-    return node("EquipPanel", (3000, 0), (1136, 640), children=children)
+    return node("EquipPanel", (3000, 0), (1136, 640), stretch=True, children=children)
 
 
 def drop_card():
@@ -233,7 +239,7 @@ def bp_shop():
     children = [backdrop()] + header("icon_bp.png", "BPショップ") + [bp_counter((380, 258))] + \
         rows + [node("Hint", (0, -262), (1000, 30), text=text(
             "BPで強化した力は次元移動してもなくなりません", 20, "#DDE6FF", min_size=14))]
-    return node("BPShopPanel", (3000, 0), (1136, 640), children=children)
+    return node("BPShopPanel", (3000, 0), (1136, 640), stretch=True, children=children)
 
 
 def menu_buttons():
@@ -246,7 +252,7 @@ def menu_buttons():
     badge = node("Badge", (36, 32), (52, 28), image=image("panel_light.png", "#E0244AFF"),
                  children=[node("Count", (0, 0), (50, 26), text=text("x 0", 17, min_size=10))])
     return node("EquipMenu", (0, 0), (1136, 640), stretch=True, children=[
-        entry("SwordButton", (190, -270), [1, -1], "button_red.png", "icon_sword.png", "装備",
+        entry("SwordButton", (166, -270), [1, -1], "button_red.png", "icon_sword.png", "装備",
               [badge]),
         entry("BPShopButton", (-240, -270), [-1, -1], "button_blue.png", "icon_bp.png",
               "BPショップ"),
