@@ -1,10 +1,9 @@
 #include "platform/sdl/SdlRenderer.h"
 
-#include "platform/CanvasSize.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/CanvasSize.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlInclude.h"
 
@@ -31,21 +30,66 @@ SdlRenderer::~SdlRenderer() {
     if (imgInit_) IMG_Quit();
 }
 
-TextureInfo SdlRenderer::loadTexture(const std::string& path) {
-    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+TexturePtr SdlRenderer::readTexture(const std::string& path) {
     TexturePtr t(IMG_LoadTexture(r_, path.c_str()));
     if (!t) {
         if (log_) log_->line("picture: cannot load " + path + ": " + IMG_GetError());
-        return {};
+        return t;
     }
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    return t;
+}
+
+TextureInfo SdlRenderer::loadTexture(const std::string& path) {
+    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+    TexturePtr t = readTexture(path);
+    if (!t) return {};
     TextureInfo info;
     SDL_QueryTexture(t.get(), nullptr, nullptr, &info.pixelWidth, &info.pixelHeight);
-    textures_.push_back(std::move(t));
+    Loaded l;
+    l.bytes = static_cast<std::size_t>(info.pixelWidth) * info.pixelHeight * 4;
+    l.texture = std::move(t);
+    l.path = path;
+    l.lastDrawn = frame_;
+    textureBytes_ += l.bytes;
+    textures_.push_back(std::move(l));
     info.id = static_cast<TextureId>(textures_.size());
     byPath_[path] = info;
     return info;
+}
+
+SDL_Texture* SdlRenderer::texture(TextureId id) {
+    if (id <= 0 || id > static_cast<int>(textures_.size())) return nullptr;
+    Loaded& l = textures_[id - 1];
+    if (!l.texture) {  // let go earlier: read it again
+        l.texture = readTexture(l.path);
+        if (!l.texture) return nullptr;
+        textureBytes_ += l.bytes;
+    }
+    l.lastDrawn = frame_;
+    return l.texture.get();
+}
+
+void SdlRenderer::keepWithinBudget() {
+    if (textureBytes_ <= textureBudget) return;
+    // Oldest first; what this frame or the one before drew stays.
+    std::vector<Loaded*> old;
+    for (Loaded& l : textures_)
+        if (l.texture && l.lastDrawn + 1 < frame_) old.push_back(&l);
+    std::sort(old.begin(), old.end(),
+              [](const Loaded* a, const Loaded* b) { return a->lastDrawn < b->lastDrawn; });
+    const std::size_t target = textureBudget / 4 * 3;
+    for (Loaded* l : old) {
+        if (textureBytes_ <= target) break;
+        l->texture.reset();
+        textureBytes_ -= l->bytes;
+    }
+}
+
+int SdlRenderer::texturesHeld() const {
+    return static_cast<int>(std::count_if(textures_.begin(), textures_.end(),
+                                          [](const Loaded& l) { return l.texture != nullptr; }));
 }
 
 void SdlRenderer::ensureCanvas() {
@@ -70,6 +114,7 @@ void SdlRenderer::beginFrame(Color clear) {
     SDL_SetRenderDrawColor(r_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
     SDL_RenderClear(r_);
     frameOpen_ = true;
+    ++frame_;
 }
 
 SDL_FRect SdlRenderer::toPixels(Rect r) const {
@@ -78,8 +123,9 @@ SDL_FRect SdlRenderer::toPixels(Rect r) const {
 }
 
 void SdlRenderer::drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) {
-    if (tex <= 0 || tex > static_cast<int>(textures_.size()) || tint.a <= 0) return;
-    SDL_Texture* t = textures_[tex - 1].get();
+    if (tint.a <= 0) return;
+    SDL_Texture* t = texture(tex);
+    if (!t) return;
     SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(t, channel(tint.a));
     SDL_FRect d = toPixels(dst);
@@ -137,6 +183,7 @@ Vec2 SdlRenderer::measureText(std::string_view utf8, const TextStyle& style, flo
 void SdlRenderer::endFrame() {
     if (!frameOpen_) return;
     frameOpen_ = false;
+    keepWithinBudget();
     SDL_SetRenderTarget(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);

@@ -3,6 +3,8 @@
 // letterboxed window. Screenshots read that texture back at the canvas size.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,8 +49,34 @@ private:
     SDL_Renderer* r_;
     Log* log_;
     TextCache text_;
-    std::vector<TexturePtr> textures_;  // TextureId = index + 1
+    // Pictures by id (TextureId = index + 1). A picture not drawn for a while may be let go
+    // when the pictures together pass the budget, and is read again from its file when it is
+    // next drawn: the 182 monster pictures alone would take over 700 MB, too much for a phone.
+    struct Loaded {
+        TexturePtr texture;
+        std::string path;
+        std::size_t bytes = 0;
+        std::uint64_t lastDrawn = 0;
+    };
+    SDL_Texture* texture(TextureId id);
+    TexturePtr readTexture(const std::string& path);
+    void keepWithinBudget();
+    std::vector<Loaded> textures_;
     std::map<std::string, TextureInfo> byPath_;
+    std::size_t textureBytes_ = 0;
+    std::uint64_t frame_ = 0;
+
+public:
+    // Bytes of pictures held before the ones not drawn lately are let go.
+    static constexpr std::size_t kTextureBudget = 192u << 20;
+    std::size_t textureBudget = kTextureBudget;
+    std::size_t textureBytes() const { return textureBytes_; }
+    int texturesHeld() const;
+    bool holds(TextureId id) const {
+        return id > 0 && id <= static_cast<int>(textures_.size()) && textures_[id - 1].texture;
+    }
+
+private:
     TexturePtr canvas_;
     CanvasViewport view_;
     bool imgInit_ = false;

@@ -1,0 +1,50 @@
+// Pictures not drawn lately are let go past the budget and read again when drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/sdl/SdlInclude.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+
+TEST(TextureBudget, LetsGoOfOldPicturesAndReadsThemAgainWhenDrawn) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    {
+        SdlWindow window("test", 320, 180, nullptr);
+        if (!window.ok()) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+        SdlRenderer r(window, {}, nullptr);
+        const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
+        const std::filesystem::path root = src ? src : DICEBATTLE_SOURCE_DIR;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "db_tex_budget";
+        std::filesystem::create_directories(dir);
+        std::vector<TextureId> ids;
+        for (int i = 0; i < 4; ++i) {  // four distinct files of one 1024x1024 picture (4 MB each)
+            const auto p = dir / ("m" + std::to_string(i) + ".png");
+            std::filesystem::copy_file(root / "assets/pictures/monsters/m001_slime.png", p,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ids.push_back(r.loadTexture(p.string()).id);
+            ASSERT_GT(ids.back(), 0);
+        }
+        r.textureBudget = 9u << 20;  // room for two
+        auto frame = [&](TextureId id) {
+            r.beginFrame(Color::black());
+            r.drawTexture(id, {0, 0, 10, 10}, {}, Color::white(), 0);
+            r.endFrame();
+        };
+        for (TextureId id : ids) frame(id);
+        frame(ids[3]);
+        frame(ids[3]);
+        EXPECT_LE(r.textureBytes(), r.textureBudget);
+        EXPECT_LT(r.texturesHeld(), 4);
+        EXPECT_FALSE(r.holds(ids[0]));
+        frame(ids[0]);  // let go earlier: read again and drawn
+        EXPECT_TRUE(r.holds(ids[0]));
+        EXPECT_TRUE(r.holds(ids[3]));  // drawn a frame ago: kept
+        EXPECT_LE(r.textureBytes(), r.textureBudget);
+        std::filesystem::remove_all(dir);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
