@@ -1,5 +1,7 @@
 #include "core/Monster.h"
 
+#include <climits>
+
 #include "core/GameMain.h"
 #include "core/MonsterEffects.h"
 #include "core/StageMusic.h"
@@ -160,14 +162,15 @@ void Monster::DestroyComplete() {
     if (getGoldAnimation_) getGoldAnimation_->showGold(gold);
     if (coinmove) coinmove->showGold(gold);
     main->DimengeonMeter(gold);
+    // The defeat list and the lifetime counter change together and are queued in the same
+    // frame, so the writer puts them on disk as one group; both counts saturate.
     if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
-        destroyMonster->DestroyList[id] += 1;
-    destroyMonster->SaveDestroyList();
+        destroyMonster->countDefeat(id);
+    if (main->data->totalDestroyMonster < INT_MAX) main->data->totalDestroyMonster += 1;
     ++defeatsPaid_;
     dying_ = false;
     deathSeq_ = Sequence();
     LoadMonster();
-    main->data->totalDestroyMonster += 1;
     main->data->SaveUserData();
     destroyMonster->SaveDestroyList();
 }

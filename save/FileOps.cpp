@@ -30,7 +30,7 @@ struct Fd {
 
 }  // namespace
 
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::size_t maxBytes) {
     Fd f(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (f.fd < 0) return std::nullopt;
     std::string out;
@@ -40,6 +40,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;

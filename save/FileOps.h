@@ -8,7 +8,9 @@
 
 namespace fileops {
 
-std::optional<std::string> readWhole(const std::filesystem::path& file);
+// nullopt when the file cannot be read or holds more than maxBytes.
+std::optional<std::string> readWhole(const std::filesystem::path& file,
+                                     std::size_t maxBytes = std::size_t(-1));
 // Creates or truncates, writes every byte, fsyncs. False on any failure (the file may then
 // be partial, so callers write to a temporary name).
 bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes);
