@@ -30,6 +30,20 @@ const unsigned char* bytes(std::string_view s) {
 
 }  // namespace
 
+bool SaveCipher::usable(const CipherSettings& settings, std::string* why) {
+    auto fail = [&](const char* w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (settings.passphrase.empty())
+        return fail("the save passphrase (cipherPassphrase) is missing");
+    if (settings.salt.size() < 8)
+        return fail("the save salt (cipherSalt) is missing or under 8 bytes");
+    if (!isValidUtf8(settings.passphrase) || !isValidUtf8(settings.salt))
+        return fail("the save cipher settings are not UTF-8 text");
+    return true;
+}
+
 SaveCipher::SaveCipher(const CipherSettings& settings) : keyIv_(deriveKeyAndIv(settings)) {}
 
 std::array<unsigned char, 48> SaveCipher::deriveKeyAndIv(const CipherSettings& settings) {

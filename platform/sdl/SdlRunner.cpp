@@ -171,9 +171,13 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     SdlRenderer renderer(window, fonts, &session.log());
     SdlAudio audio(SdlAudio::Output::Speakers, o.audioDump, &session.log());
+    if (!o.audioDump.empty() && !audio.dumping()) {
+        std::fprintf(stderr, "dicebattle: cannot write the audio dump %s\n", o.audioDump.c_str());
+        return 1;
+    }
     session.attach({&renderer, &audio, window.displayResolution(), true});
     if (!session.start(setup)) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
+        std::fprintf(stderr, "dicebattle: %s\n", session.error().c_str());
         session.shutdown();
         return 1;
     }
@@ -197,7 +201,8 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     }
     const bool failed = session.scriptFailed();
     session.shutdown();
-    return failed ? 3 : 0;
+    if (failed) return 3;
+    return session.failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -214,12 +219,20 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     int code = 0;
     if (options.headless) {
         AudioFactory dump;
+        bool dumpFailed = false;
         if (!options.audioDump.empty())
-            dump = [&options](Log& log) -> std::unique_ptr<AudioDevice> {
-                return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump,
-                                                  &log);
+            dump = [&options, &dumpFailed](Log& log) -> std::unique_ptr<AudioDevice> {
+                auto a =
+                    std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump, &log);
+                if (!a->dumping()) {
+                    std::fprintf(stderr, "dicebattle: cannot write the audio dump %s\n",
+                                 options.audioDump.c_str());
+                    dumpFailed = true;
+                }
+                return a;
             };
         code = runHeadless(options, setup, perUserFolder(options.prefFolder), dump);
+        if (dumpFailed && code == 0) code = 1;
     } else {
         code = runWindow(options, setup);
     }

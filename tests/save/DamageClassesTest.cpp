@@ -66,7 +66,9 @@ TEST_F(DamageClasses, WholeFileDamageLoadsTheBackupOrDefaults) {
                 EXPECT_NE(line.find("\"UserData\""), std::string::npos) << line;
                 EXPECT_NE(line.find(d.logged), std::string::npos) << line;
             }
-            if (d.bytes) EXPECT_EQ(bytesOf("UserData.broken-20240102-030405"), broken);
+            if (d.bytes) {
+                EXPECT_EQ(bytesOf("UserData.broken-20240102-030405"), broken);
+            }
             EXPECT_EQ(u.stage, withBackup ? 77 : 1);
             // The file is good again and holds what was loaded.
             reopen();
