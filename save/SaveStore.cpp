@@ -45,9 +45,14 @@ struct SaveStore::Impl {
     std::map<std::string, bool, std::less<>> known;
     std::thread writer;
 
-    Impl(fs::path dataFolder, const CipherSettings& settings, Log* l)
-        : folder(std::move(dataFolder) / "Data"), cipher(settings), log(l) {
-        if (!storage::kWriteOnCallerThread) writer = std::thread([this] { run(); });
+    bool inlineWrites = false;  // no writer thread: queued groups are written by the caller
+
+    Impl(fs::path dataFolder, const CipherSettings& settings, Log* l, bool inl)
+        : folder(std::move(dataFolder) / "Data"),
+          cipher(settings),
+          log(l),
+          inlineWrites(inl || storage::kWriteOnCallerThread) {
+        if (!inlineWrites) writer = std::thread([this] { run(); });
     }
 
     void say(const std::string& text) {
@@ -80,10 +85,12 @@ struct SaveStore::Impl {
     }
 
     void enqueue(std::string_view key, std::string bytes) {
-        if (storage::kWriteOnCallerThread) {
-            std::string error = writeFile(std::string(key), bytes);
-            if (!error.empty()) say(error);
-            storage::persist();
+        if (storage::kWriteOnCallerThread) {  // the browser: written (and persisted) at once
+            {
+                std::lock_guard lk(m);
+                enqueueLocked(key, std::move(bytes));
+            }
+            drain();
             return;
         }
         {
@@ -101,11 +108,13 @@ struct SaveStore::Impl {
     }
 
     void waitFor(std::string_view key) {
+        if (inlineWrites) return drain();
         std::unique_lock lk(m);
         done.wait(lk, [&] { return !queued(key); });
     }
 
     void waitAll() {
+        if (inlineWrites) return drain();
         std::unique_lock lk(m);
         done.wait(lk, [&] { return order.empty() && inFlight.empty(); });
     }
@@ -126,38 +135,56 @@ struct SaveStore::Impl {
                 if (stop) return;
                 continue;
             }
-            std::vector<std::pair<std::string, std::string>> group;
-            while (!order.empty()) {
-                std::string key = std::move(order.front());
-                order.pop_front();
-                auto node = pending.extract(key);
-                inFlight.push_back(key);
-                group.emplace_back(std::move(key), std::move(node.mapped()));
-            }
-            std::map<std::string, bool, std::less<>> knownNow = known;
-            lk.unlock();
-            std::vector<std::string> failed = writeGroup(group, knownNow);
-            lk.lock();
-            for (auto& [key, bytes] : group) {
-                bool ok = true;
-                for (const std::string& f : failed) ok = ok && f != key;
-                if (ok) {
-                    known[key] = true;
-                } else if (pending.find(key) == pending.end() && !stop) {
-                    retry[key] = std::move(bytes);
-                }
-            }
-            if (!failed.empty() && !failing) {
-                messages.push_back("Save: could not write \"" + failed.front() +
-                                   "\" (the data folder " + folder.string() +
-                                   " is not writable?); the previous files are kept and saving "
-                                   "is retried quietly");
-            }
-            if (failed.empty() && failing) messages.push_back("Save: writing works again");
-            failing = !failed.empty();
-            inFlight.clear();
-            done.notify_all();
+            writeQueued(lk);
         }
+    }
+
+    // Takes everything queued as one group and writes it; lk is held on entry and exit.
+    void writeQueued(std::unique_lock<std::mutex>& lk) {
+        std::vector<std::pair<std::string, std::string>> group;
+        while (!order.empty()) {
+            std::string key = std::move(order.front());
+            order.pop_front();
+            auto node = pending.extract(key);
+            inFlight.push_back(key);
+            group.emplace_back(std::move(key), std::move(node.mapped()));
+        }
+        std::map<std::string, bool, std::less<>> knownNow = known;
+        lk.unlock();
+        std::vector<std::string> failed = writeGroup(group, knownNow);
+        storage::persist();
+        lk.lock();
+        for (auto& [key, bytes] : group) {
+            bool ok = true;
+            for (const std::string& f : failed) ok = ok && f != key;
+            if (ok) {
+                known[key] = true;
+            } else if (pending.find(key) == pending.end() && !stop) {
+                retry[key] = std::move(bytes);
+            }
+        }
+        if (!failed.empty() && !failing) {
+            messages.push_back("Save: could not write \"" + failed.front() +
+                               "\" (the data folder " + folder.string() +
+                               " is not writable?); the previous files are kept and saving is "
+                               "retried quietly");
+        }
+        if (failed.empty() && failing) messages.push_back("Save: writing works again");
+        failing = !failed.empty();
+        inFlight.clear();
+        done.notify_all();
+    }
+
+    // Inline mode: writes what is queued (and retries what failed) in the calling thread.
+    void drain() {
+        std::unique_lock lk(m);
+        for (auto& [k, bytes] : retry) {
+            if (pending.count(k)) continue;
+            order.push_back(k);
+            pending.emplace(k, std::move(bytes));
+        }
+        retry.clear();
+        if (!order.empty()) writeQueued(lk);
     }
 
     // Temp files, fsync, keep each old good file as ".bak", rename over. At every instant the
@@ -341,8 +368,8 @@ struct SaveStore::Impl {
     }
 };
 
-SaveStore::SaveStore(fs::path dataFolder, CipherSettings cipher, Log* log)
-    : impl_(std::make_unique<Impl>(std::move(dataFolder), cipher, log)) {}
+SaveStore::SaveStore(fs::path dataFolder, CipherSettings cipher, Log* log, Writes writes)
+    : impl_(std::make_unique<Impl>(std::move(dataFolder), cipher, log, writes == Writes::Inline)) {}
 
 SaveStore::~SaveStore() {
     flush();

@@ -22,8 +22,13 @@ struct CipherSettings {
 
 class SaveStore {
 public:
+    // Background: one writer thread (the game). Inline: queued writes are made by the
+    // calling thread at the next read or flush (tools and fuzzing, where a thread per store
+    // costs more than the work).
+    enum class Writes { Background, Inline };
     // dataFolder is the persistent data folder; files live in dataFolder/"Data".
-    SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log);
+    SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log,
+              Writes writes = Writes::Background);
     ~SaveStore();  // flushes
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
