@@ -8,6 +8,8 @@
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
+#include "save/SaveLimits.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -207,8 +209,9 @@ void Monster::stageMove(int arg) {
     if (arg == 1 && !beaten) return;
     if (arg != 0 && !autoAdvance_ && (main->isRollStart || isDamage)) return;
     UserData& data = *main->data;
-    int s = data.stage + arg;
-    if (s < 1) return;
+    // The last stage a save file may hold is as far as play goes.
+    int s = saturating::add(data.stage, arg);
+    if (s < 1 || s > savelimits::kMaxStage) return;
 
     const auto& table = main->monster->monsters;
     int N = static_cast<int>(table.size());

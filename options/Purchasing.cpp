@@ -7,6 +7,7 @@
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/StoreService.h"
+#include "save/Saturating.h"
 
 bool ledgerHas(const std::string& ledger, const std::string& transactionId) {
     if (transactionId.empty()) return false;
@@ -98,7 +99,7 @@ bool Purchasing::credit(const std::string& id, const std::string& transactionId)
         if (products[p].id != id) continue;
         if (p >= nums.size()) return false;  // a pack the panel does not know
         UserData& d = *main->data;
-        d.bp += nums[p];
+        d.bp = saturating::add(d.bp, nums[p]);
         if (!transactionId.empty())
             d.PurchaseLedger = ledgerAdd(d.PurchaseLedger, transactionId, kLedgerSize);
         d.SaveUserData();

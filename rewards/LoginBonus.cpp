@@ -7,6 +7,7 @@
 #include "platform/Widgets.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "save/Saturating.h"
 
 std::int64_t LoginBonus::calendarDays(const DateTime& from, const DateTime& to) {
     return (to.endOfDay() - from.endOfDay()) / 86400;
@@ -65,7 +66,7 @@ void LoginBonus::ShowLoginBonus() {
     paid += BPtotal[step];
     data.TotalLogin = (step + 1) % 7;
     startTask(TotalLogin(step));
-    data.bp += paid;
+    data.bp = saturating::add(data.bp, paid);
     data.SaveUserData();
     if (rewardText) rewardText->text = "BP +" + std::to_string(paid);
 }
