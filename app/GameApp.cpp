@@ -21,6 +21,7 @@
 #include "services/DesktopAdService.h"
 #include "services/FadeManager.h"
 #include "services/SandboxStore.h"
+#include "ui/SaveFailureNotice.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
 
     auto services = std::make_unique<Node>("GameContextKeeper");
     services->addComponent<GameContextKeeper>()->context = ctx.get();
+    services->addComponent<SaveFailureNotice>()->store = ctx->store.get();
     e.dontDestroyOnLoad(e.add(std::move(services)));
     // The outside services live as long as the app: the desktop's own advert and store.
     auto adNode = std::make_unique<Node>(AdService::kNodeName);
