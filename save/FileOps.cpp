@@ -67,8 +67,7 @@ void syncFolder(const std::filesystem::path& folder) {
     if (d.fd >= 0 && ::fsync(d.fd) == 0) told("syncFolder", folder);
 }
 
-bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
+bool copySynced(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::optional<std::string> bytes = readWhole(from);
     return bytes && writeWholeSynced(to, *bytes);
 }

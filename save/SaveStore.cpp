@@ -212,7 +212,7 @@ struct SaveStore::Impl {
             if (fs::exists(file, ec) && isGood(key, file, knownNow)) {
                 const fs::path bakTmp = folder / (key + ".bak.tmp");
                 fs::remove(bakTmp, ec);
-                if (fileops::linkOrCopy(file, bakTmp)) {
+                if (fileops::copySynced(file, bakTmp)) {
                     fileops::replace(bakTmp, folder / (key + ".bak"));
                 }
             }
@@ -268,7 +268,7 @@ struct SaveStore::Impl {
     // Keeps a complete copy of a file aside (the file itself stays); returns its name.
     std::string copyAside(const std::string& name) {
         const std::string to = asideName(name);
-        if (fileops::linkOrCopy(folder / name, folder / to)) {
+        if (fileops::copySynced(folder / name, folder / to)) {
             fileops::syncFolder(folder);
             return to;
         }

@@ -139,7 +139,13 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         EXPECT_GE(now.stageMax, before.stageMax);
         EXPECT_GE(now.totalGold, before.totalGold);
         EXPECT_GE(now.listSum, before.listSum);
-        if (::testing::Test::HasFailure()) break;
+        if (::testing::Test::HasFailure()) {
+            for (const auto& l : log.lines()) std::fprintf(stderr, "check: %s\n", l.c_str());
+            std::system(("tail -30 " + (data / "log.txt").string() + " >&2; ls -la " +
+                         (data / "Data").string() + " >&2")
+                            .c_str());
+            break;
+        }
         before = now;
     }
     EXPECT_GT(before.defeats, 0);  // play went on between the kills
