@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "app/GameContextKeeper.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "save/UserData.h"
-#include "save/SaveLimits.h"
 #include "save/Saturating.h"
+#include "save/SaveLimits.h"
+#include "save/UserData.h"
 
 float chestRequirement(int chestLv, std::span<const int> heldDiscounts, int bpChestLv) {
     const int L = chestLv;

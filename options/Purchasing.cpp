@@ -4,10 +4,10 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/StoreService.h"
-#include "save/Saturating.h"
 
 bool ledgerHas(const std::string& ledger, const std::string& transactionId) {
     if (transactionId.empty()) return false;

@@ -5,10 +5,10 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
+#include "save/Saturating.h"
 #include "services/AdService.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
-#include "save/Saturating.h"
 
 void AD_Chest::start() {
     ad_ = AdService::find(engine());

@@ -5,9 +5,9 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
-#include "save/Saturating.h"
 
 std::int64_t LoginBonus::calendarDays(const DateTime& from, const DateTime& to) {
     return (to.endOfDay() - from.endOfDay()) / 86400;

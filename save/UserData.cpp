@@ -263,7 +263,8 @@ RecordCheck UserData::fromJson(std::string_view json) {
                    f.m);
     }
     if (auto it = doc->find("PurchaseLedger"); it != doc->end()) {
-        if (!it->is_string()) return RecordCheck::damaged("field PurchaseLedger has the wrong type");
+        if (!it->is_string())
+            return RecordCheck::damaged("field PurchaseLedger has the wrong type");
         if (it->get_ref<const std::string&>().size() <= kMaxLedgerBytes) {
             r.PurchaseLedger = it->get<std::string>();
         } else {
