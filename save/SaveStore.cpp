@@ -257,8 +257,8 @@ struct SaveStore::Impl {
     }
 
     // A name beside the file that no other file has.
-    std::string asideName(const std::string& name) const {
-        const std::string base = name + ".broken-" + timestamp();
+    std::string asideName(const std::string& name, std::string_view label = "broken") const {
+        const std::string base = name + "." + std::string(label) + "-" + timestamp();
         std::string out = base;
         std::error_code ec;
         for (int n = 2; fs::exists(folder / out, ec); ++n) out = base + "-" + std::to_string(n);
@@ -420,6 +420,26 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 bool SaveStore::savingFails() const {
     std::lock_guard lk(impl_->m);
     return impl_->failing;
+}
+
+std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
+    impl_->waitFor(key);
+    return fileops::readWhole(impl_->folder / std::string(key), savelimits::kMaxFileBytes);
+}
+
+void SaveStore::writeEnciphered(std::string_view key, std::string bytes) {
+    impl_->passMessages();
+    impl_->enqueue(key, std::move(bytes));
+}
+
+std::string SaveStore::keepCopy(std::string_view key, std::string_view label) {
+    impl_->waitFor(key);
+    std::error_code ec;
+    if (!fs::exists(impl_->folder / std::string(key), ec)) return {};
+    const std::string to = impl_->asideName(std::string(key), label);
+    if (!fileops::copySynced(impl_->folder / std::string(key), impl_->folder / to)) return {};
+    fileops::syncFolder(impl_->folder);
+    return to;
 }
 
 void SaveStore::flush() {

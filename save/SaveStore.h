@@ -57,6 +57,13 @@ public:
     bool savingFails() const;
     // Returns when everything asked for is on disk (pause, quit).
     void flush();
+    // The bytes of a record's file as they are on disk once its pending write is done.
+    std::optional<std::string> fileBytes(std::string_view key);
+    // Queues bytes that are already enciphered (a carried save) as the record's file.
+    void writeEnciphered(std::string_view key, std::string bytes);
+    // Keeps a copy of the record's file as "<key>.<label>-<time>"; returns that name, or empty
+    // when there is no file or it cannot be copied.
+    std::string keepCopy(std::string_view key, std::string_view label);
     // After a full reset: flushes, then removes the backups and moved-aside copies, so the
     // folder holds only the current files and nothing of the old progress can come back.
     void discardOldCopies();
