@@ -9,6 +9,7 @@
 #include "platform/Runner.h"
 #include "platform/RunnerSession.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -170,6 +171,13 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     SdlRenderer renderer(window, fonts, &session.log());
+    // Copy and paste of a carried save go through the desktop's clipboard while the window
+    // is open.
+    SdlClipboard clip;
+    setClipboard(&clip);
+    struct ClipboardReset {
+        ~ClipboardReset() { setClipboard(nullptr); }
+    } clipboardReset;
     SdlAudio audio(SdlAudio::Output::Speakers, o.audioDump, &session.log());
     if (!o.audioDump.empty() && !audio.dumping()) {
         std::fprintf(stderr, "dicebattle: cannot write the audio dump %s\n", o.audioDump.c_str());
