@@ -295,6 +295,12 @@ void installQuitSignals() {
 
 bool quitSignalled() { return quitSignal != 0; }
 
+namespace {
+// Installed while the program is being loaded, before main: a SIGTERM that arrives during the
+// start-up then quits in order instead of killing the process.
+[[maybe_unused]] const bool kQuitSignalsEarly = (installQuitSignals(), true);
+}  // namespace
+
 std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& o,
                                                const std::string& perUserData) {
     // The assets and their settings come first: without them nothing, not even the data
