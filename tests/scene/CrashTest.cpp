@@ -29,9 +29,11 @@ const char* const kKeys[] = {"UserData", "AchievmentList", "dices",
                              "Equips",   "StoryRead",      "DestroyMonster"};
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 40;  // the sanitizer build runs the same test, slower
+constexpr int kKills = 40;  // the sanitizer build runs the same test on a slower program
+constexpr int kSlow = 6;
 #else
 constexpr int kKills = 200;
+constexpr int kSlow = 1;
 #endif
 
 struct Counters {
@@ -124,7 +126,8 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
             _exit(127);
         }
         // Early kills land in the start-up (and its repair), later ones in play.
-        const int ms = repair ? static_cast<int>(rng() % 60) : 5 + static_cast<int>(rng() % 400);
+        const int ms =
+            kSlow * (repair ? static_cast<int>(rng() % 60) : 5 + static_cast<int>(rng() % 400));
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -149,7 +152,7 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         before = now;
     }
     EXPECT_GT(before.defeats, 0);  // play went on between the kills
-    EXPECT_GT(repairs, 30);
+    EXPECT_GE(repairs, kKills / 3 - 2);
     fs::remove_all(data);
 }
 
