@@ -34,8 +34,7 @@ TEST(AbsurdLevels, PricesPastTheLimitAreUnaffordableAndQuick) {
         g.level(5, lv);
         EXPECT_TRUE(BattleFormulas::isUnaffordable(g.f.getDicePrise(0, static_cast<int>(lv))));
         for (int mode = 0; mode < 4; ++mode) {
-            g.f.MultiButton = mode;
-            const BigInteger p = g.f.getDicePriseMulti(0, false);
+            const BigInteger p = g.f.getDicePriseMulti(0, false, mode);
             EXPECT_TRUE(BattleFormulas::isUnaffordable(p));
             EXPECT_EQ(g.f.getDigit(p, 0), "---");
         }
