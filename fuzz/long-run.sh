@@ -9,7 +9,7 @@ runs="${1:-10000000}"
 par="${2:-4}"
 build="${3:-build/fuzz}"
 # The slow targets first, so they have the longest.
-targets=(saveload layout masterdata records cipher settings script)
+targets=(saveload layout masterdata records cipher settings script story)
 one() {
   local t="$1" start end
   mkdir -p "$build/corpus/$t"

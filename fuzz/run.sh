@@ -9,7 +9,7 @@ par="${2:-2}"
 build="${3:-build/fuzz}"
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{records,saveload,cipher,settings,layout,masterdata,script}
+mkdir -p "$seeds"/{records,saveload,cipher,settings,layout,masterdata,script,story}
 
 # Record texts carry a first byte naming the record (0 UserData .. 5 DestroyMonster).
 i=0
@@ -29,8 +29,10 @@ printf '\x000.5 click TitleCanvas/Start\n2 down 10 20\n3 up 10 20\n4 pause\n5 re
 printf '\x01--headless\x00--seconds\x0010\x00--dt\x000.01\x00--screenshot\x005\x00a.png' \
   >"$seeds/script/args"
 printf 'QUJD' >"$seeds/cipher/b64"
+for f in assets/story*; do [ -f "$f" ] && { printf '\x01'; cat "$f"; } >"$seeds/story/$(basename "$f")"; done
+printf '\x001,0,,hello,talk\n1,1,chr,x,fade\n' >"$seeds/story/small"
 
-targets=(records saveload cipher settings layout masterdata script)
+targets=(records saveload cipher settings layout masterdata script story)
 status=0
 run_one() {
   local t="$1"
