@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "app/GameContextKeeper.h"
 #include "app/MainSceneBuilder.h"
@@ -12,12 +13,14 @@
 #include "rewards/GreetingBuilders.h"
 #include "rewards/RewardPopup.h"
 #include "save/CollectionRecords.h"
+#include "save/SaveCipher.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "services/AudioManager.h"
 #include "services/DesktopAdService.h"
 #include "services/FadeManager.h"
 #include "services/SandboxStore.h"
+#include "ui/SaveFailureNotice.h"
 
 namespace {
 
@@ -61,15 +64,28 @@ void ensureSaveFiles(GameContext& ctx) {
 GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     auto ctx = std::make_shared<GameContext>();
     ctx->autoplay = options.autoplay;
-    CipherSettings cipher{e.settings().get("cipherPassphrase"), e.settings().get("cipherSalt")};
-    if (cipher.passphrase.empty() || cipher.salt.empty())
-        e.log().line("settings.json has no save cipher settings; saves cannot be read back");
+    // Without the shipped cipher settings and master data the game does not start: a save
+    // store with other settings would count every good file as damaged and replace it.
+    const nlohmann::json& all = e.settings().all();
+    auto text = [&](const char* key) {
+        auto it = all.find(key);
+        return it != all.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    CipherSettings cipher{text("cipherPassphrase"), text("cipherSalt")};
+    if (std::string why; !SaveCipher::usable(cipher, &why))
+        throw std::runtime_error((e.resources().root() / "settings.json").string() + ": " + why +
+                                 "; no save file was touched");
+    auto m = loadMaster<MonsterData>(e, "data/MonsterData.json");
+    auto a = loadMaster<Achievment_Master>(e, "data/AchievmentMaster.json");
+    auto i = loadMaster<ItemDataBase>(e, "data/ItemDataBase.json");
+    if (!m || !a || !i || m->monsters.empty())
+        throw std::runtime_error("the master data in " + (e.resources().root() / "data").string() +
+                                 " is missing or damaged; no save file was touched");
+    ctx->monsters = std::move(*m);
+    ctx->achievments = std::move(*a);
+    ctx->items = std::move(*i);
     ctx->store = std::make_unique<SaveStore>(e.dataFolder(), cipher, &e.log());
     ctx->store->setClock(&e.clock());
-    if (auto m = loadMaster<MonsterData>(e, "data/MonsterData.json")) ctx->monsters = std::move(*m);
-    if (auto a = loadMaster<Achievment_Master>(e, "data/AchievmentMaster.json"))
-        ctx->achievments = std::move(*a);
-    if (auto i = loadMaster<ItemDataBase>(e, "data/ItemDataBase.json")) ctx->items = std::move(*i);
 
     // Every record file exists from the first start on: a missing one is written with its
     // defaults now, as the battle scene would on its first visit.
@@ -77,6 +93,7 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
 
     auto services = std::make_unique<Node>("GameContextKeeper");
     services->addComponent<GameContextKeeper>()->context = ctx.get();
+    services->addComponent<SaveFailureNotice>()->store = ctx->store.get();
     e.dontDestroyOnLoad(e.add(std::move(services)));
     // The outside services live as long as the app: the desktop's own advert and store.
     auto adNode = std::make_unique<Node>(AdService::kNodeName);

@@ -7,6 +7,7 @@
 #include "app/DicePanelBuilder.h"
 #include "app/EquipBuilder.h"
 #include "app/MonsterBookBuilder.h"
+#include "app/SaveTransferBuilder.h"
 #include "app/Wiring.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
@@ -184,6 +185,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     }
     buildGreetings(e, *main, *canvas);
     buildOptionsScreens(e, *main, *canvas);
+    buildSaveTransferPanel(e, *main, *canvas);
     buildEquipScreens(e, *canvas, *main);
     buildAchievment(e, *canvas, *main);
     buildMonsterBook(e, *canvas, *main);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "platform/Log.h"
+#include "save/SaveLimits.h"
 
 namespace {
 
@@ -18,6 +20,19 @@ int truncate(float f) { return static_cast<int>(f); }
 BigInteger pow10(int e) { return BigInteger::Pow(10, e); }
 
 }  // namespace
+
+const BigInteger& BattleFormulas::unaffordable() {
+    static const BigInteger v = BigInteger::Pow(10, static_cast<int>(savelimits::kMaxAmountDigits));
+    return v;
+}
+
+void BattleFormulas::noteLimit(const char* what, std::int64_t lv) const {
+    if (limitLogged_) return;
+    limitLogged_ = true;
+    if (limitLog)
+        limitLog->line(std::string(what) + " level " + std::to_string(lv) +
+                       " is past the levels prices are computed for; shown as unaffordable");
+}
 
 // ---- record access (null records hold nothing) ----
 
@@ -47,8 +62,10 @@ BigInteger BattleFormulas::getMulti(int diceID) {
     return factor;
 }
 
-BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t L) const {
+BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
     if (!inRange(diceID, Dice_Multi.size())) return 0;
+    // Past the priced levels the strength stays at the last priced level's.
+    const std::int64_t L = std::min(level, kMaxPricedDieLevel);
     BigInteger factor;
     if (diceID < kFaceDice) {
         const BigInteger P = DiceMultiNumPlus[static_cast<std::size_t>(diceID)];
@@ -138,6 +155,10 @@ BigInteger BattleFormulas::getHandMulti(int role) const {
 // ---- prices ----
 
 BigInteger BattleFormulas::getHandPrise(int role, int lv) const {
+    if (lv > kMaxPricedHandLevel) {
+        noteLimit("hand", lv);
+        return unaffordable();
+    }
     const int e = std::max(lv, 0);
     return BigInteger(50) * BigInteger::Pow(24, e) / BigInteger::Pow(10, e);
 }
@@ -186,6 +207,10 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
 
 BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
     if (!inRange(diceID, common::dice_base_prise.size())) return 0;
+    if (lv > kMaxPricedDieLevel) {
+        noteLimit("die", lv);
+        return unaffordable();
+    }
     mpz_class price;
     dicePrise(price, diceID, lv, dicePriseDiscounts());
     return BigInteger(price);
@@ -203,6 +228,10 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
     mpz_class p;
     mpz_class next;
     for (int step = 0; step < count; ++step) {
+        if (L + step > kMaxPricedDieLevel) {
+            noteLimit("die", L + step);
+            return unaffordable();
+        }
         dicePrise(p, diceID, L + step, discounts);
         mpz_add(sum.get_mpz_t(), sum.get_mpz_t(), p.get_mpz_t());
         // The maximum mode keeps the first level that, added once more, would pass the gold.

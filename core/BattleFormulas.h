@@ -18,8 +18,21 @@
 #include "save/CollectionRecords.h"
 #include "save/UserData.h"
 
+class Log;
+
 class BattleFormulas {
 public:
+    // Prices past these levels are too large to compute within a frame and lie beyond any
+    // play; they are unaffordable. A die's strength stops growing at the same level.
+    static constexpr std::int64_t kMaxPricedDieLevel = 100000;
+    static constexpr int kMaxPricedHandLevel = 10000;
+    // The price of what cannot be bought: more than any gold a save file can hold. getDigit
+    // shows it (and anything above) as "---".
+    static const BigInteger& unaffordable();
+    static bool isUnaffordable(const BigInteger& price) { return price >= unaffordable(); }
+    // Where the first price past the limits is logged (once).
+    Log* limitLog = nullptr;
+
     // Records and masters of the running game (owned by the hub).
     UserData* data = nullptr;
     DiceData* dice = nullptr;
@@ -99,4 +112,7 @@ private:
 
     // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.
     mutable DiceLevelPartCache levelPart_;
+    mutable bool limitLogged_ = false;
+    // Logs once that a level is past what prices are computed for.
+    void noteLimit(const char* what, std::int64_t lv) const;
 };

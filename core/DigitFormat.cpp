@@ -128,6 +128,7 @@ std::string showMagnitude(mpz_class n, int digit, const Style& st) {
 }  // namespace
 
 std::string BattleFormulas::getDigit(const BigInteger& number, int digit) const {
+    if (isUnaffordable(number)) return "---";
     const bool jpn = data ? data->DigitTypeJpn : true;
     const Style st = jpn ? Style{tl_jp.data(), static_cast<int>(tl_jp.size()), 4, 4}
                          : Style{tl_en.data(), static_cast<int>(tl_en.size()), 3, 3};

@@ -49,6 +49,7 @@ void GameMain::awake() {
         monster = &context->monsters;
         achievment_master = &context->achievments;
         itemData = &context->items;
+        limitLog = &engine().log();
     }
     if (mon_object) {
         int monsterCount = monster ? static_cast<int>(monster->monsters.size()) : 0;

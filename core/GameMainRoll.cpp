@@ -4,6 +4,7 @@
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -21,7 +22,7 @@ float GameMain::getRollWeight() {
 
 void GameMain::PushRollDice() {
     if (isRollStart) return;
-    data->HandRoll += 1;
+    data->HandRoll = saturating::add(data->HandRoll, 1);
     RollCounter = 0;
     if (RollSlider) RollSlider->setValue(0);
     BounceDice();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "save/Saturating.h"
+#include "save/SaveLimits.h"
 #include "save/UserData.h"
 
 float chestRequirement(int chestLv, std::span<const int> heldDiscounts, int bpChestLv) {
@@ -16,8 +18,8 @@ float chestRequirement(int chestLv, std::span<const int> heldDiscounts, int bpCh
 
 ChestProgress chestLevelUp(ChestProgress p, float requirement) {
     p.meter -= static_cast<int>(requirement);
-    p.num += 1;
-    p.lv += 1;
+    p.num = saturating::add(p.num, 1);
+    p.lv = saturating::add(p.lv, 1, savelimits::kMaxChestLv);
     return p;
 }
 
@@ -59,5 +61,5 @@ void applyDimensionMove(UserData& d) {
     d.ChestLv = 1;
     d.thisGameGold = 0;
     d.HandLv = {1, 1, 1, 1, 1, 1, 1, 1};
-    d.dimengeon += 1;
+    d.dimengeon = saturating::add(d.dimengeon, 1, savelimits::kMaxDimengeon);
 }

@@ -1,11 +1,15 @@
 #include "core/Monster.h"
 
+#include <climits>
+
 #include "core/GameMain.h"
 #include "core/MonsterEffects.h"
 #include "core/StageMusic.h"
 #include "core/common.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
+#include "save/SaveLimits.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -160,14 +164,15 @@ void Monster::DestroyComplete() {
     if (getGoldAnimation_) getGoldAnimation_->showGold(gold);
     if (coinmove) coinmove->showGold(gold);
     main->DimengeonMeter(gold);
+    // The defeat list and the lifetime counter change together and are queued in the same
+    // frame, so the writer puts them on disk as one group; both counts saturate.
     if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
-        destroyMonster->DestroyList[id] += 1;
-    destroyMonster->SaveDestroyList();
+        destroyMonster->countDefeat(id);
+    if (main->data->totalDestroyMonster < INT_MAX) main->data->totalDestroyMonster += 1;
     ++defeatsPaid_;
     dying_ = false;
     deathSeq_ = Sequence();
     LoadMonster();
-    main->data->totalDestroyMonster += 1;
     main->data->SaveUserData();
     destroyMonster->SaveDestroyList();
 }
@@ -204,8 +209,9 @@ void Monster::stageMove(int arg) {
     if (arg == 1 && !beaten) return;
     if (arg != 0 && !autoAdvance_ && (main->isRollStart || isDamage)) return;
     UserData& data = *main->data;
-    int s = data.stage + arg;
-    if (s < 1) return;
+    // The last stage a save file may hold is as far as play goes.
+    int s = saturating::add(data.stage, arg);
+    if (s < 1 || s > savelimits::kMaxStage) return;
 
     const auto& table = main->monster->monsters;
     int N = static_cast<int>(table.size());

@@ -4,6 +4,7 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/StoreService.h"
@@ -98,7 +99,7 @@ bool Purchasing::credit(const std::string& id, const std::string& transactionId)
         if (products[p].id != id) continue;
         if (p >= nums.size()) return false;  // a pack the panel does not know
         UserData& d = *main->data;
-        d.bp += nums[p];
+        d.bp = saturating::add(d.bp, nums[p]);
         if (!transactionId.empty())
             d.PurchaseLedger = ledgerAdd(d.PurchaseLedger, transactionId, kLedgerSize);
         d.SaveUserData();

@@ -31,12 +31,26 @@ public:
 
     // Same day at 23:59:59.
     DateTime endOfDay() const;
-    DateTime addSeconds(std::int64_t s) const { DateTime d; d.secs_ = secs_ + s; return d; }
+    // Arithmetic stays within 0001-01-01 00:00:00 .. 9999-12-31 23:59:59, the dates the text
+    // form can hold; a result past either end is clamped to it.
+    DateTime addSeconds(std::int64_t s) const {
+        if (s > 0 && secs_ > kMaxSeconds - s) return fromTotalSeconds(kMaxSeconds);
+        if (s < 0 && secs_ < -s) return fromTotalSeconds(0);
+        return fromTotalSeconds(secs_ + s);
+    }
     // Seconds since 0001-01-01 00:00:00.
     std::int64_t totalSeconds() const { return secs_; }
-    static DateTime fromTotalSeconds(std::int64_t s) { DateTime d; d.secs_ = s; return d; }
+    static DateTime fromTotalSeconds(std::int64_t s) {
+        DateTime d;
+        d.secs_ = s < 0 ? 0 : s > kMaxSeconds ? kMaxSeconds : s;
+        return d;
+    }
+    // 9999-12-31 23:59:59.
+    static constexpr std::int64_t kMaxSeconds = 315537897599;
 
-    friend std::int64_t operator-(const DateTime& a, const DateTime& b) { return a.secs_ - b.secs_; }
+    friend std::int64_t operator-(const DateTime& a, const DateTime& b) {
+        return a.secs_ - b.secs_;
+    }
     friend auto operator<=>(const DateTime&, const DateTime&) = default;
 
 private:

@@ -1,22 +1,32 @@
 // Diagnostic log lines: standard error, a log file in the data folder, and memory (tests).
+// Both stay bounded however long the game runs: the file is rotated once it passes a size
+// (the previous one kept as "<name>.1"), and memory keeps the most recent lines.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class Log {
 public:
-    explicit Log(std::filesystem::path file = {});
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    static constexpr std::size_t kMaxLines = 4096;
+
+    explicit Log(std::filesystem::path file = {}, std::size_t maxFileBytes = kMaxFileBytes);
     void line(std::string_view text);
-    const std::vector<std::string>& lines() const { return lines_; }
+    const std::deque<std::string>& lines() const { return lines_; }
     bool contains(std::string_view fragment) const;
     void setEcho(bool toStderr) { echo_ = toStderr; }
 
 private:
+    void rotate();
+    std::filesystem::path path_;
+    std::size_t maxFileBytes_;
+    std::size_t fileBytes_ = 0;
     std::ofstream file_;
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
     bool echo_ = true;
 };

@@ -108,8 +108,9 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             if (!value(&v) || !parseNumber(v, &o.seconds) || o.seconds < 0)
                 return fail("--seconds needs a number of seconds >= 0");
         } else if (arg == "--dt") {
-            if (!value(&v) || !parseNumber(v, &o.dt) || o.dt <= 0 || o.dt > 1)
-                return fail("--dt needs a frame time in seconds, more than 0 and at most 1");
+            // Below 0.1 ms a run of game time would take practically forever.
+            if (!value(&v) || !parseNumber(v, &o.dt) || o.dt < 1e-4f || o.dt > 1)
+                return fail("--dt needs a frame time in seconds, from 0.0001 to 1");
             o.dtGiven = true;
         } else if (arg == "--seed") {
             if (!value(&v) || !parseNumber(v, &o.seed))
@@ -128,7 +129,8 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             if (!value(&v) || !parseNumber(v, &t) || t < 0 || i + 1 >= argc)
                 return fail("--screenshot needs a game time >= 0 and a PNG file");
             path = argv[++i];
-            if (path.empty()) return fail("--screenshot needs a game time >= 0 and a PNG file");
+            if (path.empty() || path.rfind("--", 0) == 0)
+                return fail("--screenshot needs a game time >= 0 and a PNG file");
             o.screenshots.emplace_back(t, path);
         } else if (arg == "--clock") {
             if (!value(&v)) return fail("--clock needs \"YYYY-MM-DD HH:MM:SS\"");

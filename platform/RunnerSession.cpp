@@ -45,25 +45,40 @@ fs::path executableDir() {
     return exe.parent_path();
 }
 
-fs::path findAssetsRoot(const fs::path& exeDir, std::string* why) {
+std::optional<fs::path> findAssetsRoot(const fs::path& exeDir, std::string* why) {
     auto looksRight = [](const fs::path& p) {
         std::error_code ec;
-        return fs::exists(p / "settings.json", ec) || fs::is_directory(p / "fonts", ec);
+        return fs::is_directory(p / "layouts", ec);
     };
-    auto pick = [&](fs::path p, const char* rule) {
+    auto pick = [&](const fs::path& p, const char* rule) {
         std::error_code ec;
         fs::path c = fs::weakly_canonical(p, ec);
         if (why) *why = std::string(rule) + ": " + (ec ? p : c).string();
         return ec ? p : c;
     };
-    if (const char* env = std::getenv("DICEBATTLE_ASSETS"); env && *env)
-        return pick(env, "DICEBATTLE_ASSETS");
-    if (looksRight(exeDir / ".." / ".." / "assets"))
-        return pick(exeDir / ".." / ".." / "assets", "beside the build folder");
-    if (looksRight(fs::current_path() / "assets"))
-        return pick(fs::current_path() / "assets", "./assets");
-    if (looksRight(exeDir / "assets")) return pick(exeDir / "assets", "beside the program");
-    return pick(fs::current_path() / "assets", "not found, trying ./assets");
+    // An explicit folder is the only one tried: a wrong one must not fall back silently.
+    if (const char* env = std::getenv("DICEBATTLE_ASSETS"); env && *env) {
+        if (looksRight(env)) return pick(env, "DICEBATTLE_ASSETS");
+        if (why) *why = "DICEBATTLE_ASSETS=" + std::string(env) + " (no layouts/ folder there)";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const struct {
+        fs::path path;
+        const char* rule;
+    } places[] = {
+        {exeDir / ".." / ".." / "assets", "beside the build folder"},
+        {exeDir / ".." / "share" / "dicebattle" / "assets", "installed"},
+        {fs::current_path(ec) / "assets", "./assets"},
+        {exeDir / "assets", "beside the program"},
+    };
+    std::string looked;
+    for (const auto& p : places) {
+        if (looksRight(p.path)) return pick(p.path, p.rule);
+        looked += (looked.empty() ? "" : ", ") + fs::weakly_canonical(p.path, ec).string();
+    }
+    if (why) *why = looked + " (or set DICEBATTLE_ASSETS)";
+    return std::nullopt;
 }
 
 DateTime RunnerClock::localNow() {
@@ -86,23 +101,30 @@ std::uint64_t timeSeed() {
     return static_cast<std::uint64_t>(t) ^ (static_cast<std::uint64_t>(getpid()) << 32);
 }
 
-Settings loadSettings(const fs::path& file, Log& log) {
-    std::ifstream in(file);
-    if (!in) {
-        log.line("settings: " + file.string() + " not found, using defaults");
-        return Settings();
+// The shipped settings must be a readable JSON object; nullopt with *why otherwise.
+std::optional<Settings> loadSettings(const fs::path& file, std::string* why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        *why = file.string() + " is missing";
+        return std::nullopt;
     }
+    std::ifstream in(file);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!in.good() && !in.eof()) {
+        *why = file.string() + " cannot be read";
+        return std::nullopt;
+    }
     if (j.is_discarded() || !j.is_object()) {
-        log.line("settings: " + file.string() + " is not a JSON object, using defaults");
-        return Settings();
+        *why = file.string() + " is not a JSON object";
+        return std::nullopt;
     }
     return Settings(std::move(j));
 }
 
 }  // namespace
 
-GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs::path& assets)
+GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs::path& assets,
+                         Settings settings)
     : options_(o),
       data_(data),
       assets_(assets),
@@ -111,13 +133,25 @@ GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs:
     log_ = std::make_unique<Log>(data / "log.txt");
     log_->line("data folder: " + data.string());
     prefs_ = std::make_unique<Prefs>(data / "prefs.json");
-    settings_ = std::make_unique<Settings>(loadSettings(assets / "settings.json", *log_));
+    settings_ = std::make_unique<Settings>(std::move(settings));
     clock_ = std::make_unique<RunnerClock>(o.clockStart.value_or(RunnerClock::localNow()));
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const auto& a, const auto& c) { return a.first < c.first; });
 
     if (!o.scriptFile.empty()) {
-        std::ifstream in(o.scriptFile);
+        // A script is a small text file: a folder, a device or anything huge is refused.
+        constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+        std::error_code ec;
+        const fs::path file = o.scriptFile;
+        if (!fs::is_regular_file(file, ec)) {
+            error_ = "the script " + o.scriptFile + " is not a file";
+            return;
+        }
+        if (fs::file_size(file, ec) > kMaxScriptBytes || ec) {
+            error_ = "the script " + o.scriptFile + " is larger than 4 MB";
+            return;
+        }
+        std::ifstream in(file);
         if (!in) {
             error_ = "cannot read the script " + o.scriptFile;
             return;
@@ -167,11 +201,14 @@ bool GameSession::start(const GameSetup& setup) {
         if (script_) script_->setRecordReader(game_.recordField);
         return true;
     } catch (const std::exception& e) {
-        error_ = std::string("set-up failed: ") + e.what();
+        error_ = std::string("cannot start: ") + e.what();
     } catch (...) {
         error_ = "set-up failed";
     }
+    // The runner prints the reason once on standard error; the log file keeps it too.
+    log_->setEcho(false);
     log_->line(error_);
+    log_->setEcho(true);
     return false;
 }
 
@@ -199,14 +236,20 @@ bool GameSession::frame(float dt) {
         if (backends_.realTimeClock) engine_->render();
         while (!shots_.empty() && shots_.front().first <= engine_->time() + 1e-6) {
             const std::string& path = shots_.front().second;
-            if (backends_.renderer->screenshot(path))
+            if (backends_.renderer->screenshot(path)) {
                 log_->line("screenshot: " + path);
-            else
+            } else {
                 log_->line("screenshot: not written: " + path);
+                std::fprintf(stderr, "dicebattle: the screenshot %s could not be written\n",
+                             path.c_str());
+                failed_ = true;
+            }
             shots_.erase(shots_.begin());
         }
     } catch (const std::exception& e) {
         log_->line(std::string("frame failed, quitting: ") + e.what());
+        std::fprintf(stderr, "dicebattle: frame failed, quitting: %s\n", e.what());
+        failed_ = true;
         return false;
     }
     if (options_.seconds >= 0 && engine_->time() + 1e-6 >= options_.seconds) more = false;
@@ -252,17 +295,36 @@ void installQuitSignals() {
 
 bool quitSignalled() { return quitSignal != 0; }
 
+namespace {
+// Installed while the program is being loaded, before main: a SIGTERM that arrives during the
+// start-up then quits in order instead of killing the process.
+[[maybe_unused]] const bool kQuitSignalsEarly = (installQuitSignals(), true);
+}  // namespace
+
 std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& o,
                                                const std::string& perUserData) {
+    // The assets and their settings come first: without them nothing, not even the data
+    // folder, is touched.
+    std::string why;
+    std::optional<fs::path> assets = findAssetsRoot(executableDir(), &why);
+    if (!assets) {
+        std::fprintf(stderr, "dicebattle: the game's assets were not found; looked in %s\n",
+                     why.c_str());
+        return nullptr;
+    }
+    std::string bad;
+    std::optional<Settings> settings = loadSettings(*assets / "settings.json", &bad);
+    if (!settings) {
+        std::fprintf(stderr, "dicebattle: %s; the game cannot start without it\n", bad.c_str());
+        return nullptr;
+    }
     std::string err;
     auto data = resolveDataFolder(o, perUserData, &err);
     if (!data) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+        std::fprintf(stderr, "dicebattle: %s\n", err.c_str());
         return nullptr;
     }
-    std::string why;
-    fs::path assets = findAssetsRoot(executableDir(), &why);
-    auto session = std::make_unique<GameSession>(o, *data, assets);
+    auto session = std::make_unique<GameSession>(o, *data, *assets, std::move(*settings));
     session->log().line("assets (" + why + ")");
     if (!session->ok()) {
         std::fprintf(stderr, "%s\n", session->error().c_str());
@@ -282,7 +344,7 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
     session.attach(
         {&renderer, audio ? audio.get() : &recorder, {kCanvasWidth, kCanvasHeight}, false});
     if (!session.start(setup)) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
+        std::fprintf(stderr, "dicebattle: %s\n", session.error().c_str());
         session.shutdown();
         return 1;
     }
@@ -297,5 +359,6 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
                 static_cast<unsigned long long>(session.frames()), wall,
                 wall > 0 ? game / wall : 0.0, session.gameSummary().c_str());
     std::fflush(stdout);
-    return session.scriptFailed() ? 3 : 0;
+    if (session.scriptFailed()) return 3;
+    return session.failed() ? 1 : 0;
 }

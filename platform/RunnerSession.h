@@ -26,10 +26,12 @@
 std::optional<std::filesystem::path> resolveDataFolder(const RunnerOptions& o,
                                                        const std::string& perUser,
                                                        std::string* error);
-// The assets folder: $DICEBATTLE_ASSETS, else <exe dir>/../../assets (build/<name>/dicebattle
-// in the repository), else ./assets, else <exe dir>/assets. The first holding settings.json
-// or fonts/ wins; *why says which rule picked it.
-std::filesystem::path findAssetsRoot(const std::filesystem::path& exeDir, std::string* why);
+// The assets folder: $DICEBATTLE_ASSETS alone when it is set, else <exe dir>/../../assets
+// (build/<name>/dicebattle in the repository), else <exe dir>/../share/dicebattle/assets (an
+// installed layout), else ./assets, else <exe dir>/assets. The first holding layouts/ wins; *why
+// says which rule picked it, or where it looked when none did.
+std::optional<std::filesystem::path> findAssetsRoot(const std::filesystem::path& exeDir,
+                                                    std::string* why);
 // Folder of the running executable (from /proc/self/exe), or the current folder.
 std::filesystem::path executableDir();
 
@@ -73,7 +75,7 @@ public:
     };
     // Sets up the log, prefs, settings, clock and script; the backends come with attach().
     GameSession(const RunnerOptions& o, const std::filesystem::path& data,
-                const std::filesystem::path& assets);
+                const std::filesystem::path& assets, Settings settings);
     ~GameSession();
     // Creates resources and the engine on the backends, which must outlive shutdown().
     void attach(Backends b);
@@ -95,6 +97,8 @@ public:
     void shutdown();
     // The game's one-line summary, taken at quit.
     const std::string& gameSummary() const { return summary_; }
+    // A frame threw or a screenshot could not be written: the run exits non-zero.
+    bool failed() const { return failed_; }
     std::uint64_t frames() const { return frames_; }
     // A line of the --script failed (already printed); the run exits with code 3.
     bool scriptFailed() const { return scriptFailed_; }
@@ -119,4 +123,5 @@ private:
     std::string summary_;
     bool quitDone_ = false;
     bool scriptFailed_ = false;
+    bool failed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
+#include "save/Saturating.h"
 #include "services/AdService.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
@@ -75,11 +76,11 @@ std::string AD_Chest::applyOutcome(int r, int count) {
             return "+ " + main->getDigit(amount, 0) + "G！";
         }
         case 1:
-            data.ChestNum += count;
+            data.ChestNum = saturating::add(data.ChestNum, count);
             if (main->chestNum) main->chestNum->text = "x " + std::to_string(data.ChestNum);
             return "宝箱 " + std::to_string(count) + "個！";
         case 2:
-            data.bp += count;
+            data.bp = saturating::add(data.bp, count);
             return "BP+" + std::to_string(count) + "！";
         case 3:
             main->ChestBonusType = 1;

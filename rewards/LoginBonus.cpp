@@ -5,6 +5,7 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -65,7 +66,7 @@ void LoginBonus::ShowLoginBonus() {
     paid += BPtotal[step];
     data.TotalLogin = (step + 1) % 7;
     startTask(TotalLogin(step));
-    data.bp += paid;
+    data.bp = saturating::add(data.bp, paid);
     data.SaveUserData();
     if (rewardText) rewardText->text = "BP +" + std::to_string(paid);
 }

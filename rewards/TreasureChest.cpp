@@ -9,6 +9,7 @@
 #include "core/MeterFormulas.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -21,7 +22,7 @@ void TreasureChest::ChestMeter() {
     }
     main->isStarPlay = true;
     int old = main->data->ChestMeter;
-    main->data->ChestMeter += kChestStep;
+    main->data->ChestMeter = saturating::add(main->data->ChestMeter, kChestStep);
     TweenChestSlider(old, main->data->ChestMeter);
 }
 

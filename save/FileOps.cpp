@@ -30,7 +30,7 @@ struct Fd {
 
 }  // namespace
 
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::size_t maxBytes) {
     Fd f(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (f.fd < 0) return std::nullopt;
     std::string out;
@@ -40,6 +40,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
@@ -66,8 +67,7 @@ void syncFolder(const std::filesystem::path& folder) {
     if (d.fd >= 0 && ::fsync(d.fd) == 0) told("syncFolder", folder);
 }
 
-bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return true;
+bool copySynced(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::optional<std::string> bytes = readWhole(from);
     return bytes && writeWholeSynced(to, *bytes);
 }

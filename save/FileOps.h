@@ -8,15 +8,17 @@
 
 namespace fileops {
 
-std::optional<std::string> readWhole(const std::filesystem::path& file);
+// nullopt when the file cannot be read or holds more than maxBytes.
+std::optional<std::string> readWhole(const std::filesystem::path& file,
+                                     std::size_t maxBytes = std::size_t(-1));
 // Creates or truncates, writes every byte, fsyncs. False on any failure (the file may then
 // be partial, so callers write to a temporary name).
 bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes);
 // Makes renames inside the folder durable.
 void syncFolder(const std::filesystem::path& folder);
-// Puts a complete copy of from at to (a hard link when the file system allows, else a
-// synced copy). to must not exist.
-bool linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts a complete, synced copy of from at to: a file of its own, never a link, so damage
+// done to one in place never reaches the other.
+bool copySynced(const std::filesystem::path& from, const std::filesystem::path& to);
 // rename(2): atomic replacement inside one folder.
 bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -87,6 +87,13 @@ std::optional<int> toInt32(const nlohmann::json& j) {
     return std::nullopt;
 }
 
+bool isInteger(const nlohmann::json& j) {
+    if (j.is_number_integer()) return true;
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && d == std::floor(d);
+}
+
 std::optional<bool> toBool(const nlohmann::json& j) {
     if (!j.is_boolean()) return std::nullopt;
     return j.get<bool>();

@@ -22,6 +22,7 @@ void appendKey(std::string& out, std::string_view key, bool first = false);
 std::optional<nlohmann::json> parseObject(std::string_view text);
 
 std::optional<int> toInt32(const nlohmann::json& j);  // integral numbers in 32-bit range
+bool isInteger(const nlohmann::json& j);              // any integral number (3.0 counts)
 std::optional<bool> toBool(const nlohmann::json& j);
 std::optional<double> toDouble(const nlohmann::json& j);  // any finite number
 std::optional<std::vector<bool>> toBoolArray(const nlohmann::json& j);

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "save/SaveStore.h"
 
@@ -30,13 +32,39 @@ const unsigned char* bytes(std::string_view s) {
 
 }  // namespace
 
+bool SaveCipher::usable(const CipherSettings& settings, std::string* why) {
+    auto fail = [&](const char* w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (settings.passphrase.empty())
+        return fail("the save passphrase (cipherPassphrase) is missing");
+    if (settings.salt.size() < 8)
+        return fail("the save salt (cipherSalt) is missing or under 8 bytes");
+    if (!isValidUtf8(settings.passphrase) || !isValidUtf8(settings.salt))
+        return fail("the save cipher settings are not UTF-8 text");
+    return true;
+}
+
 SaveCipher::SaveCipher(const CipherSettings& settings) : keyIv_(deriveKeyAndIv(settings)) {}
 
 std::array<unsigned char, 48> SaveCipher::deriveKeyAndIv(const CipherSettings& settings) {
+    // The settings never change within a run: the last derivation is kept, so a new store
+    // (a restart in tests, an import check) costs no 1000 rounds again.
+    static std::mutex m;
+    static std::optional<std::pair<std::string, std::string>> lastSettings;
+    static std::array<unsigned char, 48> last{};
+    std::lock_guard lk(m);
+    if (lastSettings && lastSettings->first == settings.passphrase &&
+        lastSettings->second == settings.salt) {
+        return last;
+    }
     std::array<unsigned char, 48> out{};
     PKCS5_PBKDF2_HMAC(settings.passphrase.data(), static_cast<int>(settings.passphrase.size()),
                       bytes(settings.salt), static_cast<int>(settings.salt.size()), kIterations,
                       EVP_sha1(), static_cast<int>(out.size()), out.data());
+    lastSettings.emplace(settings.passphrase, settings.salt);
+    last = out;
     return out;
 }
 
@@ -119,6 +147,8 @@ std::optional<std::string> base64Decode(std::string_view text) {
             }
             v = (v << 6) | static_cast<unsigned>(d);
         }
+        // Bits below the last byte must be zero, so each text has one decoding and back.
+        if ((fill == 1 && (v & 0xFF) != 0) || (fill == 2 && (v & 0xFFFF) != 0)) return std::nullopt;
         out += static_cast<char>((v >> 16) & 0xFF);
         if (fill < 2) out += static_cast<char>((v >> 8) & 0xFF);
         if (fill < 1) out += static_cast<char>(v & 0xFF);

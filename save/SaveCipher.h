@@ -11,6 +11,9 @@ struct CipherSettings;
 
 class SaveCipher {
 public:
+    // Settings the files can be enciphered with: a passphrase and a salt of at least 8 bytes,
+    // both UTF-8 text. Otherwise *why says what is wrong.
+    static bool usable(const CipherSettings& settings, std::string* why);
     static constexpr int kIterations = 1000;
     // Derives key and IV once; every call after that reuses them.
     explicit SaveCipher(const CipherSettings& settings);

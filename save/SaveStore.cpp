@@ -1,12 +1,12 @@
 #include "save/SaveStore.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -15,33 +15,44 @@
 #include "platform/StorageSync.h"
 #include "save/FileOps.h"
 #include "save/SaveCipher.h"
+#include "save/SaveLimits.h"
 
 namespace fs = std::filesystem;
 
 // One writer thread owns the disk. The main thread only enciphers and queues; a request for a
 // file that is still queued replaces the queued bytes, so a burst of saves costs one write.
+// Everything queued together (one frame's saves) is written as a group: every temporary file
+// first, then the renames one after another, so records saved in one frame reach the disk
+// within a moment of each other.
 struct SaveStore::Impl {
     fs::path folder;
     SaveCipher cipher;
     Log* log;
     const Clock* clock = nullptr;
 
-    std::mutex m;
+    mutable std::mutex m;
     std::condition_variable wake;  // the writer has work or must stop
-    std::condition_variable done;  // a write finished
+    std::condition_variable done;  // a group finished
     std::deque<std::string> order;
     std::map<std::string, std::string, std::less<>> pending;
-    std::string inFlight;
-    bool busy = false;
+    std::map<std::string, std::string, std::less<>> retry;  // failed writes, tried again later
+    std::vector<std::string> inFlight;
     bool stop = false;
+    bool failing = false;               // the last group could not be written
     std::vector<std::string> messages;  // writer's log lines, passed on by the main thread
-
-    std::set<std::string> trusted;  // writer only: files this writer put on disk
+    // What is known about the file now on disk: true when it is good (written by us or read and
+    // accepted), false when it is damaged and must never become the backup.
+    std::map<std::string, bool, std::less<>> known;
     std::thread writer;
 
-    Impl(fs::path dataFolder, const CipherSettings& settings, Log* l)
-        : folder(std::move(dataFolder) / "Data"), cipher(settings), log(l) {
-        if (!storage::kWriteOnCallerThread) writer = std::thread([this] { run(); });
+    bool inlineWrites = false;  // no writer thread: queued groups are written by the caller
+
+    Impl(fs::path dataFolder, const CipherSettings& settings, Log* l, bool inl)
+        : folder(std::move(dataFolder) / "Data"),
+          cipher(settings),
+          log(l),
+          inlineWrites(inl || storage::kWriteOnCallerThread) {
+        if (!inlineWrites) writer = std::thread([this] { run(); });
     }
 
     void say(const std::string& text) {
@@ -62,93 +73,169 @@ struct SaveStore::Impl {
         for (const std::string& l : lines) say(l);
     }
 
+    void enqueueLocked(std::string_view key, std::string bytes) {
+        retry.erase(std::string(key));
+        auto it = pending.find(key);
+        if (it != pending.end()) {
+            it->second = std::move(bytes);
+        } else {
+            order.emplace_back(key);
+            pending.emplace(std::string(key), std::move(bytes));
+        }
+    }
+
     void enqueue(std::string_view key, std::string bytes) {
-        if (storage::kWriteOnCallerThread) {
-            std::string error = writeFile(std::string(key), bytes);
-            if (!error.empty()) say(error);
-            storage::persist();
+        if (storage::kWriteOnCallerThread) {  // the browser: written (and persisted) at once
+            {
+                std::lock_guard lk(m);
+                enqueueLocked(key, std::move(bytes));
+            }
+            drain();
             return;
         }
         {
             std::lock_guard lk(m);
-            auto it = pending.find(key);
-            if (it != pending.end()) {
-                it->second = std::move(bytes);
-            } else {
-                order.emplace_back(key);
-                pending.emplace(std::string(key), std::move(bytes));
-            }
+            enqueueLocked(key, std::move(bytes));
         }
         wake.notify_one();
     }
 
     bool queued(std::string_view key) const {
-        return pending.find(key) != pending.end() || (busy && inFlight == key);
+        if (pending.find(key) != pending.end()) return true;
+        for (const std::string& k : inFlight)
+            if (k == key) return true;
+        return false;
     }
 
     void waitFor(std::string_view key) {
+        if (inlineWrites) return drain();
         std::unique_lock lk(m);
         done.wait(lk, [&] { return !queued(key); });
     }
 
     void waitAll() {
+        if (inlineWrites) return drain();
         std::unique_lock lk(m);
-        done.wait(lk, [&] { return order.empty() && !busy; });
+        done.wait(lk, [&] { return order.empty() && inFlight.empty(); });
     }
 
     void run() {
+        using namespace std::chrono_literals;
         std::unique_lock lk(m);
         for (;;) {
-            wake.wait(lk, [&] { return stop || !order.empty(); });
-            if (order.empty()) return;
+            // Failed writes are tried again every few seconds, quietly.
+            if (!wake.wait_for(lk, 2s, [&] { return stop || !order.empty(); }) && !retry.empty()) {
+                for (auto& [k, bytes] : retry) {
+                    order.push_back(k);
+                    pending.emplace(k, std::move(bytes));
+                }
+                retry.clear();
+            }
+            if (order.empty()) {
+                if (stop) return;
+                continue;
+            }
+            writeQueued(lk);
+        }
+    }
+
+    // Takes everything queued as one group and writes it; lk is held on entry and exit.
+    void writeQueued(std::unique_lock<std::mutex>& lk) {
+        std::vector<std::pair<std::string, std::string>> group;
+        while (!order.empty()) {
             std::string key = std::move(order.front());
             order.pop_front();
             auto node = pending.extract(key);
-            inFlight = key;
-            busy = true;
-            lk.unlock();
-            std::string error = writeFile(key, node.mapped());
-            lk.lock();
-            if (!error.empty()) messages.push_back(std::move(error));
-            busy = false;
-            inFlight.clear();
-            done.notify_all();
+            inFlight.push_back(key);
+            group.emplace_back(std::move(key), std::move(node.mapped()));
         }
-    }
-
-    // Temp file, fsync, keep the old good file as ".bak", rename over. At every instant the
-    // file or its backup is complete: the old file stays in place until the rename, and the
-    // backup is replaced by a rename too.
-    std::string writeFile(const std::string& key, const std::string& bytes) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        const fs::path file = folder / key;
-        const fs::path tmp = folder / (key + ".tmp");
-        if (!fileops::writeWholeSynced(tmp, bytes)) {
-            fs::remove(tmp, ec);
-            return "Save \"" + key + "\": could not write the file; the previous one is kept";
-        }
-        if (fs::exists(file, ec) && isGood(key, file)) {
-            const fs::path bakTmp = folder / (key + ".bak.tmp");
-            fs::remove(bakTmp, ec);
-            if (fileops::linkOrCopy(file, bakTmp)) {
-                fileops::replace(bakTmp, folder / (key + ".bak"));
+        std::map<std::string, bool, std::less<>> knownNow = known;
+        lk.unlock();
+        std::vector<std::string> failed = writeGroup(group, knownNow);
+        storage::persist();
+        lk.lock();
+        for (auto& [key, bytes] : group) {
+            bool ok = true;
+            for (const std::string& f : failed) ok = ok && f != key;
+            if (ok) {
+                known[key] = true;
+            } else if (pending.find(key) == pending.end() && !stop) {
+                retry[key] = std::move(bytes);
             }
         }
-        if (!fileops::replace(tmp, file)) {
-            fs::remove(tmp, ec);
-            return "Save \"" + key + "\": could not replace the file; the previous one is kept";
+        if (!failed.empty() && !failing) {
+            messages.push_back("Save: could not write \"" + failed.front() +
+                               "\" (the data folder " + folder.string() +
+                               " is not writable?); the previous files are kept and saving is "
+                               "retried quietly");
         }
-        fileops::syncFolder(folder);
-        trusted.insert(key);
-        return {};
+        if (failed.empty() && failing) messages.push_back("Save: writing works again");
+        failing = !failed.empty();
+        inFlight.clear();
+        done.notify_all();
     }
 
-    // Only a file that deciphers may become the backup, so a damaged file never displaces it.
-    bool isGood(const std::string& key, const fs::path& file) {
-        if (trusted.count(key) != 0) return true;
-        std::optional<std::string> raw = fileops::readWhole(file);
+    // Inline mode: writes what is queued (and retries what failed) in the calling thread.
+    void drain() {
+        std::unique_lock lk(m);
+        for (auto& [k, bytes] : retry) {
+            if (pending.count(k)) continue;
+            order.push_back(k);
+            pending.emplace(k, std::move(bytes));
+        }
+        retry.clear();
+        if (!order.empty()) writeQueued(lk);
+    }
+
+    // Temp files, fsync, keep each old good file as ".bak", rename over. At every instant the
+    // file or its backup is complete: the old file stays in place until the rename, and the
+    // backup is replaced by a rename too. Returns the keys that could not be written.
+    std::vector<std::string> writeGroup(const std::vector<std::pair<std::string, std::string>>& g,
+                                        const std::map<std::string, bool, std::less<>>& knownNow) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::vector<std::string> failed;
+        std::vector<bool> staged(g.size(), false);
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            const fs::path tmp = folder / (g[i].first + ".tmp");
+            staged[i] = fileops::writeWholeSynced(tmp, g[i].second);
+            if (!staged[i]) {
+                fs::remove(tmp, ec);
+                failed.push_back(g[i].first);
+            }
+        }
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            if (!staged[i]) continue;
+            const std::string& key = g[i].first;
+            const fs::path file = folder / key;
+            const fs::path tmp = folder / (key + ".tmp");
+            if (fs::exists(file, ec) && isGood(key, file, knownNow)) {
+                const fs::path bakTmp = folder / (key + ".bak.tmp");
+                fs::remove(bakTmp, ec);
+                if (fileops::copySynced(file, bakTmp)) {
+                    fileops::replace(bakTmp, folder / (key + ".bak"));
+                }
+            }
+            if (!fileops::replace(tmp, file)) {
+                fs::remove(tmp, ec);
+                failed.push_back(key);
+            }
+        }
+        fileops::syncFolder(folder);
+        return failed;
+    }
+
+    // Only a good file may become the backup, so a damaged file never displaces it.
+    bool isGood(const std::string& key, const fs::path& file,
+                const std::map<std::string, bool, std::less<>>& knownNow) {
+        if (auto it = knownNow.find(key); it != knownNow.end()) return it->second;
+        std::optional<std::string> raw = fileops::readWhole(file, savelimits::kMaxFileBytes);
         return raw && cipher.decrypt(*raw).has_value();
+    }
+
+    void setKnown(const std::string& key, bool good) {
+        std::lock_guard lk(m);
+        known[key] = good;
     }
 
     std::string timestamp() const {
@@ -160,7 +247,7 @@ struct SaveStore::Impl {
             std::tm tm{};
             localtime_r(&t, &tm);
             now = DateTime::fromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                                      tm.tm_min, tm.tm_sec)
+                                      tm.tm_min, std::min(tm.tm_sec, 59))
                       .value_or(DateTime());
         }
         char buf[32];
@@ -169,63 +256,120 @@ struct SaveStore::Impl {
         return buf;
     }
 
-    // Moves a damaged file out of the way under a name no other file has; returns that name.
-    std::string moveAside(const std::string& key) {
-        const fs::path file = folder / key;
-        const std::string base = key + ".broken-" + timestamp();
-        std::string name = base;
+    // A name beside the file that no other file has.
+    std::string asideName(const std::string& name, std::string_view label = "broken") const {
+        const std::string base = name + "." + std::string(label) + "-" + timestamp();
+        std::string out = base;
         std::error_code ec;
-        for (int n = 2; fs::exists(folder / name, ec); ++n) name = base + "-" + std::to_string(n);
-        if (fileops::replace(file, folder / name)) return name;
-        if (fileops::linkOrCopy(file, folder / name)) return name;
-        return "(could not be moved)";
+        for (int n = 2; fs::exists(folder / out, ec); ++n) out = base + "-" + std::to_string(n);
+        return out;
+    }
+
+    // Keeps a complete copy of a file aside (the file itself stays); returns its name.
+    std::string copyAside(const std::string& name) {
+        const std::string to = asideName(name);
+        if (fileops::copySynced(folder / name, folder / to)) {
+            fileops::syncFolder(folder);
+            return to;
+        }
+        return "(no copy could be kept)";
+    }
+
+    // Moves a file aside; returns its new name.
+    std::string moveAside(const std::string& name) {
+        const std::string to = asideName(name);
+        if (fileops::replace(folder / name, folder / to)) {
+            fileops::syncFolder(folder);
+            return to;
+        }
+        return copyAside(name);
     }
 
     // Why the text of a file is unusable, or empty when it is fine.
     std::string problem(const std::optional<std::string>& raw,
-                        const std::function<bool(std::string_view)>& accept,
-                        std::optional<std::string>& plain) const {
-        if (!raw) return "cannot be read";
+                        const std::function<RecordCheck(std::string_view)>& accept,
+                        std::optional<std::string>& plain, RecordCheck& check) const {
+        if (!raw) return "cannot be read or is too large";
         if (!base64Decode(*raw)) return "is not Base64 text";
         plain = cipher.decrypt(*raw);
         if (!plain) return "cannot be deciphered";
-        if (accept && !accept(*plain)) return "cannot be parsed";
+        if (accept) {
+            check = accept(*plain);
+            if (!check) return check.why.empty() ? "cannot be parsed" : check.why;
+        }
         return {};
     }
 
+    static std::string names(const std::vector<std::string>& fields) {
+        std::string out;
+        for (const std::string& f : fields) out += (out.empty() ? "" : ", ") + f;
+        return out;
+    }
+
+    // The file's text was taken; some fields may have fallen back to defaults.
+    void accepted(const std::string& key, const std::string& fileName, const RecordCheck& check) {
+        if (check.fallbacks.empty()) return;
+        const std::string kept = copyAside(fileName);
+        say("Save \"" + key + "\": out of range, default used: " + names(check.fallbacks) +
+            "; original kept as " + kept);
+    }
+
     std::optional<std::string> read(std::string_view keyView,
-                                    const std::function<bool(std::string_view)>& accept) {
+                                    const std::function<RecordCheck(std::string_view)>& accept) {
         passMessages();
         waitFor(keyView);
         const std::string key(keyView);
         std::error_code ec;
         fs::create_directories(folder, ec);
         const fs::path file = folder / key;
-        if (!fs::exists(file, ec)) return std::nullopt;
-
-        std::optional<std::string> plain;
-        const std::string why = problem(fileops::readWhole(file), accept, plain);
-        if (why.empty()) return plain;
-
-        const std::string movedTo = moveAside(key);
-        std::string line = "Save \"" + key + "\": file " + why + "; moved to " + movedTo;
         const fs::path bak = folder / (key + ".bak");
+        const bool hasFile = fs::exists(file, ec);
+        const bool hasBak = fs::exists(bak, ec);
+        if (!hasFile && !hasBak) return std::nullopt;
+
+        std::string why = "is missing";
+        if (hasFile) {
+            std::optional<std::string> plain;
+            RecordCheck check;
+            why =
+                problem(fileops::readWhole(file, savelimits::kMaxFileBytes), accept, plain, check);
+            if (why.empty()) {
+                setKnown(key, true);
+                accepted(key, key, check);
+                return plain;
+            }
+            setKnown(key, false);  // never to become the backup
+        }
+        const std::string line = "Save \"" + key + "\": file " + why;
         std::optional<std::string> bakRaw;
-        if (fs::exists(bak, ec)) bakRaw = fileops::readWhole(bak);
+        if (hasBak) bakRaw = fileops::readWhole(bak, savelimits::kMaxFileBytes);
         std::optional<std::string> bakPlain;
-        if (bakRaw && problem(bakRaw, accept, bakPlain).empty()) {
-            enqueue(key, std::move(*bakRaw));  // the backup becomes the file again
-            say(line + "; loaded the backup");
+        RecordCheck bakCheck;
+        const std::string bakWhy =
+            hasBak ? problem(bakRaw, accept, bakPlain, bakCheck) : std::string("is missing");
+        if (bakWhy.empty()) {
+            // A copy is kept aside first; the damaged file stays until the backup replaces it
+            // in one rename, so a kill at any point leaves either that file or the restored one.
+            const std::string kept = hasFile ? "; kept as " + copyAside(key) : std::string();
+            enqueue(key, std::move(*bakRaw));
+            say(line + kept + "; loaded the backup");
+            accepted(key, key + ".bak", bakCheck);
             return bakPlain;
         }
-        say(line + (bakRaw ? "; the backup is unusable too, defaults used"
-                           : "; no backup, defaults used"));
+        const std::string kept = hasFile ? "; moved to " + moveAside(key) : std::string();
+        if (hasBak) {
+            // An unusable backup is moved out of the way so it never comes back.
+            say(line + kept + "; the backup " + bakWhy + " too (moved to " +
+                moveAside(key + ".bak") + "), defaults used");
+        } else {
+            say(line + kept + "; no backup, defaults used");
+        }
         return std::nullopt;
     }
 };
 
-SaveStore::SaveStore(fs::path dataFolder, CipherSettings cipher, Log* log)
-    : impl_(std::make_unique<Impl>(std::move(dataFolder), cipher, log)) {}
+SaveStore::SaveStore(fs::path dataFolder, CipherSettings cipher, Log* log, Writes writes)
+    : impl_(std::make_unique<Impl>(std::move(dataFolder), cipher, log, writes == Writes::Inline)) {}
 
 SaveStore::~SaveStore() {
     flush();
@@ -247,10 +391,11 @@ fs::path SaveStore::GetFilePath(std::string_view key) {
 bool SaveStore::exists(std::string_view key) {
     {
         std::lock_guard lk(impl_->m);
-        if (impl_->queued(key)) return true;
+        if (impl_->queued(key) || impl_->retry.count(std::string(key))) return true;
     }
     std::error_code ec;
-    return fs::exists(GetFilePath(key), ec);
+    const fs::path file = GetFilePath(key);
+    return fs::exists(file, ec) || fs::exists(impl_->folder / (std::string(key) + ".bak"), ec);
 }
 
 void SaveStore::write(std::string_view key, std::string_view plainJson) {
@@ -260,9 +405,41 @@ void SaveStore::write(std::string_view key, std::string_view plainJson) {
 
 std::optional<std::string> SaveStore::read(std::string_view key) { return impl_->read(key, {}); }
 
+std::optional<std::string> SaveStore::read(
+    std::string_view key, const std::function<RecordCheck(std::string_view)>& accept) {
+    return impl_->read(key, accept);
+}
+
 std::optional<std::string> SaveStore::read(std::string_view key,
                                            const std::function<bool(std::string_view)>& accept) {
-    return impl_->read(key, accept);
+    return impl_->read(key, [&](std::string_view t) {
+        return accept(t) ? RecordCheck{} : RecordCheck::damaged("cannot be parsed");
+    });
+}
+
+bool SaveStore::savingFails() const {
+    std::lock_guard lk(impl_->m);
+    return impl_->failing;
+}
+
+std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
+    impl_->waitFor(key);
+    return fileops::readWhole(impl_->folder / std::string(key), savelimits::kMaxFileBytes);
+}
+
+void SaveStore::writeEnciphered(std::string_view key, std::string bytes) {
+    impl_->passMessages();
+    impl_->enqueue(key, std::move(bytes));
+}
+
+std::string SaveStore::keepCopy(std::string_view key, std::string_view label) {
+    impl_->waitFor(key);
+    std::error_code ec;
+    if (!fs::exists(impl_->folder / std::string(key), ec)) return {};
+    const std::string to = impl_->asideName(std::string(key), label);
+    if (!fileops::copySynced(impl_->folder / std::string(key), impl_->folder / to)) return {};
+    fileops::syncFolder(impl_->folder);
+    return to;
 }
 
 void SaveStore::flush() {

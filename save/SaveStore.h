@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "save/RecordCheck.h"
+
 class Clock;
 class Log;
 
@@ -20,15 +22,20 @@ struct CipherSettings {
 
 class SaveStore {
 public:
+    // Background: one writer thread (the game). Inline: queued writes are made by the
+    // calling thread at the next read or flush (tools and fuzzing, where a thread per store
+    // costs more than the work).
+    enum class Writes { Background, Inline };
     // dataFolder is the persistent data folder; files live in dataFolder/"Data".
-    SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log);
+    SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log,
+              Writes writes = Writes::Background);
     ~SaveStore();  // flushes
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
     // Full path of a record's file; creates the "Data" folder when it is missing.
     std::filesystem::path GetFilePath(std::string_view key);
-    // The file exists (a pending write counts as existing).
+    // The file exists, or can be restored from its backup (a pending write counts too).
     bool exists(std::string_view key);
     // Enciphers now and queues the write; requests for one file within a frame coalesce.
     void write(std::string_view key, std::string_view plainJson);
@@ -36,13 +43,27 @@ public:
     // with a timestamp, logs one line, and returns the backup's text when that reads cleanly,
     // else nullopt (the caller then keeps its defaults and saves them).
     std::optional<std::string> read(std::string_view key);
-    // Like read(), but the record judges the deciphered text: accept takes it over the record
-    // and returns false, leaving the record as it was, when the text cannot be used. Such a
-    // file counts as damaged, and the backup is offered to accept next.
+    // Like read(), but the record judges the deciphered text: accept takes it over the record,
+    // or reports damage and leaves the record as it was. A damaged file is kept aside and the
+    // backup is offered to accept next. Fields that fell back to defaults are logged by name
+    // and a copy of the original file is kept aside. A missing file whose backup is usable
+    // loads the backup (and the backup becomes the file again).
+    std::optional<std::string> read(std::string_view key,
+                                    const std::function<RecordCheck(std::string_view)>& accept);
     std::optional<std::string> read(std::string_view key,
                                     const std::function<bool(std::string_view)>& accept);
+    // Saving has failed since the last success (folder not writable, disk full): the writer
+    // keeps retrying quietly; the game tells the player once.
+    bool savingFails() const;
     // Returns when everything asked for is on disk (pause, quit).
     void flush();
+    // The bytes of a record's file as they are on disk once its pending write is done.
+    std::optional<std::string> fileBytes(std::string_view key);
+    // Queues bytes that are already enciphered (a carried save) as the record's file.
+    void writeEnciphered(std::string_view key, std::string bytes);
+    // Keeps a copy of the record's file as "<key>.<label>-<time>"; returns that name, or empty
+    // when there is no file or it cannot be copied.
+    std::string keepCopy(std::string_view key, std::string_view label);
     // After a full reset: flushes, then removes the backups and moved-aside copies, so the
     // folder holds only the current files and nothing of the old progress can come back.
     void discardOldCopies();

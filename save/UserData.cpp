@@ -6,55 +6,71 @@
 #include <variant>
 
 #include "save/JsonText.h"
+#include "save/SaveLimits.h"
 #include "save/SaveStore.h"
 
 namespace {
 
 constexpr std::string_view kKey = "UserData";
 
-// An int field and the values it may hold; anything outside is a bad field (kept as it was).
+// An int field and the values it may hold; a value outside is a bad field (default used).
 struct IntField {
     int UserData::*p;
-    int min = INT_MIN;
+    int min = 0;
     int max = INT_MAX;
 };
-using Member = std::variant<bool UserData::*, IntField, std::array<int, 8> UserData::*,
-                            double UserData::*, float UserData::*, std::string UserData::*>;
+// An array of 8 levels and the values each entry may hold.
+struct LevelsField {
+    std::array<int, 8> UserData::*p;
+    int min;
+    int max;
+};
+// A text mirror: an amount (digits, bounded) or a date.
+struct AmountMirror {
+    std::string UserData::*p;
+};
+struct DateMirror {
+    std::string UserData::*p;
+};
+using Member = std::variant<bool UserData::*, IntField, LevelsField, double UserData::*,
+                            float UserData::*, AmountMirror, DateMirror>;
 struct Field {
     std::string_view key;
     Member m;
 };
 
+using namespace savelimits;
+
 // The file's keys in file order: the typed big-number and date fields travel as mirrors.
 const Field kFields[] = {
     {"first", &UserData::first},
-    {"_gold", &UserData::_gold},
-    {"_thisGameGold", &UserData::_thisGameGold},
-    {"stage", IntField{&UserData::stage, 1}},
-    {"_dim_xp", &UserData::_dim_xp},
-    {"_dim_val", &UserData::_dim_val},
+    {"_gold", AmountMirror{&UserData::_gold}},
+    {"_thisGameGold", AmountMirror{&UserData::_thisGameGold}},
+    {"stage", IntField{&UserData::stage, 1, kMaxStage}},
+    {"_dim_xp", AmountMirror{&UserData::_dim_xp}},
+    {"_dim_val", AmountMirror{&UserData::_dim_val}},
     {"ChestMeter", IntField{&UserData::ChestMeter}},
     {"ChestNum", IntField{&UserData::ChestNum}},
-    {"ChestLv", IntField{&UserData::ChestLv}},
-    {"HandLv", &UserData::HandLv},
-    {"showTutorial", IntField{&UserData::showTutorial}},
-    {"showTutorial2", IntField{&UserData::showTutorial2}},
-    {"showTutorial3", IntField{&UserData::showTutorial3}},
-    {"showTutorial4", IntField{&UserData::showTutorial4}},
-    {"showTutorial5", IntField{&UserData::showTutorial5}},
+    {"ChestLv", IntField{&UserData::ChestLv, 1, kMaxChestLv}},
+    {"HandLv", LevelsField{&UserData::HandLv, 1, kMaxHandLv}},
+    {"showTutorial", IntField{&UserData::showTutorial, INT_MIN}},
+    {"showTutorial2", IntField{&UserData::showTutorial2, INT_MIN}},
+    {"showTutorial3", IntField{&UserData::showTutorial3, INT_MIN}},
+    {"showTutorial4", IntField{&UserData::showTutorial4, INT_MIN}},
+    {"showTutorial5", IntField{&UserData::showTutorial5, INT_MIN}},
     {"bp", IntField{&UserData::bp}},
-    {"_totalGold", &UserData::_totalGold},
-    {"dimengeon", IntField{&UserData::dimengeon}},
-    {"_dim_bonus", &UserData::_dim_bonus},
-    {"stageMax", IntField{&UserData::stageMax, 1}},
+    {"_totalGold", AmountMirror{&UserData::_totalGold}},
+    {"dimengeon", IntField{&UserData::dimengeon, 0, kMaxDimengeon}},
+    {"_dim_bonus", AmountMirror{&UserData::_dim_bonus}},
+    {"stageMax", IntField{&UserData::stageMax, 1, kMaxStage}},
     {"HandRoll", IntField{&UserData::HandRoll}},
     {"totalItemNum", IntField{&UserData::totalItemNum}},
     {"totalDestroyMonster", IntField{&UserData::totalDestroyMonster}},
     {"DestroyMonsterNum", IntField{&UserData::DestroyMonsterNum}},
     {"GamePlayTime", &UserData::GamePlayTime},
-    {"_GameStartTime", &UserData::_GameStartTime},
-    {"BPShopLv", &UserData::BPShopLv},
-    {"_LastLoginDate", &UserData::_LastLoginDate},
+    {"_GameStartTime", DateMirror{&UserData::_GameStartTime}},
+    {"BPShopLv", LevelsField{&UserData::BPShopLv, 0, kMaxBPShopLv}},
+    {"_LastLoginDate", DateMirror{&UserData::_LastLoginDate}},
     {"TotalLogin", IntField{&UserData::TotalLogin}},
     {"ContinueLogin", IntField{&UserData::ContinueLogin}},
     {"PlayBgm", &UserData::PlayBgm},
@@ -68,6 +84,17 @@ const Field kFields[] = {
     {"multibutton", IntField{&UserData::multibutton, 0, 3}},  // indexes the four buy steps
 };
 static_assert(std::size(kFields) == 39);
+
+// The purchase ledger is kept short by its writer; anything far longer is not ours.
+constexpr std::size_t kMaxLedgerBytes = 64 * 1024;
+
+// A non-negative amount of at most kMaxAmountDigits digits.
+bool amountText(const std::string& t) {
+    if (t.empty() || t.size() > kMaxAmountDigits) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 template <class... F>
 struct Overload : F... {
@@ -120,17 +147,18 @@ std::string UserData::toJson() {
         std::visit(Overload{
                        [&](bool UserData::*p) { out += this->*p ? "true" : "false"; },
                        [&](IntField i) { out += std::to_string(this->*i.p); },
-                       [&](std::array<int, 8> UserData::*p) {
+                       [&](LevelsField l) {
                            out += '[';
                            for (std::size_t k = 0; k < 8; ++k) {
                                if (k) out += ',';
-                               out += std::to_string((this->*p)[k]);
+                               out += std::to_string((this->*l.p)[k]);
                            }
                            out += ']';
                        },
                        [&](double UserData::*p) { jsontext::appendDouble(out, this->*p); },
                        [&](float UserData::*p) { jsontext::appendFloat(out, this->*p); },
-                       [&](std::string UserData::*p) { jsontext::appendString(out, this->*p); },
+                       [&](AmountMirror m) { jsontext::appendString(out, this->*m.p); },
+                       [&](DateMirror m) { jsontext::appendString(out, this->*m.p); },
                    },
                    f.m);
     }
@@ -142,46 +170,112 @@ std::string UserData::toJson() {
     return out;
 }
 
-// Not an object: the whole text is unusable (false, nothing changed). Otherwise every known
-// key with a value of the right type and range is taken; a bad value keeps the field as it was.
-bool UserData::fromJson(std::string_view json) {
+// Read into a copy and taken over only when usable, so damage changes nothing.
+RecordCheck UserData::fromJson(std::string_view json) {
     std::optional<nlohmann::json> doc = jsontext::parseObject(json);
-    if (!doc) return false;
+    if (!doc) return RecordCheck::damaged("is not a JSON object");
+    UserData r = *this;
+    RecordCheck check;
+    bool anyKey = false;
+    std::string wrong;  // the first field of the wrong type or length
     for (const Field& f : kFields) {
         auto it = doc->find(f.key);
         if (it == doc->end()) continue;
+        anyKey = true;
         const nlohmann::json& v = *it;
+        const std::string key(f.key);
+        auto bad = [&] {
+            if (wrong.empty()) wrong = key;
+        };
         std::visit(Overload{
                        [&](bool UserData::*p) {
-                           if (auto b = jsontext::toBool(v)) this->*p = *b;
+                           if (auto b = jsontext::toBool(v))
+                               r.*p = *b;
+                           else
+                               bad();
                        },
                        [&](IntField i) {
+                           if (!jsontext::isInteger(v)) return bad();
                            auto n = jsontext::toInt32(v);
-                           if (n && *n >= i.min && *n <= i.max) this->*i.p = *n;
-                       },
-                       [&](std::array<int, 8> UserData::*p) {
-                           auto a = jsontext::toInt32Array(v);
-                           if (a && a->size() == 8)
-                               std::copy(a->begin(), a->end(), (this->*p).begin());
-                       },
-                       [&](double UserData::*p) {
-                           if (auto d = jsontext::toDouble(v)) this->*p = *d;
-                       },
-                       [&](float UserData::*p) {
-                           auto d = jsontext::toDouble(v);
-                           if (d && std::fabs(*d) <= std::numeric_limits<float>::max()) {
-                               this->*p = static_cast<float>(*d);
+                           if (n && *n >= i.min && *n <= i.max) {
+                               r.*i.p = *n;
+                           } else {
+                               r.*i.p = UserData().*i.p;
+                               check.fellBack(key);
                            }
                        },
-                       [&](std::string UserData::*p) {
-                           if (v.is_string()) this->*p = v.get<std::string>();
+                       [&](LevelsField l) {
+                           if (!v.is_array() || v.size() != 8) return bad();
+                           for (std::size_t k = 0; k < 8; ++k) {
+                               if (!jsontext::isInteger(v[k])) return bad();
+                           }
+                           for (std::size_t k = 0; k < 8; ++k) {
+                               auto n = jsontext::toInt32(v[k]);
+                               if (n && *n >= l.min && *n <= l.max) {
+                                   (r.*l.p)[k] = *n;
+                               } else {
+                                   (r.*l.p)[k] = (UserData().*l.p)[k];
+                                   check.fellBack(key + "[" + std::to_string(k) + "]");
+                               }
+                           }
+                       },
+                       [&](double UserData::*p) {
+                           auto d = jsontext::toDouble(v);
+                           if (!v.is_number()) return bad();
+                           if (d && *d >= 0) {
+                               r.*p = *d;
+                           } else {
+                               r.*p = 0;
+                               check.fellBack(key);
+                           }
+                       },
+                       [&](float UserData::*p) {
+                           if (!v.is_number()) return bad();
+                           auto d = jsontext::toDouble(v);
+                           if (d && std::fabs(*d) <= std::numeric_limits<float>::max()) {
+                               r.*p = static_cast<float>(*d);
+                           } else {
+                               r.*p = 1.0f;
+                               check.fellBack(key);
+                           }
+                       },
+                       [&](AmountMirror m) {
+                           if (!v.is_string()) return bad();
+                           const std::string t = v.get<std::string>();
+                           if (amountText(t)) {
+                               r.*m.p = t;
+                           } else {
+                               r.*m.p = UserData().*m.p;
+                               check.fellBack(key);
+                           }
+                       },
+                       [&](DateMirror m) {
+                           if (!v.is_string()) return bad();
+                           std::string t = v.get<std::string>();
+                           if (t.size() <= 64 && DateTime::parse(t)) {
+                               r.*m.p = std::move(t);
+                           } else {
+                               r.*m.p = UserData().*m.p;
+                               check.fellBack(key);
+                           }
                        },
                    },
                    f.m);
     }
-    if (auto it = doc->find("PurchaseLedger"); it != doc->end() && it->is_string())
-        PurchaseLedger = it->get<std::string>();
-    return true;
+    if (auto it = doc->find("PurchaseLedger"); it != doc->end()) {
+        if (!it->is_string())
+            return RecordCheck::damaged("field PurchaseLedger has the wrong type");
+        if (it->get_ref<const std::string&>().size() <= kMaxLedgerBytes) {
+            r.PurchaseLedger = it->get<std::string>();
+        } else {
+            check.fellBack("PurchaseLedger");
+        }
+    }
+    if (!anyKey) return RecordCheck::damaged("has none of the player record's keys");
+    if (!wrong.empty()) return RecordCheck::damaged("field " + wrong + " has the wrong type");
+    r.store_ = store_;
+    *this = std::move(r);
+    return check;
 }
 
 void UserData::SaveUserData() {

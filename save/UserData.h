@@ -7,6 +7,7 @@
 
 #include "platform/BigInteger.h"
 #include "platform/DateTime.h"
+#include "save/RecordCheck.h"
 
 class SaveStore;
 
@@ -72,9 +73,10 @@ public:
 
     // Compact JSON of the 39 keys in file order (runs OnBeforeSerialize first).
     std::string toJson();
-    // Reads the keys present over this record; wrong-typed or out-of-range values are skipped.
-    // Returns false when the text is not a JSON object.
-    bool fromJson(std::string_view json);
+    // Reads the keys present over this record (a missing key keeps its field). Damage (not an
+    // object, none of the keys, a value of the wrong type or an array not of 8) changes
+    // nothing; a value outside what its field may hold takes the field's default.
+    RecordCheck fromJson(std::string_view json);
 
     void setStore(SaveStore* store) { store_ = store; }
     SaveStore* store() const { return store_; }

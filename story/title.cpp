@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
 #include "services/Audio.h"
@@ -42,7 +43,7 @@ void title::Reservation() {
     if (Reserve >= 10) {
         res = 1;
         AudioManager::Play(engine(), AUDIO::SE_LVUP);
-        data->bp += 20;
+        data->bp = saturating::add(data->bp, 20);
         engine().prefs().setInt("Reserve", 1);
         data->SaveUserData();
     }

@@ -5,6 +5,7 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "upgrades/comboUpgradeObjectController.h"
@@ -75,7 +76,7 @@ void ComboUpgrade::ComboLvUp(int ComboID) {
     if (d.gold < row->_gold) return;
     playSE(AUDIO::SE_LVUP);
     d.gold -= row->_gold;
-    d.HandLv[ComboID] += row->EnableLvUpCounter;
+    d.HandLv[ComboID] = saturating::add(d.HandLv[ComboID], row->EnableLvUpCounter);
     d.SaveUserData();
     ViewInfo(id);
 }

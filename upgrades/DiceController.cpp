@@ -165,7 +165,12 @@ void DiceController::SetView() {
     }
 }
 
-void DiceController::saveDice() { main->dice->SaveDiceData(*main->dice); }
+// The gold paid goes with the levels bought: both records are queued in the same frame, so
+// the writer puts them on disk together and a kill never keeps the one without the other.
+void DiceController::saveDice() {
+    main->dice->SaveDiceData(*main->dice);
+    main->data->SaveUserData();
+}
 
 void DiceController::playSE(const char* name) { AudioManager::Play(engine(), name); }
 
@@ -212,9 +217,13 @@ void DiceController::PushLvUp() {
     // nothing between two purchases looks at the captions, so the redraws of one press are
     // folded into one, made wherever the press ends: without this, the buy-as-many mode would
     // re-add its whole price run after each of thousands of levels.
+    // The saves are folded the same way: every level bought is in the one save of the press,
+    // made in the same frame as the purchases (the writer would coalesce them anyway).
     bool redraw = false;
     const auto settle = [&] {
-        if (redraw) SetView();
+        if (!redraw) return;
+        saveDice();
+        SetView();
     };
     const int count = main->UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
     for (int i = 0; i < count; ++i) {
@@ -244,7 +253,6 @@ void DiceController::PushLvUp() {
                 return;
             }
         }
-        saveDice();
         redraw = true;
     }
     settle();

@@ -9,6 +9,7 @@
 #include "platform/Runner.h"
 #include "platform/RunnerSession.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlInclude.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -170,10 +171,21 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     SdlRenderer renderer(window, fonts, &session.log());
+    // Copy and paste of a carried save go through the desktop's clipboard while the window
+    // is open.
+    SdlClipboard clip;
+    setClipboard(&clip);
+    struct ClipboardReset {
+        ~ClipboardReset() { setClipboard(nullptr); }
+    } clipboardReset;
     SdlAudio audio(SdlAudio::Output::Speakers, o.audioDump, &session.log());
+    if (!o.audioDump.empty() && !audio.dumping()) {
+        std::fprintf(stderr, "dicebattle: cannot write the audio dump %s\n", o.audioDump.c_str());
+        return 1;
+    }
     session.attach({&renderer, &audio, window.displayResolution(), true});
     if (!session.start(setup)) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
+        std::fprintf(stderr, "dicebattle: %s\n", session.error().c_str());
         session.shutdown();
         return 1;
     }
@@ -197,7 +209,8 @@ int runWindow(const RunnerOptions& o, const GameSetup& setup) {
     }
     const bool failed = session.scriptFailed();
     session.shutdown();
-    return failed ? 3 : 0;
+    if (failed) return 3;
+    return session.failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -214,12 +227,20 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     int code = 0;
     if (options.headless) {
         AudioFactory dump;
+        bool dumpFailed = false;
         if (!options.audioDump.empty())
-            dump = [&options](Log& log) -> std::unique_ptr<AudioDevice> {
-                return std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump,
-                                                  &log);
+            dump = [&options, &dumpFailed](Log& log) -> std::unique_ptr<AudioDevice> {
+                auto a =
+                    std::make_unique<SdlAudio>(SdlAudio::Output::Silent, options.audioDump, &log);
+                if (!a->dumping()) {
+                    std::fprintf(stderr, "dicebattle: cannot write the audio dump %s\n",
+                                 options.audioDump.c_str());
+                    dumpFailed = true;
+                }
+                return a;
             };
         code = runHeadless(options, setup, perUserFolder(options.prefFolder), dump);
+        if (dumpFailed && code == 0) code = 1;
     } else {
         code = runWindow(options, setup);
     }

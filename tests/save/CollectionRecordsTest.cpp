@@ -25,8 +25,16 @@ TEST(DiceDataText, PieceCountAndFieldsComeFromTheFile) {
         const char* packed;
         std::vector<Dice> expected;
     } rows[] = {
-        {"0,2147483647,1,TRUE:1,3,1,false:2,0,1,fAlSe",
-         {{0, INT_MAX, 1, true}, {1, 3, 1, false}, {2, 0, 1, false}}},
+        {"0,2147483647,1,TRUE:1,3,1,false:2,0,1,fAlSe:3,0,1,False:4,0,1,False:5,0,1,False:"
+         "6,0,1,False:7,0,1,False",
+         {{0, INT_MAX, 1, true},
+          {1, 3, 1, false},
+          {2, 0, 1, false},
+          {3, 0, 1, false},
+          {4, 0, 1, false},
+          {5, 0, 1, false},
+          {6, 0, 1, false},
+          {7, 0, 1, false}}},
         {"0,1,1,True:1,0,1,False:2,0,1,False:3,0,1,False:4,0,1,False:5,0,1,False:6,0,1,False:"
          "7,0,1,False:8,4,1,True",
          {{0, 1, 1, true},
@@ -38,8 +46,17 @@ TEST(DiceDataText, PieceCountAndFieldsComeFromTheFile) {
           {6, 0, 1, false},
           {7, 0, 1, false},
           {8, 4, 1, true}}},
-        // Bad fields keep what the die had: too few fields, not a number, not True/False.
-        {"0,x,1,True:1,5:2,9,1,maybe", {{0, 1, 1, true}, {1, 5, 1, false}, {2, 9, 1, false}}},
+        // A level outside 32 bits or below 0 takes 0 (the rest of the file is used).
+        {"0,1,1,True:1,1099511627776,1,True:2,-1,1,False:3,0,1,False:4,0,1,False:5,0,1,False:"
+         "6,0,1,False:7,0,1,False",
+         {{0, 1, 1, true},
+          {1, 0, 1, true},
+          {2, 0, 1, false},
+          {3, 0, 1, false},
+          {4, 0, 1, false},
+          {5, 0, 1, false},
+          {6, 0, 1, false},
+          {7, 0, 1, false}}},
     };
     for (const auto& r : rows) {
         DiceData d;
@@ -54,11 +71,24 @@ TEST(DiceDataText, PieceCountAndFieldsComeFromTheFile) {
             EXPECT_EQ(d.dices[i].enable, r.expected[i].enable);
         }
     }
-    for (const char* bad : {"", "0,1,1,True", "{\"_dices_json\":\"\"}", "{\"x\":\"0,1,1,True\"}"}) {
+    DiceData fallback;
+    EXPECT_EQ(fallback.fromFileText(diceFile(rows[2].packed)).fallbacks,
+              (std::vector<std::string>{"dice 1 level", "dice 2 level"}));
+    // Damage: the record is left as it was.
+    const std::string eight =
+        ":1,0,1,False:2,0,1,False:3,0,1,False:4,0,1,False:5,0,1,False:"
+        "6,0,1,False:7,0,1,False";
+    for (const std::string& bad :
+         {std::string(""), std::string("0,1,1,True"), diceFile(""),
+          std::string("{\"x\":\"0,1,1,True\"}"), diceFile("0,1,1,True"),  // fewer than 8 dice
+          diceFile("0,x,1,True" + eight), diceFile("0,5" + eight), diceFile("0,1,1,maybe" + eight),
+          diceFile("0,1,1,True,9" + eight), diceFile(std::string(2000, ':'))}) {
         DiceData d;
         d.CreateDiceData(d);
+        d.dices[0].lv = 42;
         EXPECT_FALSE(d.fromFileText(bad)) << bad;
         EXPECT_EQ(d.dices.size(), 8u);
+        EXPECT_EQ(d.dices[0].lv, 42);
     }
 }
 
@@ -77,12 +107,21 @@ TEST(EquipDataText, PacksResetsAndReads) {
     EXPECT_EQ(e.Equips[1].status, 2);
     EXPECT_EQ(e.Equips[47].status, 0);
 
+    std::string rest;
+    for (int i = 3; i < EquipData::kSlots; ++i) rest += ":0,0";
     EquipData r;
-    ASSERT_TRUE(r.fromFileText(R"({"equip_json":"2,0:1,0:x,3"})"));
-    ASSERT_EQ(r.Equips.size(), 3u);
-    EXPECT_TRUE(r.owned(0) && r.owned(1) && !r.owned(2) && !r.owned(3));
+    const RecordCheck c = r.fromFileText("{\"equip_json\":\"2,0:1,0:7,3" + rest + "\"}");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c.fallbacks, std::vector<std::string>{"slot 2 status"});
+    ASSERT_EQ(r.Equips.size(), 48u);
+    EXPECT_TRUE(r.owned(0) && r.owned(1) && !r.owned(2) && !r.owned(48));
     EXPECT_EQ(r.Equips[2].num, 3);
-    EXPECT_FALSE(r.fromFileText("garbage"));
+    for (const std::string& bad : {std::string("garbage"), std::string(R"({"equip_json":"2,0"})"),
+                                   "{\"equip_json\":\"x,0:1,0:0,0" + rest + "\"}",
+                                   "{\"equip_json\":\"1:1,0:0,0" + rest + "\"}"}) {
+        EXPECT_FALSE(r.fromFileText(bad)) << bad;
+        EXPECT_EQ(r.Equips[0].status, 2);
+    }
 }
 
 TEST(FlagRecordsText, ArraysAndTheirBadForms) {
@@ -94,9 +133,11 @@ TEST(FlagRecordsText, ArraysAndTheirBadForms) {
     EXPECT_EQ(a.AchievmentList, (std::vector<bool>{true, true, false, false, false}));  // padded
     ASSERT_TRUE(a.fromJson(R"({"AchievmentList":[true,false,true,false,true,true,true]})"));
     EXPECT_EQ(a.AchievmentList.size(), 7u);  // a longer file keeps its length
-    ASSERT_TRUE(a.fromJson(R"({"AchievmentList":[1,0]})"));
-    EXPECT_EQ(a.AchievmentList.size(), 7u);
-    EXPECT_FALSE(a.fromJson("[true]"));
+    for (const char* bad :
+         {"[true]", "{}", R"({"AchievmentList":[1,0]})", R"({"AchievmentList":"true"})"}) {
+        EXPECT_FALSE(a.fromJson(bad)) << bad;
+        EXPECT_EQ(a.AchievmentList.size(), 7u);
+    }
 
     StoryData s;
     s.story_reads[11] = true;
@@ -106,8 +147,10 @@ TEST(FlagRecordsText, ArraysAndTheirBadForms) {
     StoryData t;
     ASSERT_TRUE(t.fromJson(text));
     EXPECT_TRUE(t.read(11) && !t.read(0) && !t.read(12));
-    ASSERT_TRUE(t.fromJson(R"({"story_reads":[true]})"));  // wrong length: kept as it was
-    EXPECT_EQ(t.story_reads, s.story_reads);
+    for (const char* bad : {R"({"story_reads":[true]})", "{}", R"({"story_reads":{}})"}) {
+        EXPECT_FALSE(t.fromJson(bad)) << bad;  // wrong length or type: damage, kept as it was
+        EXPECT_EQ(t.story_reads, s.story_reads);
+    }
 }
 
 TEST(DestroyMonsterText, BothKeysCarryTheSameCounts) {
@@ -122,9 +165,20 @@ TEST(DestroyMonsterText, BothKeysCarryTheSameCounts) {
     ASSERT_TRUE(r.fromJson(R"({"_DestroyList":[5,6],"DestroyList":[9,9,9]})"));
     r.OnAfterDeserialize();
     EXPECT_EQ(r.DestroyList, (std::vector<int>{5, 6}));
-    ASSERT_TRUE(r.fromJson(R"({"_DestroyList":[1,-1]})"));
+    // One negative count falls back alone; the other counts stay.
+    const RecordCheck c = r.fromJson(R"({"_DestroyList":[1,-1,3]})");
+    ASSERT_TRUE(c);
     r.OnAfterDeserialize();
-    EXPECT_EQ(r.DestroyList, (std::vector<int>{5, 6}));
+    EXPECT_EQ(r.DestroyList, (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(c.fallbacks, std::vector<std::string>{"_DestroyList[1]"});
+    for (const char* bad : {"{}", R"({"DestroyList":[1]})", R"({"_DestroyList":[1.5]})",
+                            R"({"_DestroyList":[4294967296]})", R"({"_DestroyList":7})"}) {
+        EXPECT_FALSE(r.fromJson(bad)) << bad;
+    }
+    r.DestroyList = {INT_MAX};
+    r.countDefeat(0);
+    r.countDefeat(3);
+    EXPECT_EQ(r.DestroyList, (std::vector<int>{INT_MAX, 0, 0, 1}));  // saturates, grows
 }
 
 class CollectionFiles : public SaveFixture {};

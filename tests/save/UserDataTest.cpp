@@ -76,23 +76,44 @@ TEST(UserDataJson, MissingKeysKeepDefaultsAndOthersAreIgnored) {
     EXPECT_TRUE(u.PlayBgm);
 }
 
-TEST(UserDataJson, BadValuesKeepTheFieldAsItWas) {
-    for (const char* bad :
-         {R"({"stage":"5"})", R"({"stage":0})", R"({"stage":2147483648})", R"({"stage":1.5})",
-          R"({"HandLv":[1,2]})", R"({"HandLv":[1,1,1,1,1,1,1,"x"]})", R"({"first":"True"})",
-          R"({"multibutton":4})", R"({"_gold":"12x"})", R"({"_gold":5})",
-          R"({"_LastLoginDate":"yesterday"})", R"({"GamePlayTime":"1"})", R"({"BgmVolume":1e300})",
-          R"({"bp":null})"}) {
+TEST(UserDataJson, OutOfRangeFieldsFallBackByName) {
+    const struct {
+        const char* text;
+        std::vector<std::string> fields;
+    } rows[] = {
+        {R"({"stage":0})", {"stage"}},
+        {R"({"stage":2147483648})", {"stage"}},
+        {R"({"stage":100000000,"stageMax":1e300})", {"stage", "stageMax"}},
+        {R"({"HandLv":[1,1,1,-4,1,1,1,1]})", {"HandLv[3]"}},
+        {R"({"BPShopLv":[0,0,0,0,0,0,0,2147483647]})", {"BPShopLv[7]"}},
+        {R"({"ChestLv":2147483647,"dimengeon":2147483647})", {"ChestLv", "dimengeon"}},
+        {R"({"multibutton":4,"totalDestroyMonster":-1})", {"totalDestroyMonster", "multibutton"}},
+        {R"({"_gold":"12x","_dim_xp":"-5"})", {"_gold", "_dim_xp"}},
+        {R"({"_LastLoginDate":"yesterday"})", {"_LastLoginDate"}},
+        {R"({"BgmVolume":1e300,"GamePlayTime":-1})", {"GamePlayTime", "BgmVolume"}},
+    };
+    for (const auto& r : rows) {
         UserData u;
-        ASSERT_TRUE(u.fromJson(bad)) << bad;
+        const RecordCheck c = u.fromJson(r.text);
+        ASSERT_TRUE(c) << r.text;
+        EXPECT_EQ(c.fallbacks, r.fields) << r.text;
         u.OnAfterDeserialize();
-        EXPECT_EQ(u.toJson(), kNewRecord) << bad;
+        EXPECT_EQ(u.toJson(), kNewRecord) << r.text;
     }
-    for (const char* notObject : {"", "[1,2]", "\"text\"", "{\"stage\":", "garbage"}) {
+    UserData big;
+    ASSERT_TRUE(big.fromJson("{\"_gold\":\"" + std::string(100001, '9') + "\"}").fallbacks.size());
+}
+
+TEST(UserDataJson, WrongTypesAndForeignObjectsAreDamage) {
+    for (const char* bad :
+         {"", "[1,2]", "\"text\"", "{\"stage\":", "garbage", "{}", R"({"gold":5,"other":1})",
+          R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
+          R"({"HandLv":[1,1,1,1,1,1,1,"x"]})", R"({"first":"True"})", R"({"_gold":5})",
+          R"({"GamePlayTime":"1"})", R"({"bp":null})", R"({"stage":5,"PlayBgm":0})"}) {
         UserData u;
         u.stage = 9;
-        EXPECT_FALSE(u.fromJson(notObject)) << notObject;
-        EXPECT_EQ(u.stage, 9);
+        EXPECT_FALSE(u.fromJson(bad)) << bad;
+        EXPECT_EQ(u.stage, 9) << bad;  // nothing taken over
     }
 }
 
