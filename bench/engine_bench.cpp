@@ -17,10 +17,10 @@ public:
 void buildScene(Engine& e, Node& root) {
     Node* canvas = root.createChild("Canvas");
     int tweens = 0;
-    for (const char* panelName : {"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9",
-                                  "P10", "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18",
-                                  "P19", "P20", "P21", "P22", "P23", "P24", "P25", "P26", "P27",
-                                  "P28", "P29"}) {
+    for (const char* panelName :
+         {"P0",  "P1",  "P2",  "P3",  "P4",  "P5",  "P6",  "P7",  "P8",  "P9",
+          "P10", "P11", "P12", "P13", "P14", "P15", "P16", "P17", "P18", "P19",
+          "P20", "P21", "P22", "P23", "P24", "P25", "P26", "P27", "P28", "P29"}) {
         Node* panel = canvas->createChild(panelName);
         panel->size = {300, 200};
         panel->addComponent<Image>();
@@ -36,7 +36,8 @@ void buildScene(Engine& e, Node& root) {
             if (tweens < 50 && r % 5 == 0) {
                 ++tweens;
                 if (tweens % 2) {
-                    e.tweens().sequence(row)
+                    e.tweens()
+                        .sequence(row)
                         .append(e.tweens().scale(row, 1.2f, 0.8f).ease(Ease::OutCirc))
                         .append(e.tweens().scale(row, 1.0f, 0.8f).ease(Ease::InCirc))
                         .loops(-1);

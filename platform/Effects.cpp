@@ -18,7 +18,8 @@ void ParticleEffect::play() {
     for (int i = 0; i < burst; ++i) {
         const float a = rnd.rangeF(angleMin, angleMax) * std::numbers::pi_v<float> / 180;
         const float v = rnd.rangeF(speedMin, speedMax);
-        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2), rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
+        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
+               rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
         parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, 0, lifetime, 0});
     }
 }
@@ -47,7 +48,8 @@ void ParticleEffect::update(float dt) {
         emitAcc_ -= 1;
         const float a = rnd.rangeF(angleMin, angleMax) * std::numbers::pi_v<float> / 180;
         const float v = rnd.rangeF(speedMin, speedMax);
-        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2), rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
+        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
+               rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
         parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, 0, lifetime, 0});
     }
 }
@@ -61,7 +63,8 @@ void ParticleEffect::draw(Renderer& r, float opacity) {
         Color c{lerp(colorStart.r, colorEnd.r, t), lerp(colorStart.g, colorEnd.g, t),
                 lerp(colorStart.b, colorEnd.b, t), lerp(colorStart.a, colorEnd.a, t) * opacity};
         if (c.a <= 0 || size <= 0) continue;
-        const Vec2 s = canvasToScreen({w.pos.x + p.pos.x * w.scale.x, w.pos.y + p.pos.y * w.scale.y});
+        const Vec2 s =
+            canvasToScreen({w.pos.x + p.pos.x * w.scale.x, w.pos.y + p.pos.y * w.scale.y});
         const Rect dst{s.x - size / 2, s.y - size / 2, size, size};
         if (picture.empty())
             r.fillRect(dst, c);

@@ -3,11 +3,10 @@
 // Sections: construction | scenes and templates | look-ups | frame phases | removal
 #include "platform/Engine.h"
 
-#include "platform/CanvasSize.h"
-
 #include <algorithm>
 #include <limits>
 
+#include "platform/CanvasSize.h"
 #include "platform/Observer.h"
 #include "platform/TaskScheduler.h"
 

@@ -1,9 +1,8 @@
 // Pointer input and scripted clicks: hit-testing in reverse draw order.
 #include <algorithm>
 
-#include "platform/Engine.h"
-
 #include "platform/CanvasSize.h"
+#include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
 

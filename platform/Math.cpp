@@ -20,10 +20,15 @@ Color Color::fromHex(const char* hex) {
     auto pair = [&](int i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.0f; };
     auto single = [&](int i) { return static_cast<float>(d[i] * 17) / 255.0f; };
     switch (n) {
-        case 6: return {pair(0), pair(2), pair(4), 1};
-        case 8: return {pair(0), pair(2), pair(4), pair(6)};
-        case 3: return {single(0), single(1), single(2), 1};
-        case 4: return {single(0), single(1), single(2), single(3)};
-        default: return white();
+        case 6:
+            return {pair(0), pair(2), pair(4), 1};
+        case 8:
+            return {pair(0), pair(2), pair(4), pair(6)};
+        case 3:
+            return {single(0), single(1), single(2), 1};
+        case 4:
+            return {single(0), single(1), single(2), single(3)};
+        default:
+            return white();
     }
 }

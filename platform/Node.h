@@ -34,9 +34,9 @@ public:
     std::string tag;
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
-    float rotation = 0;      // degrees, counter-clockwise; applies to this node's own drawing
-    Vec2 size;               // UI rectangle (width, height), centred on the position
-    int sortOrder = 0;       // top-level nodes draw in ascending sortOrder, then in order
+    float rotation = 0;  // degrees, counter-clockwise; applies to this node's own drawing
+    Vec2 size;           // UI rectangle (width, height), centred on the position
+    int sortOrder = 0;   // top-level nodes draw in ascending sortOrder, then in order
     // Fitting to a canvas wider or taller than designed: `anchor` (-1..1 per axis) is the
     // edge of the parent the node keeps its distance to (0: the centre); a `stretch` node
     // grows with its parent, from `designSize`. `extra` is how much larger than designed the
@@ -49,9 +49,9 @@ public:
     // Tree.
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
-    Node* addChild(std::unique_ptr<Node> child);           // returns the child
+    Node* addChild(std::unique_ptr<Node> child);  // returns the child
     Node* createChild(std::string childName);
-    Node* child(std::string_view childName) const;         // direct child by name
+    Node* child(std::string_view childName) const;  // direct child by name
     Node* childAt(std::size_t index) const;
     // Path of names below this node, "Panel/Row1/Button"; nullptr when any step is missing.
     Node* findPath(std::string_view path) const;
@@ -87,7 +87,7 @@ public:
     std::uint64_t id() const { return id_; }
 
     // Internal: used by the engine and by addComponent.
-    void attach(Engine* engine);                 // sets the engine on the whole subtree
+    void attach(Engine* engine);  // sets the engine on the whole subtree
     Component* addComponentInternal(std::unique_ptr<Component> c);
     std::unique_ptr<Node> detachChild(Node* child);
     void markDestroyed();
@@ -120,8 +120,8 @@ private:
 
     Widgets widgets_;
     Node* parent_ = nullptr;
-    Node* owner_ = nullptr;      // whose children_ holds this: the parent, or a scene container
-    bool container_ = false;     // a scene's (or the kept nodes') invisible holder
+    Node* owner_ = nullptr;   // whose children_ holds this: the parent, or a scene container
+    bool container_ = false;  // a scene's (or the kept nodes') invisible holder
     Engine* engine_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -139,14 +139,22 @@ T* Node::addComponent(Args&&... args) {
 
 template <class T>
 T* Node::getComponent() const {
-    if constexpr (std::is_same_v<T, Image>) return widgets_.image;
-    else if constexpr (std::is_same_v<T, Text>) return widgets_.text;
-    else if constexpr (std::is_same_v<T, Button>) return widgets_.button;
-    else if constexpr (std::is_same_v<T, Toggle>) return widgets_.toggle;
-    else if constexpr (std::is_same_v<T, PointerHandler>) return widgets_.pointerHandler;
-    else if constexpr (std::is_same_v<T, CanvasGroup>) return widgets_.canvasGroup;
-    else if constexpr (std::is_same_v<T, Canvas>) return widgets_.canvas;
-    else if constexpr (std::is_same_v<T, Slider>) return widgets_.slider;
+    if constexpr (std::is_same_v<T, Image>)
+        return widgets_.image;
+    else if constexpr (std::is_same_v<T, Text>)
+        return widgets_.text;
+    else if constexpr (std::is_same_v<T, Button>)
+        return widgets_.button;
+    else if constexpr (std::is_same_v<T, Toggle>)
+        return widgets_.toggle;
+    else if constexpr (std::is_same_v<T, PointerHandler>)
+        return widgets_.pointerHandler;
+    else if constexpr (std::is_same_v<T, CanvasGroup>)
+        return widgets_.canvasGroup;
+    else if constexpr (std::is_same_v<T, Canvas>)
+        return widgets_.canvas;
+    else if constexpr (std::is_same_v<T, Slider>)
+        return widgets_.slider;
     else {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;

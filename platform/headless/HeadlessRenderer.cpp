@@ -123,6 +123,7 @@ void HeadlessRenderer::endFrame() {
 }
 
 bool HeadlessRenderer::drewText(std::string_view fragment) const {
-    return std::any_of(lastTexts_.begin(), lastTexts_.end(),
-                       [&](const DrawnText& t) { return t.text.find(fragment) != std::string::npos; });
+    return std::any_of(lastTexts_.begin(), lastTexts_.end(), [&](const DrawnText& t) {
+        return t.text.find(fragment) != std::string::npos;
+    });
 }

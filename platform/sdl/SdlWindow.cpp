@@ -1,8 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
-#include "platform/CanvasSize.h"
-
 #include "platform/Backend.h"
+#include "platform/CanvasSize.h"
 #include "platform/Log.h"
 
 SdlWindow::SdlWindow(const std::string& title, int width, int height, Log* log) {

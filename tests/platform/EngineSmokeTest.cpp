@@ -19,9 +19,8 @@ TEST(EngineSmoke, BuildsSceneAndStepsFrames) {
     EngineServices s;
     s.log = &log;
     Engine e(s, 1);
-    e.registerScene("main", [](Engine&, Node& root) {
-        root.createChild("Canvas")->addComponent<Counter>();
-    });
+    e.registerScene(
+        "main", [](Engine&, Node& root) { root.createChild("Canvas")->addComponent<Counter>(); });
     e.loadScene("main");
     ASSERT_NE(e.find("Canvas"), nullptr);
     for (int i = 0; i < 3; ++i) e.step(1.0f / 60);

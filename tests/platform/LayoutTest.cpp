@@ -126,8 +126,8 @@ TEST_F(LayoutFixture, BadValuesLogAndKeepDefaults) {
     auto* t = tree->getComponent<Text>();
     EXPECT_EQ(t->style.size, TextStyle{}.size);
     EXPECT_EQ(t->style.color, Color::white());
-    for (const char* key : {"P.pos", "P.size", "P.active", "P.size", "P.color", "P.align",
-                            "layouts/none.json"})
+    for (const char* key :
+         {"P.pos", "P.size", "P.active", "P.size", "P.color", "P.align", "layouts/none.json"})
         EXPECT_TRUE(g->log().contains(key)) << key;
     EXPECT_EQ(tree->children().size(), 1u);
 

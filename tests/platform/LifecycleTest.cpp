@@ -21,10 +21,13 @@ public:
     void start() override {
         invoke([this] { ev->push_back("timer"); }, 0.5f / 60);  // due during frame 2
         startTask(waitAFrame(ev));
-        engine().tweens().floatTo([] { return 0.0f; }, [](float) {}, 1, 1.5f / 60, &node())
+        engine()
+            .tweens()
+            .floatTo([] { return 0.0f; }, [](float) {}, 1, 1.5f / 60, &node())
             .onComplete([this] { ev->push_back("tween"); });
-        frames.observe(engine(), [this] { return engine().frameCount(); },
-                       [this](const std::uint64_t&) { ev->push_back("observer"); });
+        frames.observe(
+            engine(), [this] { return engine().frameCount(); },
+            [this](const std::uint64_t&) { ev->push_back("observer"); });
         auto* doomed = node().createChild("Doomed")->addComponent<Hooks>();
         doomed->onDestroyed = [this] { ev->push_back("destroy"); };
     }
@@ -78,7 +81,8 @@ TEST(Lifecycle, AwakeAfterBuildThenStartBeforeFirstUpdate) {
         auto* a = root.createChild("A")->addComponent<Hooks>();
         a->onAwake = [&, a] {
             // Fields set by the builder after addComponent are already there.
-            ev.push_back("awake A sees B=" + std::to_string(a->node().engine()->find("B") != nullptr));
+            ev.push_back("awake A sees B=" +
+                         std::to_string(a->node().engine()->find("B") != nullptr));
         };
         a->onStart = [&] { ev.push_back("start A"); };
         a->onUpdate = [&](float) { ev.push_back("update A"); };
@@ -144,9 +148,10 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrame) {
         auto* w = victim->child("Child")->addComponent<Watch>();
         v->onStart = [&, v, w] {
             v->invokeRepeating([&] { ++victimTimers; }, 0, 1.0f / 60);
-            v->engine().tweens().floatTo([&] { return tweened; }, [&](float x) { tweened = x; }, 100,
-                                         10, v->node().child("Child"));
-            w->o.observe(v->engine(), [&] { return watched; }, [&](const float&) { ++observed; });
+            v->engine().tweens().floatTo([&] { return tweened; }, [&](float x) { tweened = x; },
+                                         100, 10, v->node().child("Child"));
+            w->o.observe(
+                v->engine(), [&] { return watched; }, [&](const float&) { ++observed; });
         };
         killer->onUpdate = [&, killer](float) {
             if (killer->engine().frameCount() != 3) return;

@@ -15,11 +15,21 @@ public:
     std::function<void()> onAwake, onStart, onDestroyed;
     std::function<void(float)> onUpdate;
     std::function<void(Renderer&)> onDraw;
-    void awake() override { if (onAwake) onAwake(); }
-    void start() override { if (onStart) onStart(); }
-    void update(float dt) override { if (onUpdate) onUpdate(dt); }
-    void onDestroy() override { if (onDestroyed) onDestroyed(); }
-    void draw(Renderer& r, float) override { if (onDraw) onDraw(r); }
+    void awake() override {
+        if (onAwake) onAwake();
+    }
+    void start() override {
+        if (onStart) onStart();
+    }
+    void update(float dt) override {
+        if (onUpdate) onUpdate(dt);
+    }
+    void onDestroy() override {
+        if (onDestroyed) onDestroyed();
+    }
+    void draw(Renderer& r, float) override {
+        if (onDraw) onDraw(r);
+    }
 };
 
 // Registers a scene built by `build` and loads it.

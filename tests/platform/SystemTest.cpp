@@ -58,7 +58,10 @@ TEST(Random, RangeIsExclusiveAndSeeded) {
 }
 
 TEST(Color, FromHex) {
-    struct Case { const char* hex; Color want; };
+    struct Case {
+        const char* hex;
+        Color want;
+    };
     for (Case c : {Case{"#FF0000", {1, 0, 0, 1}}, Case{"#00ff0080", {0, 1, 0, 128 / 255.0f}},
                    Case{"#FFF0", {1, 1, 1, 0}}, Case{"#000", {0, 0, 0, 1}},
                    Case{"FF0000", Color::white()}, Case{"#GG0000", Color::white()},
@@ -70,7 +73,10 @@ TEST(Color, FromHex) {
 }
 
 TEST(IsSafeUrl, OnlyWebAndMailWithoutControlCharacters) {
-    struct Case { std::string url; bool safe; };
+    struct Case {
+        std::string url;
+        bool safe;
+    };
     for (const Case& c : std::vector<Case>{
              {"https://example.com/dicebattle/help", true},
              {"http://example.com", true},
@@ -93,7 +99,9 @@ TEST(IsSafeUrl, OnlyWebAndMailWithoutControlCharacters) {
 }
 
 TEST(DesktopSystemInfo, LanguageFromTheLocaleAndUnsafeUrlsRefused) {
-    struct Case { const char *lcAll, *lcMessages, *lang, *want; };
+    struct Case {
+        const char *lcAll, *lcMessages, *lang, *want;
+    };
     const char* saved[3];
     const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string keep[3];

@@ -73,10 +73,12 @@ TEST_F(TimeFixture, ZeroDelayRunsInThisFramesTimerPhase) {
     std::vector<std::string> ev;
     owner->onUpdate = [&](float) {
         if (g.engine().frameCount() != 1) return;
-        owner->invoke([&] {
-            ev.push_back("call");
-            owner->invoke([&] { ev.push_back("nested"); }, 0);  // made in the phase: next frame
-        }, 0);
+        owner->invoke(
+            [&] {
+                ev.push_back("call");
+                owner->invoke([&] { ev.push_back("nested"); }, 0);  // made in the phase: next frame
+            },
+            0);
         ev.push_back("update");
     };
     g.stepFrames(1);
@@ -103,7 +105,7 @@ TEST_F(TimeFixture, TasksWaitInGameTimeAndEndWithTheirOwner) {
     EXPECT_FALSE(gone);
     owner->node().destroy();
     g.stepFrames(1);
-    EXPECT_TRUE(gone);  // the suspended frame was destroyed with its owner
+    EXPECT_TRUE(gone);      // the suspended frame was destroyed with its owner
     EXPECT_EQ(resumes, 4);  // resumed in the timer phase before the removal phase
     g.stepFrames(2);
     EXPECT_EQ(resumes, 4);
@@ -131,7 +133,8 @@ TEST_F(TimeFixture, ObserverReportsFirstValueChangesAndEndsWithOwner) {
     int value = 7;
     std::vector<int> seen;
     auto* w = owner->node().addComponent<Watcher>();
-    w->o.observe(g.engine(), [&] { return value; }, [&](const int& v) { seen.push_back(v); });
+    w->o.observe(
+        g.engine(), [&] { return value; }, [&](const int& v) { seen.push_back(v); });
     EXPECT_EQ(seen, (std::vector<int>{7}));  // the first value at once
     g.stepFrames(2);
     value = 8;
