@@ -7,12 +7,13 @@
 #include "app/DicePanelBuilder.h"
 #include "app/EquipBuilder.h"
 #include "app/MonsterBookBuilder.h"
+#include "app/OptionsBuilder.h"
+#include "app/PurchaseBuilder.h"
 #include "app/Wiring.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
-#include "options/OptionsBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
@@ -183,7 +184,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         });
     }
     buildGreetings(e, *main, *canvas);
-    buildOptionsScreens(e, *main, *canvas);
+    buildOptions(e, *canvas, *main);
+    buildPurchase(e, *canvas, *main);
     buildEquipScreens(e, *canvas, *main);
     buildAchievment(e, *canvas, *main);
     buildMonsterBook(e, *canvas, *main);
