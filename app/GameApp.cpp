@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameContextKeeper.h"
+#include "app/GreetingBuilder.h"
 #include "app/MainSceneBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
-#include "rewards/GreetingBuilders.h"
 #include "rewards/RewardPopup.h"
 #include "save/CollectionRecords.h"
 #include "save/SaveStore.h"
@@ -102,7 +102,7 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     });
     registerTemplates(e);
     registerRewardPopupTemplate(e);
-    registerGreetingTemplates(e);
+    registerLoginBonusTemplate(e);
     e.loadScene("title");
 
     struct Keep {

@@ -1,11 +1,13 @@
 #include "app/MainSceneBuilder.h"
 
+#include "app/ADChestBuilder.h"
 #include "app/AchievmentBuilder.h"
 #include "app/AutoPlayer.h"
 #include "app/ComboPanelBuilder.h"
 #include "app/DebugTest.h"
 #include "app/DicePanelBuilder.h"
 #include "app/EquipBuilder.h"
+#include "app/GreetingBuilder.h"
 #include "app/MonsterBookBuilder.h"
 #include "app/OptionsBuilder.h"
 #include "app/PurchaseBuilder.h"
@@ -18,7 +20,6 @@
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "rewards/DimensionReset.h"
-#include "rewards/GreetingBuilders.h"
 #include "rewards/MeterViews.h"
 #include "rewards/TreasureChest.h"
 #include "services/Audio.h"
@@ -183,7 +184,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             if (cu) cu->ShowComboUpgrade();
         });
     }
-    buildGreetings(e, *main, *canvas);
+    buildGreetings(*main, *canvas);
+    buildADChest(e, *canvas, *main);
     buildOptions(e, *canvas, *main);
     buildPurchase(e, *canvas, *main);
     buildEquipScreens(e, *canvas, *main);
