@@ -5,6 +5,7 @@
 #include "app/GameContextKeeper.h"
 #include "app/GreetingBuilder.h"
 #include "app/MainSceneBuilder.h"
+#include "app/StoryBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
@@ -100,7 +101,8 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         addSharedServices(en, root, *c);
         buildMainScene(en, root, *c);
     });
-    registerTemplates(e);
+    registerStoryTemplates(e);
+    registerTutorialTemplates(e);
     registerRewardPopupTemplate(e);
     registerLoginBonusTemplate(e);
     e.loadScene("title");
