@@ -6,6 +6,7 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
+#include "ui/ValueLabels.h"
 #include "upgrades/BPShop.h"
 #include "upgrades/DiceControllerMaster.h"
 #include "upgrades/EquipUpgrade.h"

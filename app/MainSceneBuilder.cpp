@@ -149,7 +149,11 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         cs->main = main;
         cs->txt = s->getComponent<Text>();
     }
-    if (Node* bp = canvas->findPath("BPBox/BP")) bp->addComponent<BpLabel>()->main = main;
+    if (Node* bp = canvas->findPath("BPBox/BP")) {
+        auto* cb = bp->addComponent<ChangeBP>();
+        cb->main = main;
+        cb->prefix = "";
+    }
 
     onClick(canvas, "Roll", [main] { main->PushRollDice(); });
     onClick(canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });

@@ -36,14 +36,3 @@ private:
     int level(int id) const;
     Observer<int> bp_;
 };
-
-// "BP:" followed by the player's BP, following every change.
-class ChangeBP : public Component {
-public:
-    GameMain* main = nullptr;
-    Text* txt = nullptr;
-    void start() override;
-
-private:
-    Observer<int> bp_;
-};
