@@ -1,4 +1,4 @@
-// The BP shop: eight lasting boosts bought level by level with BP, and the BP counter.
+// The BP shop: eight lasting boosts bought level by level with BP.
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@ class Button;
 class DiceController;
 class DiceControllerMaster;
 class GameMain;
-class Text;
 
 class BPShop : public Component {
 public:
