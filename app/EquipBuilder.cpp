@@ -15,18 +15,6 @@
 
 namespace {
 
-// Parent for a tree: the named container of the canvas, or the canvas itself.
-Node* container(Node& canvas, const char* name) {
-    Node* n = canvas.child(name);
-    return n ? n : &canvas;
-}
-
-Node* addTree(Engine& e, Node& canvas, const char* where, const char* layoutPath,
-              const char* name) {
-    std::unique_ptr<Node> tree = loadPanel(e, layoutPath, name);
-    return tree ? container(canvas, where)->addChild(std::move(tree)) : nullptr;
-}
-
 void countTickets(Node* label, GameMain& main, Node* badge) {
     if (!label) return;
     auto* c = label->addComponent<ChangeDropNum>();
@@ -80,7 +68,7 @@ void wireBPCounter(Node* panel, GameMain& main) {
 }
 
 EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
-    Node* panel = addTree(e, canvas, "Panels", "layouts/equip_panel.json", "EquipPanel");
+    Node* panel = addLayout(e, canvas, "Panels", "layouts/equip_panel.json", "EquipPanel");
     if (!panel) return nullptr;
     auto* screen = panel->addComponent<EquipUpgrade>();
     screen->main = &main;
@@ -105,7 +93,7 @@ EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
 }
 
 BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
-    Node* panel = addTree(e, canvas, "Panels", "layouts/bp_shop.json", "BPShopPanel");
+    Node* panel = addLayout(e, canvas, "Panels", "layouts/bp_shop.json", "BPShopPanel");
     if (!panel) return nullptr;
     auto* shop = panel->addComponent<BPShop>();
     shop->main = &main;
@@ -126,7 +114,7 @@ BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
 void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
     EquipUpgrade* screen = buildEquipPanel(e, canvas, main);
     BPShop* shop = buildBPShop(e, canvas, main);
-    Node* menu = addTree(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
+    Node* menu = addLayout(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
     if (!menu) return;
     if (Node* sword = menu->child("SwordButton")) {
         auto* pulse = sword->addComponent<swordAnima>();
