@@ -9,22 +9,9 @@
 #include "platform/Layout.h"
 #include "rewards/achievment.h"
 
-namespace {
-
-void addMenuButton(Engine& e, Node& canvas, achievment* a) {
-    Node* bar = canvas.child("MenuBar");
-    std::unique_ptr<Node> b = layout::load(e, "layouts/menu_achievment.json");
-    Node* button = (bar ? bar : &canvas)->addChild(std::move(b));
-    if (auto* btn = button->getComponent<Button>()) btn->addListener([a] { a->OpenAchievment(); });
-}
-
-}  // namespace
-
 achievment* buildAchievment(Engine& e, Node& canvas, GameMain& main) {
-    std::unique_ptr<Node> panel = loadPanel(e, "layouts/achievment.json", "Achievment");
-    if (!panel) return nullptr;
-    Node* parent = canvas.child("Panels");
-    Node* root = (parent ? parent : &canvas)->addChild(std::move(panel));
+    Node* root = addLayout(e, canvas, "Panels", "layouts/achievment.json", "Achievment");
+    if (!root) return nullptr;
     auto* a = root->addComponent<achievment>();
     a->main = &main;
     a->content = root->child("Content");
@@ -52,6 +39,8 @@ achievment* buildAchievment(Engine& e, Node& canvas, GameMain& main) {
         a->opt_totalitem = comp<Text>(c, stats + "opt_totalitem");
         a->opt_demengeon = comp<Text>(c, stats + "opt_demengeon");
     };
-    addMenuButton(e, canvas, a);
+    if (Node* button =
+            addLayout(e, canvas, "MenuBar", "layouts/menu_achievment.json", "AchievmentButton"))
+        onClick(button, "", [a] { a->OpenAchievment(); });
     return a;
 }

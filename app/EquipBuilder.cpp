@@ -6,6 +6,7 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
+#include "ui/ValueLabels.h"
 #include "upgrades/BPShop.h"
 #include "upgrades/DiceControllerMaster.h"
 #include "upgrades/EquipUpgrade.h"
@@ -13,18 +14,6 @@
 #include "upgrades/swordAnima.h"
 
 namespace {
-
-// Parent for a tree: the named container of the canvas, or the canvas itself.
-Node* container(Node& canvas, const char* name) {
-    Node* n = canvas.child(name);
-    return n ? n : &canvas;
-}
-
-Node* addTree(Engine& e, Node& canvas, const char* where, const char* layoutPath,
-              const char* name) {
-    std::unique_ptr<Node> tree = loadPanel(e, layoutPath, name);
-    return tree ? container(canvas, where)->addChild(std::move(tree)) : nullptr;
-}
 
 void countTickets(Node* label, GameMain& main, Node* badge) {
     if (!label) return;
@@ -79,7 +68,7 @@ void wireBPCounter(Node* panel, GameMain& main) {
 }
 
 EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
-    Node* panel = addTree(e, canvas, "Panels", "layouts/equip_panel.json", "EquipPanel");
+    Node* panel = addLayout(e, canvas, "Panels", "layouts/equip_panel.json", "EquipPanel");
     if (!panel) return nullptr;
     auto* screen = panel->addComponent<EquipUpgrade>();
     screen->main = &main;
@@ -104,7 +93,7 @@ EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
 }
 
 BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
-    Node* panel = addTree(e, canvas, "Panels", "layouts/bp_shop.json", "BPShopPanel");
+    Node* panel = addLayout(e, canvas, "Panels", "layouts/bp_shop.json", "BPShopPanel");
     if (!panel) return nullptr;
     auto* shop = panel->addComponent<BPShop>();
     shop->main = &main;
@@ -125,7 +114,7 @@ BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
 void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
     EquipUpgrade* screen = buildEquipPanel(e, canvas, main);
     BPShop* shop = buildBPShop(e, canvas, main);
-    Node* menu = addTree(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
+    Node* menu = addLayout(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
     if (!menu) return;
     if (Node* sword = menu->child("SwordButton")) {
         auto* pulse = sword->addComponent<swordAnima>();

@@ -4,13 +4,14 @@
 #include <stdexcept>
 
 #include "app/GameContextKeeper.h"
+#include "app/GreetingBuilder.h"
 #include "app/MainSceneBuilder.h"
+#include "app/StoryBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
-#include "rewards/GreetingBuilders.h"
 #include "rewards/RewardPopup.h"
 #include "save/CollectionRecords.h"
 #include "save/SaveCipher.h"
@@ -117,9 +118,10 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         addSharedServices(en, root, *c);
         buildMainScene(en, root, *c);
     });
-    registerTemplates(e);
+    registerStoryTemplates(e);
+    registerTutorialTemplates(e);
     registerRewardPopupTemplate(e);
-    registerGreetingTemplates(e);
+    registerLoginBonusTemplate(e);
     e.loadScene("title");
 
     struct Keep {

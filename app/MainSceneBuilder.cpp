@@ -1,24 +1,26 @@
 #include "app/MainSceneBuilder.h"
 
+#include "app/ADChestBuilder.h"
 #include "app/AchievmentBuilder.h"
 #include "app/AutoPlayer.h"
 #include "app/ComboPanelBuilder.h"
 #include "app/DebugTest.h"
 #include "app/DicePanelBuilder.h"
 #include "app/EquipBuilder.h"
+#include "app/GreetingBuilder.h"
 #include "app/MonsterBookBuilder.h"
+#include "app/OptionsBuilder.h"
+#include "app/PurchaseBuilder.h"
 #include "app/SaveTransferBuilder.h"
 #include "app/Wiring.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
-#include "options/OptionsBuilder.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "rewards/DimensionReset.h"
-#include "rewards/GreetingBuilders.h"
 #include "rewards/MeterViews.h"
 #include "rewards/TreasureChest.h"
 #include "services/Audio.h"
@@ -148,7 +150,11 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         cs->main = main;
         cs->txt = s->getComponent<Text>();
     }
-    if (Node* bp = canvas->findPath("BPBox/BP")) bp->addComponent<BpLabel>()->main = main;
+    if (Node* bp = canvas->findPath("BPBox/BP")) {
+        auto* cb = bp->addComponent<ChangeBP>();
+        cb->main = main;
+        cb->prefix = "";
+    }
 
     onClick(canvas, "Roll", [main] { main->PushRollDice(); });
     onClick(canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });
@@ -183,8 +189,10 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             if (cu) cu->ShowComboUpgrade();
         });
     }
-    buildGreetings(e, *main, *canvas);
-    buildOptionsScreens(e, *main, *canvas);
+    buildGreetings(*main, *canvas);
+    buildADChest(e, *canvas, *main);
+    buildOptions(e, *canvas, *main);
+    buildPurchase(e, *canvas, *main);
     buildSaveTransferPanel(e, *main, *canvas);
     buildEquipScreens(e, *canvas, *main);
     buildAchievment(e, *canvas, *main);

@@ -7,10 +7,8 @@
 #include "rewards/monsterBook.h"
 
 monsterBook* buildMonsterBook(Engine& e, Node& canvas, GameMain& main) {
-    std::unique_ptr<Node> panel = loadPanel(e, "layouts/monster_book.json", "MonsterBook");
-    if (!panel) return nullptr;
-    Node* parent = canvas.child("Panels");
-    Node* root = (parent ? parent : &canvas)->addChild(std::move(panel));
+    Node* root = addLayout(e, canvas, "Panels", "layouts/monster_book.json", "MonsterBook");
+    if (!root) return nullptr;
     auto* b = root->addComponent<monsterBook>();
     b->main = &main;
     b->mon = main.mon_object;
@@ -25,9 +23,8 @@ monsterBook* buildMonsterBook(Engine& e, Node& canvas, GameMain& main) {
     onClick(root, "Prev", [b] { b->moveBeforeBook(); });
     onClick(root, "Next", [b] { b->moveAfterBook(); });
 
-    Node* bar = canvas.child("MenuBar");
-    Node* button =
-        (bar ? bar : &canvas)->addChild(layout::load(e, "layouts/menu_monster_book.json"));
-    if (auto* btn = button->getComponent<Button>()) btn->addListener([b] { b->OpenBook(); });
+    if (Node* button =
+            addLayout(e, canvas, "MenuBar", "layouts/menu_monster_book.json", "MonsterBookButton"))
+        onClick(button, "", [b] { b->OpenBook(); });
     return b;
 }

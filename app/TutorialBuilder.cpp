@@ -7,7 +7,6 @@
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
-#include "story/StoryTemplates.h"
 #include "story/tutorial.h"
 #include "ui/FollowNode.h"
 
@@ -91,8 +90,7 @@ std::unique_ptr<Node> buildTutorial(Engine& e, const std::string& layoutPath) {
 
 }  // namespace
 
-void registerTemplates(Engine& e) {
-    registerStoryTemplates(e);
+void registerTutorialTemplates(Engine& e) {
     const std::pair<const char*, const char*> tutorials[] = {
         {"Prefab/TutorialCanvas", "layouts/tutorial1.json"},
         {"Prefab/TutorialCanvas2", "layouts/tutorial2.json"},

@@ -1,6 +1,7 @@
-// Registers the overlay screens made at run time (story, ending, tutorials) as templates.
+// Registers the tutorial overlays ("Prefab/TutorialCanvas", 2, 3 and 5) as templates, built from
+// their layout files; each arrow goes with the HUD element it points at.
 #pragma once
 
 class Engine;
 
-void registerTemplates(Engine& e);
+void registerTutorialTemplates(Engine& e);

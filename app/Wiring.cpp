@@ -14,3 +14,11 @@ std::unique_ptr<Node> loadPanel(Engine& e, const char* layoutPath, const char* n
     tree->name = name;
     return tree;
 }
+
+Node* addLayout(Engine& e, Node& canvas, const char* where, const char* layoutPath,
+                const char* name) {
+    std::unique_ptr<Node> tree = loadPanel(e, layoutPath, name);
+    if (!tree) return nullptr;
+    Node* parent = canvas.child(where);
+    return (parent ? parent : &canvas)->addChild(std::move(tree));
+}

@@ -17,7 +17,7 @@ T* comp(Node* root, std::string_view path) {
     return n ? n->getComponent<T>() : nullptr;
 }
 
-// Adds fn to the button at path below root; returns the button.
+// Adds fn to the button at path below root ("" for root itself); returns the button.
 inline Button* onClick(Node* root, std::string_view path, std::function<void()> fn) {
     auto* b = comp<Button>(root, path);
     if (b) b->addListener(std::move(fn));
@@ -29,3 +29,9 @@ class Engine;
 // The tree of the layout at layoutPath, renamed to name; null (and logged) when the layout
 // gave nothing.
 std::unique_ptr<Node> loadPanel(Engine& e, const char* layoutPath, const char* name);
+
+// The tree of the layout at layoutPath, renamed to name, added under the canvas's container
+// `where` ("Panels", "MenuBar"; the canvas itself when it has no such child); null (and
+// logged) when the layout gave nothing.
+Node* addLayout(Engine& e, Node& canvas, const char* where, const char* layoutPath,
+                const char* name);

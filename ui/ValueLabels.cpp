@@ -35,11 +35,11 @@ void ChangeStage::start() {
         [this](const int& v) { txt->text = std::to_string(v); });
 }
 
-void BpLabel::start() {
+void ChangeBP::start() {
     if (!main) main = GameMain::find(engine());
-    auto* t = node().getComponent<Text>();
-    if (!main || !main->data || !t) return;
+    if (!txt) txt = node().getComponent<Text>();
+    if (!main || !main->data || !txt) return;
     bp_.observe(
         engine(), [this] { return main->data->bp; },
-        [t](const int& v) { t->text = std::to_string(v); });
+        [this](const int& v) { txt->text = prefix + std::to_string(v); });
 }

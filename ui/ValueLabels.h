@@ -1,6 +1,8 @@
 // Labels that follow a value of the player record: gold (with a pop), stage and BP.
 #pragma once
 
+#include <string>
+
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -35,10 +37,13 @@ private:
     Observer<int> stage_;
 };
 
-// BP label: follows the player's BP.
-class BpLabel : public Component {
+// BP counter: its caption ("BP:" unless set) followed by the player's BP, following every
+// change. The battle's counter sits beside a BP icon and goes without a caption.
+class ChangeBP : public Component {
 public:
     GameMain* main = nullptr;
+    Text* txt = nullptr;
+    std::string prefix = "BP:";
     void start() override;
 
 private:

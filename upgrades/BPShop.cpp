@@ -77,12 +77,3 @@ void BPShop::CloseShop() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     node().localPosition = {3000, 0, 0};
 }
-
-void ChangeBP::start() {
-    if (!main) main = GameMain::find(engine());
-    if (!txt) txt = node().getComponent<Text>();
-    if (!main || !main->data || !txt) return;
-    bp_.observe(
-        engine(), [this] { return main->data->bp; },
-        [this](const int& v) { txt->text = "BP:" + std::to_string(v); });
-}

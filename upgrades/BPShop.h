@@ -1,4 +1,4 @@
-// The BP shop: eight lasting boosts bought level by level with BP, and the BP counter.
+// The BP shop: eight lasting boosts bought level by level with BP.
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@ class Button;
 class DiceController;
 class DiceControllerMaster;
 class GameMain;
-class Text;
 
 class BPShop : public Component {
 public:
@@ -34,16 +33,5 @@ public:
 
 private:
     int level(int id) const;
-    Observer<int> bp_;
-};
-
-// "BP:" followed by the player's BP, following every change.
-class ChangeBP : public Component {
-public:
-    GameMain* main = nullptr;
-    Text* txt = nullptr;
-    void start() override;
-
-private:
     Observer<int> bp_;
 };

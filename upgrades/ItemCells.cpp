@@ -1,0 +1,64 @@
+#include "upgrades/ItemCells.h"
+
+#include <charconv>
+
+#include "core/GameMain.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "services/Audio.h"
+#include "services/AudioManager.h"
+
+namespace itemcells {
+
+namespace {
+
+constexpr float kPopTime = 0.2f;
+
+// Slot number of a cell from its name; -1 when the name is not a slot.
+int slotOf(const Node& cell) {
+    int v = -1;
+    auto [p, ec] = std::from_chars(cell.name.data(), cell.name.data() + cell.name.size(), v);
+    return ec == std::errc() && p == cell.name.data() + cell.name.size() ? v : -1;
+}
+
+}  // namespace
+
+void click(Engine& e) { AudioManager::Play(e, AUDIO::SE_BUTTON); }
+
+int statusOf(const GameMain* m, int slot) {
+    if (!m || !m->equip || slot < 0 || slot >= static_cast<int>(m->equip->Equips.size())) return 0;
+    return m->equip->Equips[slot].status;
+}
+
+const item* itemOf(const GameMain* m, int slot) {
+    if (!m || !m->itemData || slot < 0 || slot >= static_cast<int>(m->itemData->items.size()))
+        return nullptr;
+    return &m->itemData->items[slot];
+}
+
+void pop(Engine& e, Node* n, float to) {
+    if (n) e.tweens().scale(n, to, kPopTime).ease(Ease::OutCirc);
+}
+
+void drawCells(GameMain* m, Node* items, Color on, Color off, bool (*tappable)(int),
+               const std::function<void(int)>& onTap) {
+    if (!items) return;
+    for (auto& cell : items->children()) {
+        const int slot = slotOf(*cell);
+        if (slot < 0) continue;
+        const int status = statusOf(m, slot);
+        if (Node* frame = cell->child("buy_frame")) frame->setActive(status == 2);
+        Node* sprite = cell->child("sprite");
+        if (!sprite) continue;
+        auto* b = sprite->getComponent<Button>();
+        if (b) b->removeAllListeners();
+        auto* img = sprite->getComponent<Image>();
+        if (img)
+            if (const item* it = itemOf(m, slot)) img->setPicture(it->sprite);
+        const bool can = tappable(status);
+        if (img) img->color = can ? on : off;
+        if (b && can) b->addListener([onTap, slot] { onTap(slot); });
+    }
+}
+
+}  // namespace itemcells
