@@ -1,6 +1,10 @@
-// Speed of the battle rules where amounts get huge: number display and die prices.
+// Speed of the battle rules where amounts get huge: number display and die prices, on states a
+// player reaches (rows a few levels apart, an empty memo at the first redraw of a session).
 #include <benchmark/benchmark.h>
+#include <gmp.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,30 +13,51 @@
 
 namespace {
 
+// Levels below the top die at which each die's next level costs about the same: a die's price
+// is its base price times a factor of the level that grows by 1.18 a level, so a die with a
+// ten times higher base price sits ~14 levels lower. A player spending gold where it buys the
+// most ends up near this spread.
+constexpr std::array<std::int64_t, 8> kSpread{0, 14, 28, 42, 56, 97, 139, 167};
+
 struct BenchGame {
     UserData user;
     DiceData dice;
     BattleFormulas f;
-    explicit BenchGame(std::int64_t lv) {
-        for (int i = 0; i < 8; ++i) dice.dices.push_back(Dice{i, lv, 1, true});
+    explicit BenchGame(std::int64_t top) {
+        for (int i = 0; i < 8; ++i) dice.dices.push_back(Dice{i, top - kSpread[i], 1, true});
         f.data = &user;
         f.dice = &dice;
     }
 };
 
-BigInteger tenThousandDigits() {
-    std::string text(10000, '7');
+BigInteger digits(std::size_t n) {
+    std::string text(n, '7');
     text[0] = '1';
     return BigInteger::Parse(text);
 }
 
-void BM_getDigit_10000Digits(benchmark::State& state) {
+void BM_getDigit(benchmark::State& state) {
     BenchGame g(1);
-    g.user.DigitTypeJpn = state.range(0) != 0;
-    const BigInteger n = tenThousandDigits();
+    g.user.DigitTypeJpn = state.range(1) != 0;
+    const BigInteger n = digits(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(g.f.getDigit(n, 0));
 }
-BENCHMARK(BM_getDigit_10000Digits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_getDigit)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The baseline getDigit is measured against: GMP's own decimal text of the same number.
+void BM_GmpGetStr(benchmark::State& state) {
+    const BigInteger n = digits(static_cast<std::size_t>(state.range(0)));
+    std::string buf(static_cast<std::size_t>(state.range(0)) + 2, '\0');
+    for (auto _ : state) {
+        mpz_get_str(buf.data(), 10, n.raw().get_mpz_t());
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+BENCHMARK(BM_GmpGetStr)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_getDigit_Small(benchmark::State& state) {
     BenchGame g(1);
@@ -53,30 +78,31 @@ void BM_DicePrise_Direct20000(benchmark::State& state) {
 }
 BENCHMARK(BM_DicePrise_Direct20000)->Unit(benchmark::kMicrosecond);
 
-// All eight rows in the buy-100 step, each time on a fresh game (empty memo).
-void BM_RefreshEightRows_Buy100_Lv20000_Cold(benchmark::State& state) {
+// All eight rows in the buy-100 step, top die at range(0) and the others spread below it, each
+// time on a fresh game (empty memo): the first redraw of a session.
+void BM_RefreshEightRows_Buy100_Cold(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = std::make_unique<BenchGame>(20000);
+        auto g = std::make_unique<BenchGame>(state.range(0));
         state.ResumeTiming();
         for (int die = 0; die < 8; ++die)
             benchmark::DoNotOptimize(g->f.getDicePriseMulti(die, false, 2));
     }
 }
-BENCHMARK(BM_RefreshEightRows_Buy100_Lv20000_Cold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshEightRows_Buy100_Cold)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same refresh drawn again (the usual case: every purchase redraws the rows).
-void BM_RefreshEightRows_Buy100_Lv20000_Warm(benchmark::State& state) {
-    BenchGame g(20000);
+void BM_RefreshEightRows_Buy100_Warm(benchmark::State& state) {
+    BenchGame g(state.range(0));
     for (int die = 0; die < 8; ++die) g.f.getDicePriseMulti(die, false, 2);
     for (auto _ : state) {
         for (int die = 0; die < 8; ++die)
             benchmark::DoNotOptimize(g.f.getDicePriseMulti(die, false, 2));
     }
 }
-BENCHMARK(BM_RefreshEightRows_Buy100_Lv20000_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshEightRows_Buy100_Warm)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One buy-100 press from level 20000: 100 purchases, each redrawing its row.
+// One buy-100 press of the top die from level 20000: 100 purchases, each redrawing its row.
 void BM_Buy100Press_Lv20000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -93,18 +119,53 @@ void BM_Buy100Press_Lv20000(benchmark::State& state) {
 }
 BENCHMARK(BM_Buy100Press_Lv20000)->Unit(benchmark::kMillisecond);
 
-// The maximum step's caption with gold for about range(0) levels from level 20000; range(1)
-// says whether the memo is already filled by an earlier redraw.
-void BM_MaxModeCaption_Lv20000(benchmark::State& state) {
-    const auto levels = static_cast<int>(state.range(0));
-    const bool warm = state.range(1) != 0;
+// Gold for `levels` levels of the top die from `top`.
+BigInteger goldFor(std::int64_t top, std::int64_t levels) {
+    BenchGame probe(top);
     BigInteger gold = 0;
-    {
-        BenchGame probe(20000);
-        for (int lv = 20000; lv < 20000 + levels; ++lv) gold += probe.f.getDicePrise(0, lv);
-    }
+    for (std::int64_t lv = top; lv < top + levels; ++lv)
+        gold += probe.f.getDicePrise(0, static_cast<int>(lv));
+    return gold;
+}
+
+// Choosing the maximum step: all eight spread rows priced with gold for range(1) levels of the
+// top die at range(0); range(2) says whether the memo is already filled by an earlier redraw.
+void BM_SelectMaxEightRows(benchmark::State& state) {
+    const std::int64_t top = state.range(0);
+    const BigInteger gold = goldFor(top, state.range(1));
+    const bool warm = state.range(2) != 0;
     auto fresh = [&] {
-        auto g = std::make_unique<BenchGame>(20000);
+        auto g = std::make_unique<BenchGame>(top);
+        g->user.gold = gold;
+        return g;
+    };
+    auto g = fresh();
+    if (warm)
+        for (int die = 0; die < 8; ++die) g->f.getDicePriseMulti(die, false, 3);
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            g = fresh();
+            state.ResumeTiming();
+        }
+        for (int die = 0; die < 8; ++die)
+            benchmark::DoNotOptimize(g->f.getDicePriseMulti(die, false, 3));
+    }
+}
+BENCHMARK(BM_SelectMaxEightRows)
+    ->Args({20000, 1000, 0})
+    ->Args({20000, 5000, 0})
+    ->Args({20000, 5000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// One row's maximum-step caption with gold for range(1) levels at range(0); range(2): memo
+// already filled by an earlier redraw of the same row.
+void BM_MaxModeCaption(benchmark::State& state) {
+    const std::int64_t top = state.range(0);
+    const BigInteger gold = goldFor(top, state.range(1));
+    const bool warm = state.range(2) != 0;
+    auto fresh = [&] {
+        auto g = std::make_unique<BenchGame>(top);
         g->user.gold = gold;
         return g;
     };
@@ -119,10 +180,10 @@ void BM_MaxModeCaption_Lv20000(benchmark::State& state) {
         benchmark::DoNotOptimize(g->f.getDicePriseMulti(0, false, 3));
     }
 }
-BENCHMARK(BM_MaxModeCaption_Lv20000)
-    ->Args({1000, 0})
-    ->Args({5000, 0})
-    ->Args({5000, 1})
+BENCHMARK(BM_MaxModeCaption)
+    ->Args({20000, 5000, 0})
+    ->Args({20000, 5000, 1})
+    ->Args({100000, 9999, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ void PowerQuotient::reset(std::int64_t n) {
     const auto e = static_cast<unsigned long>(n);
     mpz_class den;
     mpz_ui_pow_ui(x_.get_mpz_t(), m_, e);
+    if (c_ != 1) x_ *= c_;
     mpz_mul_2exp(x_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
     mpz_ui_pow_ui(den.get_mpz_t(), d_, e);
     mpz_tdiv_q(x_.get_mpz_t(), x_.get_mpz_t(), den.get_mpz_t());
@@ -31,8 +32,23 @@ void PowerQuotient::step() {
     mpz_tdiv_q_ui(x, x, d_);
     err_ = err_ * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
     ++n_;
+    settle();
+}
+
+void PowerQuotient::stepDown() {
+    // The same bound with d / m < 1: the error shrinks towards a small constant going down.
+    mpz_ptr x = x_.get_mpz_t();
+    mpz_mul_ui(x, x, d_);
+    mpz_tdiv_q_ui(x, x, m_);
+    err_ = err_ * static_cast<double>(d_) / static_cast<double>(m_) * (1 + 1e-9) + 2;
+    --n_;
+    settle();
+}
+
+void PowerQuotient::settle() {
     // The floor is certain when the error (at most 2^(F - margin)) cannot carry into the
     // integer part: some bit among the top `margin` fraction bits of x is 0.
+    mpz_ptr x = x_.get_mpz_t();
     const unsigned long top = fractionBits_ - kMarginBits;
     const bool wide = err_ > std::ldexp(1.0, static_cast<int>(top));
     if (wide || mpz_scan0(x, top) >= fractionBits_) {
@@ -46,28 +62,32 @@ std::size_t PowerQuotient::bytes() const { return mpzBytes(x_) + mpzBytes(q_); }
 
 BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b,
                                        std::int64_t lv) {
+    // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
+    // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
+    const mpz_class level = mpz64::fromI64(lv);
     mpz_class k = a.quotient() + b.quotient();
     k *= 8;
-    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 10);
-    k += mpz64::fromI64(lv) * 10;
-    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 3);
-    k += mpz64::fromI64(lv);
+    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
+    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
+    k += level;
     return BigInteger(k);
 }
 
 const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
     Window& w = windowFor(lv);
     w.lastUse = ++clock_;
-    if (w.next() <= lv) {
+    if (w.next() <= lv || lv < w.first) {
         while (w.next() <= lv) append(w);
-        trim(w);
+        while (lv < w.first) prepend(w);
+        trim(w, lv);
     }
     return w.values[static_cast<std::size_t>(lv - w.first)];
 }
 
 DiceLevelPartCache::Window& DiceLevelPartCache::windowFor(std::int64_t lv) {
+    // Levels 0 and 1 do not use the memo; a window never reaches below 2.
     for (Window& w : windows_) {
-        if (w.live && lv >= w.first && lv < w.next() + kMaxStepGap) return w;
+        if (w.live && lv >= w.first - kMaxStepGap && lv < w.next() + kMaxStepGap) return w;
     }
     if (windows_.size() < static_cast<std::size_t>(kWindows)) windows_.resize(kWindows);
     // An unused slot has lastUse 0, so it is taken before any live window.
@@ -84,22 +104,53 @@ DiceLevelPartCache::Window& DiceLevelPartCache::windowFor(std::int64_t lv) {
 
 void DiceLevelPartCache::append(Window& w) {
     const std::int64_t lv = w.next();
-    if (!w.values.empty()) {  // a fresh window already stands at its first level
+    if (w.values.empty()) {  // a fresh window already stands at its first level
+        w.lowA = w.a;
+        w.lowB = w.b;
+        w.lowLive = true;
+    } else if (w.highLive) {
         w.a.step();
         w.b.step();
+    } else {  // levels were dropped from the back: start again above them
+        w.a.reset(lv);
+        w.b.reset(lv);
+        w.highLive = true;
     }
     w.values.push_back(combine(w.a, w.b, lv));
     w.valueBytes += mpzBytes(w.values.back().raw());
 }
 
-void DiceLevelPartCache::trim(Window& current) {
-    auto dropFront = [](Window& w) {
-        w.valueBytes -= mpzBytes(w.values.front().raw());
-        w.values.pop_front();
-        ++w.first;
+void DiceLevelPartCache::prepend(Window& w) {
+    const std::int64_t lv = w.first - 1;
+    if (w.lowLive) {
+        w.lowA.stepDown();
+        w.lowB.stepDown();
+    } else {  // old levels were dropped from the front: start again below them
+        w.lowA.reset(lv);
+        w.lowB.reset(lv);
+        w.lowLive = true;
+    }
+    w.values.push_front(combine(w.lowA, w.lowB, lv));
+    w.valueBytes += mpzBytes(w.values.front().raw());
+    w.first = lv;
+}
+
+void DiceLevelPartCache::trim(Window& current, std::int64_t keep) {
+    // Drops the end farther from the level just asked for, so that level always stays.
+    auto dropFar = [keep](Window& w) {
+        if (keep - w.first >= w.next() - 1 - keep) {
+            w.valueBytes -= mpzBytes(w.values.front().raw());
+            w.values.pop_front();
+            ++w.first;
+            w.lowLive = false;
+        } else {
+            w.valueBytes -= mpzBytes(w.values.back().raw());
+            w.values.pop_back();
+            w.highLive = false;
+        }
     };
-    while (current.values.size() > kMaxEntries) dropFront(current);
-    // Over budget: forget the least recently used other windows, then old levels of this one.
+    while (current.values.size() > kMaxEntries) dropFar(current);
+    // Over budget: forget the least recently used other windows, then far levels of this one.
     while (bytes() > maxBytes_) {
         Window* lru = nullptr;
         for (Window& w : windows_) {
@@ -108,11 +159,12 @@ void DiceLevelPartCache::trim(Window& current) {
         if (!lru) break;
         *lru = Window{};
     }
-    while (bytes() > maxBytes_ && current.values.size() > 1) dropFront(current);
+    while (bytes() > maxBytes_ && current.values.size() > 1) dropFar(current);
 }
 
 std::size_t DiceLevelPartCache::bytes() const {
     std::size_t total = 0;
-    for (const Window& w : windows_) total += w.valueBytes + w.a.bytes() + w.b.bytes();
+    for (const Window& w : windows_)
+        total += w.valueBytes + w.a.bytes() + w.b.bytes() + w.lowA.bytes() + w.lowB.bytes();
     return total;
 }

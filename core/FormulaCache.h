@@ -5,7 +5,8 @@
 // which is the same for every die and depends on the level alone. Evaluated directly it needs
 // two powers and a long division of numbers with tens of thousands of digits at high levels,
 // and a multi-buy caption asks for up to 9999 consecutive levels. So k is kept in a few windows
-// of consecutive levels, and a window grows by stepping the two quotients from lv to lv + 1.
+// of consecutive levels, and a window grows at either end by stepping the two quotients one
+// level up or down (rows of a panel sit a few levels apart, in any order).
 #pragma once
 
 #include <gmpxx.h>
@@ -17,13 +18,14 @@
 
 #include "platform/BigInteger.h"
 
-// floor(m^n / d^n) for fixed m > d, stepped from n to n + 1.
+// floor(c * m^n / d^n) for fixed m > d and c >= 1 (1 unless given), stepped from n to n + 1
+// or n - 1.
 //
-// A step multiplies a fixed-point value (fractionBits binary places) by m / d, which costs
-// time in proportion to the quotient's size, not the size of d^n. The value is a lower bound
-// whose error bound is carried along; the quotient is taken only when that bound cannot
-// reach the next integer, and otherwise (or once the bound has grown too wide) the level is
-// evaluated exactly again. So every quotient is exact.
+// A step multiplies a fixed-point value (fractionBits binary places) by m / d (or d / m),
+// which costs time in proportion to the quotient's size, not the size of d^n. The value is a
+// lower bound whose error bound is carried along; the quotient is taken only when that bound
+// cannot reach the next integer, and otherwise (or once the bound has grown too wide) the
+// level is evaluated exactly again. So every quotient is exact.
 class PowerQuotient {
 public:
     static constexpr unsigned long kFractionBits = 512;
@@ -31,10 +33,16 @@ public:
 
     PowerQuotient(unsigned long m, unsigned long d, unsigned long fractionBits = kFractionBits)
         : m_(m), d_(d), fractionBits_(fractionBits) {}
+    PowerQuotient(const mpz_class& c, unsigned long m, unsigned long d,
+                  unsigned long fractionBits = kFractionBits)
+        : m_(m), d_(d), fractionBits_(fractionBits), c_(c) {}
     // Starts at level n >= 0 by exact evaluation.
     void reset(std::int64_t n);
     // Moves to level n + 1.
     void step();
+    // Moves to level n - 1 (n >= 1).
+    void stepDown();
+    const mpz_class& coefficient() const { return c_; }
     std::int64_t level() const { return n_; }
     const mpz_class& quotient() const { return q_; }
     // Exact evaluations so far (resets included).
@@ -42,7 +50,9 @@ public:
     std::size_t bytes() const;
 
 private:
+    void settle();
     unsigned long m_, d_, fractionBits_;
+    mpz_class c_{1};
     std::int64_t n_ = 0;
     mpz_class x_{0};  // lower bound of (m / d)^n * 2^fractionBits
     double err_ = 1;  // x_ + err_ is an upper bound
@@ -52,10 +62,12 @@ private:
 
 class DiceLevelPartCache {
 public:
-    static constexpr int kWindows = 8;                   // about one per die row
-    static constexpr std::size_t kMaxEntries = 10240;    // a whole maximum-mode run
-    static constexpr std::size_t kMaxBytes = 16u << 20;  // all windows together
-    static constexpr std::int64_t kMaxStepGap = 512;     // steps cheaper than a restart
+    static constexpr int kWindows = 8;                 // about one per die row
+    static constexpr std::size_t kMaxEntries = 10240;  // a whole maximum-mode run
+    // All windows together: a whole maximum-mode run up to level ~150,000 (3 KB a value at
+    // level 100,000).
+    static constexpr std::size_t kMaxBytes = 48u << 20;
+    static constexpr std::int64_t kMaxStepGap = 512;  // steps cheaper than a restart
 
     explicit DiceLevelPartCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
 
@@ -70,8 +82,12 @@ private:
         bool live = false;
         std::int64_t first = 0;  // level of values.front()
         std::deque<BigInteger> values;
-        PowerQuotient a{59, 50};    // 118^n / 100^n, reduced
-        PowerQuotient b{107, 100};  // 107^n / 100^n
+        PowerQuotient a{59, 50};     // 118^n / 100^n, reduced, at the last level
+        PowerQuotient b{107, 100};   // 107^n / 100^n
+        PowerQuotient lowA{59, 50};  // the same at the first level, for growing down
+        PowerQuotient lowB{107, 100};
+        bool lowLive = false;  // lowA/lowB stand at `first`
+        bool highLive = true;  // a/b stand at the last level
         std::uint64_t lastUse = 0;
         std::size_t valueBytes = 0;
         std::int64_t next() const { return first + static_cast<std::int64_t>(values.size()); }
@@ -80,7 +96,8 @@ private:
     static BigInteger combine(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv);
     Window& windowFor(std::int64_t lv);
     void append(Window& w);
-    void trim(Window& current);
+    void prepend(Window& w);
+    void trim(Window& current, std::int64_t keep);
 
     std::size_t maxBytes_;
     std::vector<Window> windows_;

@@ -129,6 +129,68 @@ TEST(DicePrise, SteppedQuotientFallsBackToExact) {
     }
 }
 
+// k(lv) written out literally.
+BigInteger plainLevelPart(int lv) {
+    const BigInteger A = BigInteger::Pow(118, lv) / BigInteger::Pow(100, lv);
+    const BigInteger B = BigInteger::Pow(107, lv) / BigInteger::Pow(100, lv);
+    return ((A + B) * 8 / 10 + BigInteger(10) * lv) / 3 + lv;
+}
+
+// Rows of a panel a few levels apart, asked top row first: windows grow down as well as up,
+// across the step gap in both directions, and past the budget (old ends dropped, then
+// re-grown from an exact start) in a small memo and in the default one.
+TEST(DicePrise, WindowsGrowBothWaysAndPastTheBudget) {
+    const int gap = static_cast<int>(DiceLevelPartCache::kMaxStepGap);
+    struct Run {
+        int from, to;  // inclusive, either direction
+    };
+    const std::vector<Run> runs = {
+        {3000, 2900},                  // down from a fresh window
+        {2950, 3100},                  // back up through it and beyond
+        {2900 - gap + 1, 2800 - gap},  // a jump down within the gap, then on down
+        {4000, 3990},                  // a window of its own
+        {3100 + gap, 3100 + gap + 5},  // a jump up within the gap
+        {2, 5},                        // the bottom of the memo
+        {3995, 4005},
+        {2700, 2600},
+    };
+    for (std::size_t budget : {std::size_t{96 * 1024}, DiceLevelPartCache::kMaxBytes}) {
+        DiceLevelPartCache cache(budget);
+        for (const Run& r : runs) {
+            const int dir = r.to >= r.from ? 1 : -1;
+            for (int lv = r.from; lv != r.to + dir; lv += dir) {
+                ASSERT_EQ(cache.get(lv), plainLevelPart(lv)) << "lv " << lv << " budget " << budget;
+                ASSERT_LE(cache.bytes(), budget) << lv;
+            }
+        }
+    }
+}
+
+TEST(DicePrise, SteppedQuotientGoesDownAndTakesACoefficient) {
+    for (unsigned long bits : {66ul, PowerQuotient::kFractionBits}) {
+        PowerQuotient q(59, 50, bits);
+        q.reset(1200);
+        for (int n = 1199; n >= 0; --n) {
+            q.stepDown();
+            ASSERT_EQ(BigInteger(q.quotient()), BigInteger::Pow(118, n) / BigInteger::Pow(100, n))
+                << "level " << n << ", " << bits << " bits";
+        }
+    }
+    const BigInteger c = BigInteger::Parse("98765432109876543210");
+    PowerQuotient q(c.raw(), 103, 100);
+    q.reset(0);
+    for (int n = 1; n <= 800; ++n) {
+        if (n % 7 == 0) {
+            q.stepDown();
+            q.step();
+        }
+        q.step();
+        ASSERT_EQ(BigInteger(q.quotient()), c * BigInteger::Pow(103, n) / BigInteger::Pow(100, n))
+            << n;
+    }
+    EXPECT_LE(q.exactEvaluations(), 2);
+}
+
 TEST(DicePrise, MemoStaysWithinItsBudget) {
     const std::size_t budget = 256 * 1024;
     DiceLevelPartCache cache(budget);
