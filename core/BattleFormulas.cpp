@@ -255,8 +255,23 @@ BigInteger BattleFormulas::monsterValue(int id, bool hp) const {
     if (id < N) return BigInteger::Parse(text(static_cast<std::size_t>(id)));
     // Past the table: id N is one step up, N + 1 the last entry itself, then one step a stage.
     const auto e = static_cast<int>(std::llabs(static_cast<std::int64_t>(id) - N - 1));
-    const BigInteger last = BigInteger::Parse(text(table.size() - 1));
-    return last * BigInteger::Pow(103, e) / BigInteger::Pow(100, e);
+    const std::string& lastText = text(table.size() - 1);
+    MonsterValueStep& s = monsterStep_[hp ? 0 : 1];
+    if (!s.value || s.table != monster || s.last != lastText) {
+        const BigInteger last = BigInteger::Parse(lastText);
+        if (last.sign() <= 0) return last * BigInteger::Pow(103, e) / BigInteger::Pow(100, e);
+        s.table = monster;
+        s.last = lastText;
+        s.value.emplace(last.raw(), 103, 100);
+        s.value->reset(e);
+    } else if (s.value->level() + 1 == e) {
+        s.value->step();
+    } else if (s.value->level() - 1 == e) {
+        s.value->stepDown();
+    } else if (s.value->level() != e) {
+        s.value->reset(e);
+    }
+    return BigInteger(s.value->quotient());
 }
 
 BigInteger BattleFormulas::getMonsterHP(int id) const { return monsterValue(id, true); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/FormulaCache.h"
@@ -115,4 +116,12 @@ private:
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;
+    // HP and gold past the table, kept at the last stage asked for: the next or previous stage
+    // is one exact step from it instead of two powers of the stage's size.
+    struct MonsterValueStep {
+        const MonsterData* table = nullptr;
+        std::string last;  // the last entry's text the stepper was built from
+        std::optional<PowerQuotient> value;
+    };
+    mutable std::array<MonsterValueStep, 2> monsterStep_;
 };

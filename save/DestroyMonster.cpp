@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "save/JsonText.h"
 #include "save/RecordText.h"
@@ -17,7 +18,11 @@ void DestroyMonster::setDestroyList() {
 }
 
 void DestroyMonster::SaveDestroyList() {
-    if (store_) store_->write(kKey, toJson());
+    if (!store_) return;
+    // One entry per stage: the text of a long list is made from a copy on the writer thread.
+    auto snapshot = std::make_shared<DestroyMonster>();
+    snapshot->DestroyList = DestroyList;
+    store_->writeLater(kKey, [snapshot] { return snapshot->toJson(); });
 }
 
 void DestroyMonster::OnBeforeSerialize() { _DestroyList = DestroyList; }

@@ -35,6 +35,9 @@ struct SaveStore::Impl {
     std::condition_variable done;  // a group finished
     std::deque<std::string> order;
     std::map<std::string, std::string, std::less<>> pending;
+    // Queued files whose JSON text the writer makes from a snapshot (their pending bytes are
+    // empty until then).
+    std::map<std::string, std::function<std::string()>, std::less<>> makers;
     std::map<std::string, std::string, std::less<>> retry;  // failed writes, tried again later
     std::vector<std::string> inFlight;
     bool stop = false;
@@ -75,6 +78,7 @@ struct SaveStore::Impl {
 
     void enqueueLocked(std::string_view key, std::string bytes) {
         retry.erase(std::string(key));
+        if (auto mk = makers.find(key); mk != makers.end()) makers.erase(mk);
         auto it = pending.find(key);
         if (it != pending.end()) {
             it->second = std::move(bytes);
@@ -97,6 +101,16 @@ struct SaveStore::Impl {
             std::lock_guard lk(m);
             enqueueLocked(key, std::move(bytes));
         }
+        wake.notify_one();
+    }
+
+    void enqueueMaker(std::string_view key, std::function<std::string()> makeJson) {
+        {
+            std::lock_guard lk(m);
+            enqueueLocked(key, {});
+            makers[std::string(key)] = std::move(makeJson);
+        }
+        if (storage::kWriteOnCallerThread) return drain();
         wake.notify_one();
     }
 
@@ -142,15 +156,22 @@ struct SaveStore::Impl {
     // Takes everything queued as one group and writes it; lk is held on entry and exit.
     void writeQueued(std::unique_lock<std::mutex>& lk) {
         std::vector<std::pair<std::string, std::string>> group;
+        std::vector<std::function<std::string()>> made;
         while (!order.empty()) {
             std::string key = std::move(order.front());
             order.pop_front();
             auto node = pending.extract(key);
+            auto maker = makers.extract(key);
+            made.push_back(maker ? std::move(maker.mapped()) : nullptr);
             inFlight.push_back(key);
             group.emplace_back(std::move(key), std::move(node.mapped()));
         }
         std::map<std::string, bool, std::less<>> knownNow = known;
         lk.unlock();
+        // Snapshots become text and cipher here, off the game's thread.
+        for (std::size_t i = 0; i < group.size(); ++i)
+            if (made[i]) group[i].second = cipher.encrypt(made[i]());
+        made.clear();
         std::vector<std::string> failed = writeGroup(group, knownNow);
         storage::persist();
         lk.lock();
@@ -425,6 +446,11 @@ bool SaveStore::savingFails() const {
 std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
     impl_->waitFor(key);
     return fileops::readWhole(impl_->folder / std::string(key), savelimits::kMaxFileBytes);
+}
+
+void SaveStore::writeLater(std::string_view key, std::function<std::string()> makeJson) {
+    impl_->passMessages();
+    impl_->enqueueMaker(key, std::move(makeJson));
 }
 
 void SaveStore::writeEnciphered(std::string_view key, std::string bytes) {

@@ -1,5 +1,6 @@
 // The six save files: paths, cipher, atomic writes by one background writer, recovery.
-// Bytes are made on the main thread; a frame never waits on the disk.
+// A frame never waits on the disk; records with long texts hand over a snapshot and the
+// writer makes their bytes.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +40,10 @@ public:
     bool exists(std::string_view key);
     // Enciphers now and queues the write; requests for one file within a frame coalesce.
     void write(std::string_view key, std::string_view plainJson);
+    // Queues a write whose JSON text is made on the writer thread: makeJson holds a snapshot
+    // of the record taken by the caller, so changes made after this call do not reach the
+    // file. Coalesces with other requests for the file like write().
+    void writeLater(std::string_view key, std::function<std::string()> makeJson);
     // Waits for that file's pending write, reads, deciphers. On a damaged file: moves it aside
     // with a timestamp, logs one line, and returns the backup's text when that reads cleanly,
     // else nullopt (the caller then keeps its defaults and saves them).

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <variant>
 
 #include "save/JsonText.h"
@@ -280,7 +281,10 @@ RecordCheck UserData::fromJson(std::string_view json) {
 
 void UserData::SaveUserData() {
     if (!store_) return;
-    store_->write(kKey, toJson());
+    // Decimal text of long amounts is the costly part: made from a copy on the writer thread.
+    auto snapshot = std::make_shared<UserData>(*this);
+    snapshot->store_ = nullptr;
+    store_->writeLater(kKey, [snapshot] { return snapshot->toJson(); });
 }
 
 // A damaged file with no usable backup leaves the record as it is (the defaults, for a record

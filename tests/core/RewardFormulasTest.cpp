@@ -1,6 +1,9 @@
 // Monster HP and gold past the table, and the kill reward.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "FormulaFixture.h"
 
 namespace {
@@ -28,6 +31,30 @@ TEST_F(MonsterTable, PastTheTableGrowsFromTheLastEntry) {
     const long long hp[] = {1030000, 1000000, 1030000, 1060900, 1092727};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(g.f.getMonsterHP(3 + k), BigInteger(hp[k])) << 3 + k;
     EXPECT_EQ(g.f.getMonsterGold(6), BigInteger(10609000));
+}
+
+// A run of defeats, the stage buttons back and forth, jumps and a changed table: each value is
+// the plain formula's, whichever stage was asked for before.
+TEST_F(MonsterTable, StepsFromThePreviousStageExactly) {
+    g.monsters.monsters.back().hp = "98765432109876543";
+    const auto plain = [&](int id, bool hp) {
+        const int e = std::abs(id - 3 - 1);
+        const auto& last = g.monsters.monsters.back();
+        return BigInteger::Parse(hp ? last.hp : last.gold) * BigInteger::Pow(103, e) /
+               BigInteger::Pow(100, e);
+    };
+    std::vector<int> ids;
+    for (int id = 2; id < 1500; ++id) ids.push_back(id);
+    for (int id : {1499, 1498, 1497, 1498, 3, 4, 5, 4, 3, 9000, 8999, 9001, 40, 1, 40})
+        ids.push_back(id);
+    for (int id : ids) {
+        ASSERT_EQ(g.f.getMonsterHP(id),
+                  id < 3 ? BigInteger::Parse(g.monsters.monsters[id].hp) : plain(id, true))
+            << id;
+        if (id >= 3) ASSERT_EQ(g.f.getMonsterGold(id), plain(id, false)) << id;
+    }
+    g.monsters.monsters.back().gold = "7";  // another table: no value of the old one is kept
+    EXPECT_EQ(g.f.getMonsterGold(41), plain(41, false));
 }
 
 TEST(MonsterValues, NoTableGivesZero) {
