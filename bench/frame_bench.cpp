@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "core/GameMain.h"
+#include "core/Monster.h"
 #include "platform/BigInteger.h"
 #include "platform/headless/HeadlessGame.h"
 #include "save/CollectionRecords.h"
@@ -21,12 +22,12 @@ CipherSettings cipherOf(HeadlessGame& g) {
     return {g.settings().get("cipherPassphrase"), g.settings().get("cipherSalt")};
 }
 
-void writeLateGame(HeadlessGame& g) {
+void writeLateGame(HeadlessGame& g, int stage = 50000) {
     SaveStore store(g.dataDir(), cipherOf(g), &g.log());
     UserData u(&store);
     u.first = false;
-    u.stage = 50000;
-    u.stageMax = 50000;
+    u.stage = stage;
+    u.stageMax = stage;
     u.gold = BigInteger::Pow(BigInteger(10), 2999) + BigInteger(12345);
     u.HandLv.fill(5000);
     u.SaveUserData();
@@ -34,6 +35,9 @@ void writeLateGame(HeadlessGame& g) {
     d.dices.clear();
     for (int i = 0; i < 8; ++i) d.dices.push_back(Dice{i, 5000 + i, 1, true});
     d.SaveDiceData(d);
+    DestroyMonster kills(&store, 182);
+    kills.DestroyList.assign(static_cast<std::size_t>(stage), 1);  // every stage beaten once
+    kills.SaveDestroyList();
     store.flush();
 }
 
@@ -42,8 +46,8 @@ struct Battle {
     HeadlessGame game;
     GameHandle handle;
 
-    explicit Battle(bool lateGame) {
-        if (lateGame) writeLateGame(game);
+    explicit Battle(bool lateGame, int stage = 50000) {
+        if (lateGame) writeLateGame(game, stage);
         handle = setupGame(game.engine(), RunnerOptions{});
         game.loadScene("MainGame").stepFrames(2);
         if (game.node("TutorialCanvas")) {
@@ -98,5 +102,22 @@ void BM_LateGameFrame(benchmark::State& state) {
     state.counters["gold_digits"] = static_cast<double>(u.gold.toString().size());
 }
 BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The frame of a defeat at stage range(0) with automatic advance: kill reward, gold label and
+// coins, dimension meter, the defeat list and player record saves, the next stage's monster
+// (HP and gold), then the rest of the frame. Each iteration defeats the new monster, so the
+// stage climbs as in play.
+void BM_DefeatFrame(benchmark::State& state) {
+    Battle b(true, static_cast<int>(state.range(0)));
+    GameMain* main = GameMain::find(b.game.engine());
+    Monster* mon = main->mon_object;
+    main->data->AutoNextStage = true;
+    for (auto _ : state) {
+        mon->DestroyComplete();
+        b.game.stepFrames(1);
+    }
+    state.counters["stage"] = main->data->stage;
+}
+BENCHMARK(BM_DefeatFrame)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

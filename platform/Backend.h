@@ -56,6 +56,8 @@ public:
     // Size the text would take (single line unless style.wrap, then within maxWidth).
     virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) = 0;
     virtual void endFrame() = 0;
+    // Seconds the last endFrame spent waiting to show the frame (vsync), not drawing.
+    virtual double lastPresentWait() const { return 0; }
     // Writes the last finished frame as PNG; false when not supported or on failure.
     virtual bool screenshot(const std::string& pngPath) = 0;
 };

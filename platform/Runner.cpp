@@ -69,6 +69,7 @@ std::string runnerUsage() {
            "  --audio-dump PATH      write the game's sound as 44.1 kHz 16-bit stereo WAV\n"
            "  --clock \"YYYY-MM-DD HH:MM:SS\"  the date and time the game starts at\n"
            "  --autoplay             let the automatic player play\n"
+           "  --stats                print frame-time percentiles (p50, p99, max) at the end\n"
            "  --window WxH           window size in points (default 1136x640)\n"
            "  --help                 this text\n";
 }
@@ -99,8 +100,10 @@ std::optional<RunnerOptions> parseRunnerOptions(int argc, char** argv, std::stri
             return true;
         };
         std::string v;
-        if (arg == "--headless" || arg == "--autoplay" || arg == "--help" || arg == "-h") {
+        if (arg == "--headless" || arg == "--autoplay" || arg == "--stats" || arg == "--help" ||
+            arg == "-h") {
             if (inlineValue) return fail(arg + " takes no value");
+            if (arg == "--stats") o.stats = true;
             if (arg == "--headless") o.headless = true;
             if (arg == "--autoplay") o.autoplay = true;
             if (arg == "--help" || arg == "-h") o.help = true;

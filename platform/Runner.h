@@ -28,6 +28,7 @@ struct RunnerOptions {
     std::string audioDump;                                    // WAV path
     std::optional<DateTime> clockStart;                       // --clock "YYYY-MM-DD HH:MM:SS"
     bool autoplay = false;                                    // the automatic player (balance runs)
+    bool stats = false;  // frame-time percentiles on stdout at the end of the run
     int windowWidth = 1136, windowHeight = 640;
     bool help = false;  // --help: print runnerUsage() and exit 0
 

@@ -189,6 +189,11 @@ GameSession::~GameSession() { shutdown(); }
 
 void GameSession::shutdown() {
     quit();
+    if (options_.stats && !statsPrinted_) {
+        statsPrinted_ = true;
+        std::printf("%s\n", stats_.summary().c_str());
+        std::fflush(stdout);
+    }
     // The scene goes before the services it uses.
     engine_.reset();
     resources_.reset();
@@ -214,6 +219,7 @@ bool GameSession::start(const GameSetup& setup) {
 
 bool GameSession::frame(float dt) {
     bool more = true;
+    const auto t0 = std::chrono::steady_clock::now();
     try {
         if (script_ && script_->applyDue(*engine_, engine_->time())) {
             more = false;
@@ -234,6 +240,12 @@ bool GameSession::frame(float dt) {
         clock_->setElapsed(elapsed);
         // Headless runs show nothing and take no pictures: drawing would only cost time.
         if (backends_.realTimeClock) engine_->render();
+        if (options_.stats) {
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            stats_.add(took -
+                       (backends_.realTimeClock ? backends_.renderer->lastPresentWait() : 0));
+        }
         while (!shots_.empty() && shots_.front().first <= engine_->time() + 1e-6) {
             const std::string& path = shots_.front().second;
             if (backends_.renderer->screenshot(path)) {

@@ -15,6 +15,7 @@
 #include "platform/Backend.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/FrameStats.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Runner.h"
@@ -102,6 +103,8 @@ public:
     std::uint64_t frames() const { return frames_; }
     // A line of the --script failed (already printed); the run exits with code 3.
     bool scriptFailed() const { return scriptFailed_; }
+    // Time of the game's work in each frame (a wait for the display's refresh excluded).
+    const FrameStats& frameStats() const { return stats_; }
 
 private:
     RunnerOptions options_;
@@ -120,6 +123,8 @@ private:
     std::vector<std::pair<double, std::string>> shots_;  // pending, by time
     std::chrono::steady_clock::time_point wallStart_;
     std::uint64_t frames_ = 0;
+    FrameStats stats_;
+    bool statsPrinted_ = false;
     std::string summary_;
     bool quitDone_ = false;
     bool scriptFailed_ = false;

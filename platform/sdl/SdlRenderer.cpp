@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/CanvasSize.h"
@@ -189,7 +190,9 @@ void SdlRenderer::endFrame() {
     SDL_RenderClear(r_);
     SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
     if (canvas_) SDL_RenderCopy(r_, canvas_.get(), nullptr, &dst);
+    const auto t0 = std::chrono::steady_clock::now();
     SDL_RenderPresent(r_);
+    presentWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 bool SdlRenderer::screenshot(const std::string& pngPath) {

@@ -30,6 +30,7 @@ public:
     void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
     void endFrame() override;
+    double lastPresentWait() const override { return presentWait_; }
     bool screenshot(const std::string& pngPath) override;  // at the canvas size
     // The canvas as drawn, at its size in the window's pixels.
     bool screenshotAtOutputSize(const std::string& pngPath);
@@ -40,6 +41,7 @@ public:
     float scale() const { return view_.scale; }
 
 private:
+    double presentWait_ = 0;
     void ensureCanvas();
     bool saveCanvas(const std::string& pngPath, int w, int h);
     SDL_FRect toPixels(Rect r) const;

@@ -51,6 +51,7 @@ TEST(RunnerOptions, EveryOptionIsRead) {
                     "--clock",
                     "2024-02-29 23:59:30",
                     "--autoplay",
+                    "--stats",
                     "--window",
                     "800x450"},
                    &err);
@@ -70,6 +71,7 @@ TEST(RunnerOptions, EveryOptionIsRead) {
     ASSERT_TRUE(o->clockStart);
     EXPECT_EQ(*o->clockStart, *DateTime::fromCivil(2024, 2, 29, 23, 59, 30));
     EXPECT_TRUE(o->autoplay);
+    EXPECT_TRUE(o->stats);
     EXPECT_EQ(o->windowWidth, 800);
     EXPECT_EQ(o->windowHeight, 450);
 }
@@ -124,7 +126,7 @@ TEST(RunnerOptions, UsageNamesEveryOption) {
     std::string u = runnerUsage();
     for (const char* opt :
          {"--headless", "--seconds", "--dt", "--seed", "--data-dir", "--script", "--screenshot",
-          "--audio-dump", "--clock", "--autoplay", "--window", "--help"})
+          "--audio-dump", "--clock", "--autoplay", "--stats", "--window", "--help"})
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
 }
 
