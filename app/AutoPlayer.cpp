@@ -26,12 +26,15 @@ void logAt(Engine& e, const std::string& what) {
                  " s");
 }
 
-// log10 of a positive amount, exact enough for comparing prices of any size.
+// log10 of a positive amount, exact enough for comparing prices of any size; read from the
+// binary mantissa and exponent, since decimal text of a long amount costs far more.
 double log10Big(const BigInteger& x) {
     if (x <= BigInteger(0)) return -1e300;
-    std::string s = x.toString();
-    std::size_t keep = std::min<std::size_t>(s.size(), 15);
-    return std::log10(std::stod(s.substr(0, keep))) + static_cast<double>(s.size() - keep);
+    const std::size_t bits = mpz_sizeinbase(x.raw().get_mpz_t(), 2);
+    const std::size_t drop = bits > 64 ? bits - 64 : 0;
+    mpz_class top;
+    mpz_tdiv_q_2exp(top.get_mpz_t(), x.raw().get_mpz_t(), drop);
+    return std::log10(top.get_d()) + static_cast<double>(drop) * std::log10(2.0);
 }
 
 // Chance of each hand among n unlocked face dice (pairs counted as the judge counts them).

@@ -159,8 +159,7 @@ BigInteger BattleFormulas::getHandPrise(int role, int lv) const {
         noteLimit("hand", lv);
         return unaffordable();
     }
-    const int e = std::max(lv, 0);
-    return BigInteger(50) * BigInteger::Pow(24, e) / BigInteger::Pow(10, e);
+    return BigInteger(handPrise_.get(std::max(lv, 0)));
 }
 
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {

@@ -124,4 +124,6 @@ private:
         std::optional<PowerQuotient> value;
     };
     mutable std::array<MonsterValueStep, 2> monsterStep_;
+    // 50 * 24^lv / 10^lv = floor(50 * (12/5)^lv): hand rows ask for runs of nearby levels.
+    mutable SteppedPowers handPrise_{mpz_class(50), 12, 5};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -59,6 +60,34 @@ void PowerQuotient::settle() {
 }
 
 std::size_t PowerQuotient::bytes() const { return mpzBytes(x_) + mpzBytes(q_); }
+
+const mpz_class& SteppedPowers::get(std::int64_t n) {
+    std::size_t best = steppers_.size();
+    std::int64_t bestGap = kMaxStepGap + 1;
+    for (std::size_t i = 0; i < steppers_.size(); ++i) {
+        const std::int64_t gap = std::llabs(steppers_[i].level() - n);
+        if (gap < bestGap) {
+            best = i;
+            bestGap = gap;
+        }
+    }
+    if (best == steppers_.size()) {
+        if (steppers_.size() < static_cast<std::size_t>(kSteppers)) {
+            steppers_.emplace_back(c_, m_, d_);
+            lastUse_.push_back(0);
+        } else {
+            best = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) -
+                                            lastUse_.begin());
+        }
+        if (best == steppers_.size()) best = steppers_.size() - 1;
+        steppers_[best].reset(n);
+    }
+    PowerQuotient& q = steppers_[best];
+    while (q.level() < n) q.step();
+    while (q.level() > n) q.stepDown();
+    lastUse_[best] = ++clock_;
+    return q.quotient();
+}
 
 BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b,
                                        std::int64_t lv) {

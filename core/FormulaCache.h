@@ -60,6 +60,26 @@ private:
     int exact_ = 0;
 };
 
+// floor(c * m^n / d^n) for any n >= 0 from a few steppers kept at the levels last asked for:
+// a level near one of them (up or down, within kMaxStepGap) is stepped to, others start a
+// stepper of their own in place of the least recently used one.
+class SteppedPowers {
+public:
+    static constexpr int kSteppers = 8;
+    static constexpr std::int64_t kMaxStepGap = 64;
+
+    SteppedPowers(const mpz_class& c, unsigned long m, unsigned long d) : c_(c), m_(m), d_(d) {}
+    // The reference stays valid until the next call.
+    const mpz_class& get(std::int64_t n);
+
+private:
+    mpz_class c_;
+    unsigned long m_, d_;
+    std::vector<PowerQuotient> steppers_;
+    std::vector<std::uint64_t> lastUse_;
+    std::uint64_t clock_ = 0;
+};
+
 class DiceLevelPartCache {
 public:
     static constexpr int kWindows = 8;                 // about one per die row

@@ -56,6 +56,22 @@ TEST(HandPrise, Levels) {
     EXPECT_EQ(f.getHandPrise(0, 10), BigInteger(317016));
 }
 
+// Seven hand rows at their own levels, multi-buy runs up, the panel reopened lower, and jumps
+// between far levels (more regions than steppers): always the plain formula.
+TEST(HandPrise, SteppedPricesMatchThePlainFormula) {
+    BattleFormulas f;
+    std::vector<int> levels;
+    for (int row = 0; row < 7; ++row)
+        for (int lv = 3000 + 37 * row; lv < 3000 + 37 * row + 100; ++lv) levels.push_back(lv);
+    for (int lv : {5000, 4990, 3001, 0, 1, 9000, 200, 400, 600, 800, 1000, 1200, 1400, 1600, 3002})
+        levels.push_back(lv);
+    for (int lv = 1700; lv > 1500; --lv) levels.push_back(lv);
+    for (int lv : levels)
+        ASSERT_EQ(f.getHandPrise(2, lv),
+                  BigInteger(50) * BigInteger::Pow(24, lv) / BigInteger::Pow(10, lv))
+            << lv;
+}
+
 // The memo must give the formula's value whatever order levels are asked in: ascending runs,
 // short gaps that are stepped over, jumps back, more distinct regions than windows.
 TEST(DicePrise, FastPathMatchesThePlainFormula) {
