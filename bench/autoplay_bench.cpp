@@ -2,47 +2,20 @@
 // as `dicebattle --headless --autoplay` runs), reported as game time per wall time.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <chrono>
 
+#include "LateRecord.h"
 #include "app/GameApp.h"
 #include "core/GameMain.h"
 #include "platform/headless/HeadlessGame.h"
-#include "save/CollectionRecords.h"
-#include "save/SaveStore.h"
-#include "save/UserData.h"
 
 namespace {
 
-// Stage 50,000, dice at levels 3,000 to 5,000, hands at 3,000, gold of a few kills there.
-void writeLateRecord(HeadlessGame& g) {
-    SaveStore store(g.dataDir(),
-                    {g.settings().get("cipherPassphrase"), g.settings().get("cipherSalt")},
-                    &g.log());
-    UserData u(&store);
-    u.first = false;
-    u.showTutorial2 = 1;
-    u.stage = u.stageMax = 50000;
-    u.gold = BigInteger::Pow(10, 640) * 3;
-    u.HandLv.fill(3000);
-    u.SaveUserData();
-    DiceData d(&store);
-    d.dices.clear();
-    const std::array<std::int64_t, 8> lv{5000, 4800, 4500, 4200, 4000, 3500, 3200, 3000};
-    for (int i = 0; i < 8; ++i) d.dices.push_back(Dice{i, lv[i], 1, true});
-    d.SaveDiceData(d);
-    StoryData s(&store);
-    s.story_reads.assign(12, true);
-    s.SaveStoryRead();
-    DestroyMonster kills(&store, 182);
-    kills.DestroyList.assign(50000, 1);
-    kills.SaveDestroyList();
-    store.flush();
-}
-
 void BM_AutoPlayLateGame(benchmark::State& state) {
     HeadlessGame game;
-    writeLateRecord(game);
+    writeLateRecord(game.dataDir(),
+                    {game.settings().get("cipherPassphrase"), game.settings().get("cipherSalt")},
+                    &game.log());
     RunnerOptions o;
     o.headless = true;
     o.autoplay = true;

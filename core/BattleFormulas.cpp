@@ -68,15 +68,15 @@ BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
     const std::int64_t L = std::min(level, kMaxPricedDieLevel);
     BigInteger factor;
     if (diceID < kFaceDice) {
-        const BigInteger P = DiceMultiNumPlus[static_cast<std::size_t>(diceID)];
+        const std::int64_t P = DiceMultiNumPlus[static_cast<std::size_t>(diceID)];
         const std::int64_t q = L / 100;
         const std::int64_t r = L % 100;
         if (q < 1) {
-            factor = P * BigInteger(static_cast<long long>(L));
+            factor = BigInteger(static_cast<long long>(P * L));
         } else {
+            // q * 10^q * (10 P) + P * 10^q * r, taken as P * (10 q + r) * 10^q: one power.
             const int e = static_cast<int>(std::min<std::int64_t>(q, INT_MAX));
-            factor = BigInteger(static_cast<long long>(q)) * pow10(e) * (BigInteger(10) * P) +
-                     P * pow10(e) * BigInteger(static_cast<long long>(r));
+            factor = pow10(e) * BigInteger(static_cast<long long>(P * (10 * q + r)));
         }
     } else {
         const std::int64_t t = L / 10;

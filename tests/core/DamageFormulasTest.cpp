@@ -27,6 +27,22 @@ TEST(DieStrength, FollowsTheLevelTable) {
     }
 }
 
+// High levels against the sum as written: q * 10^q * (10 P) + P * 10^q * r.
+TEST(DieStrength, HighLevelsMatchTheWrittenSum) {
+    const int P[] = {1, 2, 4, 8, 16};
+    for (int die = 0; die < 5; ++die) {
+        for (std::int64_t lv : {100, 4999, 5000, 8885, 20001, 123456}) {
+            FormulaGame g;
+            g.dice.dices[die].lv = lv;
+            const int q = static_cast<int>(lv / 100), r = static_cast<int>(lv % 100);
+            const BigInteger written =
+                BigInteger(q) * BigInteger::Pow(10, q) * BigInteger(10 * P[die]) +
+                BigInteger(P[die]) * BigInteger::Pow(10, q) * BigInteger(r);
+            EXPECT_EQ(g.f.getMulti(die), written) << "die " << die << " lv " << lv;
+        }
+    }
+}
+
 TEST(DieStrength, NullDiceRecordMeansLevelZero) {
     BattleFormulas f;
     EXPECT_EQ(f.getMulti(0), BigInteger(0));
