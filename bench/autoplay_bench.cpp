@@ -41,6 +41,6 @@ void BM_AutoPlayLateGame(benchmark::State& state) {
         static_cast<double>(GameMain::find(game.engine())->dice->dices[0].lv);
     game.engine().applicationQuit();
 }
-BENCHMARK(BM_AutoPlayLateGame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AutoPlayLateGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,7 +101,7 @@ void BM_LateGameFrame(benchmark::State& state) {
     state.counters["stage"] = u.stage;
     state.counters["gold_digits"] = static_cast<double>(u.gold.toString().size());
 }
-BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMicrosecond);
 
 // The frame of a defeat at stage range(0) with automatic advance: kill reward, gold label and
 // coins, dimension meter, the defeat list and player record saves, the next stage's monster

@@ -15,7 +15,12 @@
 
 namespace {
 
-// The battle scene with the dice panel open and every die unlocked at one level.
+// Levels below the top die at which every die's next level costs about the same (see
+// formulas_bench.cpp): where a player spending gold on the best buy ends up.
+constexpr std::int64_t kSpread[8] = {0, 14, 28, 42, 56, 97, 139, 167};
+
+// The battle scene with the dice panel open and every die unlocked, at one level or spread
+// below the top die.
 struct OpenDicePanel {
     HeadlessGame game;
     GameHandle handle;
@@ -23,7 +28,7 @@ struct OpenDicePanel {
     DiceControllerMaster* master = nullptr;
     multibutton* selector = nullptr;
 
-    explicit OpenDicePanel(std::int64_t lv) {
+    explicit OpenDicePanel(std::int64_t lv, bool spread = false) {
         RunnerOptions o;
         o.headless = true;
         handle = setupGame(game.engine(), o);
@@ -33,7 +38,7 @@ struct OpenDicePanel {
         master = panel->getComponent<DiceControllerMaster>();
         selector = panel->findPath("Selector")->getComponent<multibutton>();
         panel->getComponent<DicePanel>()->Show();
-        for (int i = 0; i < 8; ++i) setDie(i, lv);
+        for (int i = 0; i < 8; ++i) setDie(i, lv - (spread ? kSpread[i] : 0));
         game.stepSeconds(1.0);
     }
     void setDie(int i, std::int64_t lv) {
@@ -103,10 +108,11 @@ BENCHMARK(BM_DicePanel_MaxPressAndEvolve_Lv20000)
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
 
-// Choosing the maximum step redraws all eight rows, each pricing up to range(0) levels.
+// Choosing the maximum step redraws all eight rows (spread below the top die at 20,001), each
+// pricing up to about range(0) levels with gold for range(0) levels of the top die.
 void BM_DicePanel_SelectMax_Lv20000(benchmark::State& state) {
     const std::int64_t levels = state.range(0);
-    OpenDicePanel p(20001);
+    OpenDicePanel p(20001, true);
     p.main->data->gold = p.priceOf(0, 20001, levels);
     for (auto _ : state) {
         p.selector->MultiButtonMove(3);
