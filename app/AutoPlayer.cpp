@@ -231,6 +231,13 @@ void AutoPlayer::spendGold() {
     auto* master = canvas->getComponentInChildren<DiceControllerMaster>();
     auto* combo = canvas->getComponentInChildren<ComboUpgrade>();
     if (!master) return;
+    // Candidate prices by die, kept through this call: a purchase changes one die's level, and
+    // nothing else a die price reads (items, achievements) changes until the next frame.
+    struct Priced {
+        std::int64_t lv = -1;
+        BigInteger price;
+    };
+    std::array<Priced, 8> priced;
     for (int round = 0; round < 40; ++round) {
         DiceData& dice = *main_->dice;
         UserData& d = *main_->data;
@@ -271,21 +278,26 @@ void AutoPlayer::spendGold() {
             DiceController* row = master->diceControllers[i];
             if (!row || row->evolution || row->buy) continue;
             std::int64_t lv = dice.dices[i].lv;
+            Priced& known = priced[static_cast<std::size_t>(i)];
             if (i <= 4) {
-                Candidate c{0, main_->getDicePrise(i, static_cast<int>(lv)), 1, i, 1};
+                if (known.lv != lv) known = {lv, main_->getDicePrise(i, static_cast<int>(lv))};
+                Candidate c{0, known.price, 1, i, 1};
                 consider(c, 3.5 * (strength(*main_, i, lv + 1) - strength(*main_, i, lv)) /
                                 std::max(face, 1.0));
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
-                BigInteger sum = 0;
-                for (std::int64_t l = lv; l < target; ++l)
-                    sum += main_->getDicePrise(i, static_cast<int>(l));
+                if (known.lv != lv) {
+                    BigInteger sum = 0;
+                    for (std::int64_t l = lv; l < target; ++l)
+                        sum += main_->getDicePrise(i, static_cast<int>(l));
+                    known = {lv, sum};
+                }
                 auto value = [&](std::int64_t l) {
                     int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(*main_, i, l);
                 };
-                Candidate c{0, sum, 1, i, static_cast<int>(target - lv)};
+                Candidate c{0, known.price, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);
             }
         }

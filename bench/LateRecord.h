@@ -19,8 +19,11 @@ inline void writeLateRecord(const std::filesystem::path& dataDir, const CipherSe
     u.first = false;
     u.showTutorial2 = 1;
     u.stage = u.stageMax = 50000;
-    u.gold = BigInteger::Pow(10, 640) * 3;
+    u.gold = BigInteger::Pow(10, 365) * 3;  // a few levels of the top dice
     u.HandLv.fill(3000);
+    // Logged in and quit a moment before 2025-01-01 12:00 (run with --clock at that time): no
+    // greeting panel covers the battle.
+    u.LastLoginDate = DateTime::fromCivil(2025, 1, 1, 11, 59, 50).value();
     u.SaveUserData();
     DiceData d(&store);
     d.dices.clear();

@@ -11,6 +11,8 @@
 
 namespace {
 
+// range(0) seconds of play untimed (the first minutes spend the return bonus and the gold of
+// the record on thousands of levels), then 600 s of play timed.
 void BM_AutoPlayLateGame(benchmark::State& state) {
     HeadlessGame game;
     writeLateRecord(game.dataDir(),
@@ -22,25 +24,26 @@ void BM_AutoPlayLateGame(benchmark::State& state) {
     GameHandle handle = setupGame(game.engine(), o);
     game.loadScene("MainGame");
     const float dt = game.dt();
-    auto frame = [&] {
-        game.engine().step(dt);
-        game.audio().advance(dt);
+    auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            game.engine().step(dt);
+            game.audio().advance(dt);
+        }
     };
-    for (int i = 0; i < 120; ++i) frame();  // the first frames load the scene and records
-    double gameSeconds = 0, wallSeconds = 0;
+    play(2.0);  // the scene and its records load
+    play(static_cast<double>(state.range(0)));
+    double wallSeconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 600; ++i) frame();  // 10 s of play
+        play(600);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        gameSeconds += 600 * static_cast<double>(dt);
     }
-    state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
-    const UserData& u = *GameMain::find(game.engine())->data;
-    state.counters["stage"] = u.stage;
-    state.counters["die0_lv"] =
-        static_cast<double>(GameMain::find(game.engine())->dice->dices[0].lv);
+    state.counters["x_real_time"] = wallSeconds > 0 ? 600.0 / wallSeconds : 0;
+    GameMain* main = GameMain::find(game.engine());
+    state.counters["stage"] = main->data->stage;
+    state.counters["die0_lv"] = static_cast<double>(main->dice->dices[0].lv);
     game.engine().applicationQuit();
 }
-BENCHMARK(BM_AutoPlayLateGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoPlayLateGame)->Arg(0)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
