@@ -227,9 +227,13 @@ void AutoPlayer::manageStages(float dt) {
 }
 
 void AutoPlayer::spendGold() {
-    Node* canvas = &node();
-    auto* master = canvas->getComponentInChildren<DiceControllerMaster>();
-    auto* combo = canvas->getComponentInChildren<ComboUpgrade>();
+    // The panels live as long as the scene, and this player with them: found once.
+    if (!master_) {
+        master_ = node().getComponentInChildren<DiceControllerMaster>();
+        combo_ = node().getComponentInChildren<ComboUpgrade>();
+    }
+    DiceControllerMaster* master = master_;
+    ComboUpgrade* combo = combo_;
     if (!master) return;
     // Candidate prices by die, kept through this call: a purchase changes one die's level, and
     // nothing else a die price reads (items, achievements) changes until the next frame.

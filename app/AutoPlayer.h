@@ -11,6 +11,8 @@
 
 #include "platform/Component.h"
 
+class ComboUpgrade;
+class DiceControllerMaster;
 class GameMain;
 
 class AutoStart : public Component {
@@ -42,6 +44,8 @@ private:
     void manageStages(float dt);
     void logAchievments();  // each goal as it unlocks, with the BP it paid
     GameMain* main_ = nullptr;
+    DiceControllerMaster* master_ = nullptr;
+    ComboUpgrade* combo_ = nullptr;
     float tapTimer_ = 0;
     float thinkTimer_ = 0;
     float overlayTimer_ = 0;
