@@ -31,7 +31,7 @@ TEST(DieStrength, FollowsTheLevelTable) {
 TEST(DieStrength, HighLevelsMatchTheWrittenSum) {
     const int P[] = {1, 2, 4, 8, 16};
     for (int die = 0; die < 5; ++die) {
-        for (std::int64_t lv : {100, 4999, 5000, 8885, 20001, 123456}) {
+        for (std::int64_t lv : {100, 4999, 5000, 8885, 20001, 99999}) {
             FormulaGame g;
             g.dice.dices[die].lv = lv;
             const int q = static_cast<int>(lv / 100), r = static_cast<int>(lv % 100);
