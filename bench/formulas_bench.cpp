@@ -183,7 +183,7 @@ void BM_MaxModeCaption(benchmark::State& state) {
 BENCHMARK(BM_MaxModeCaption)
     ->Args({20000, 5000, 0})
     ->Args({20000, 5000, 1})
-    ->Args({100000, 9999, 1})
+    ->Args({90000, 9999, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
