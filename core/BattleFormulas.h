@@ -1,6 +1,6 @@
 // The battle rules: damage, prices, rewards, roll timing, hand judgement and number display.
 //
-// GameMain inherits these as its own operations. Everything here is a pure computation over the
+// GameMain holds one and delegates to it. Everything here is a pure computation over the
 // records the hub points at and the inputs passed in (the screen state, such as the running
 // rush or the selected multi-buy step, stays with the hub), apart from Dice_Multi (the die strength
 // last drawn by a row) and a memo of the die price. A null record reads as "nothing held or owned":

@@ -49,8 +49,15 @@ void GameMain::awake() {
         monster = &context->monsters;
         achievment_master = &context->achievments;
         itemData = &context->items;
-        limitLog = &engine().log();
+        formulas.limitLog = &engine().log();
     }
+    formulas.data = data;
+    formulas.dice = dice;
+    formulas.equip = equip;
+    formulas.achievmentData = achievmentData;
+    formulas.achievment_master = achievment_master;
+    formulas.itemData = itemData;
+    formulas.monster = monster;
     if (mon_object) {
         int monsterCount = monster ? static_cast<int>(monster->monsters.size()) : 0;
         mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, monsterCount);

@@ -1,5 +1,6 @@
 // The hub of the battle scene: owns the loaded records, runs the roll timer, dispatches the
-// story, tutorial, login and return bonus, and carries the battle formulas.
+// story, tutorial, login and return bonus, and answers the battle formulas by delegating to the
+// BattleFormulas it holds.
 #pragma once
 
 #include <array>
@@ -29,10 +30,32 @@ class Greeting;
 class DiceRollView;
 struct GameContext;
 
-class GameMain : public Component, public BattleFormulas {
+class GameMain : public Component {
 public:
     GameMain();
     ~GameMain() override;
+
+    // The battle rules, pointed at the records and masters below when the scene is created.
+    BattleFormulas formulas;
+
+    // Records of the running game (owned by this hub) and the master tables (from the app).
+    UserData* data = nullptr;
+    DiceData* dice = nullptr;
+    EquipData* equip = nullptr;
+    AchievmentData* achievmentData = nullptr;
+    const Achievment_Master* achievment_master = nullptr;
+    const ItemDataBase* itemData = nullptr;
+    const MonsterData* monster = nullptr;
+
+    // Tuning tables: the formulas' own, so a change here is what the formulas compute with.
+    std::array<int, 4>& UpgradeMulti = formulas.UpgradeMulti;
+    std::array<int, 10>& AddDiceMulti = formulas.AddDiceMulti;
+    std::array<BigInteger, 8>& HundMultiBase = formulas.HundMultiBase;
+    std::array<int, 8>& DiceMultiNumPlus = formulas.DiceMultiNumPlus;
+    float& DefaultWeight = formulas.DefaultWeight;
+    std::array<std::string, 9>& tl_en = formulas.tl_en;
+    std::array<std::string, 18>& tl_jp = formulas.tl_jp;
+    std::array<BigInteger, 8>& Dice_Multi = formulas.Dice_Multi;
 
     // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
     std::array<int, 8> dices{};
@@ -137,17 +160,35 @@ public:
     void ShowLoginBonus();
     void ReturnBonus();
 
-    // The formulas under this scene's running rush and selected multi-buy step.
-    using BattleFormulas::getDicePriseMulti;
-    using BattleFormulas::getTotalDamage;
+    // The formulas (see BattleFormulas.h), under this scene's running rush and multi-buy step.
+    BigInteger getMulti(int diceID) { return formulas.getMulti(diceID); }
+    BigInteger strengthAt(int diceID, std::int64_t lv) const {
+        return formulas.strengthAt(diceID, lv);
+    }
+    BigInteger getDamage(const BigInteger& d, int i) const { return formulas.getDamage(d, i); }
+    BigInteger getDamageMulti(const BigInteger& d, int i) const {
+        return formulas.getDamageMulti(d, i);
+    }
     BigInteger getTotalDamage(const std::array<BigInteger, 8>& dmg, Hand hand) const {
-        return getTotalDamage(dmg, hand, ChestBonusType);
+        return formulas.getTotalDamage(dmg, hand, ChestBonusType);
     }
+    BigInteger getHandMulti(int role) const { return formulas.getHandMulti(role); }
+    BigInteger getHandPrise(int role, int lv) const { return formulas.getHandPrise(role, lv); }
+    BigInteger getDicePrise(int diceID, int lv) const { return formulas.getDicePrise(diceID, lv); }
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const {
-        return getDicePriseMulti(diceID, isOverEnable, MultiButton);
+        return formulas.getDicePriseMulti(diceID, isOverEnable, MultiButton);
     }
+    BigInteger getMonsterHP(int id) const { return formulas.getMonsterHP(id); }
+    BigInteger getMonsterGold(int id) const { return formulas.getMonsterGold(id); }
+    BigInteger getKillReward(const BigInteger& g) const { return formulas.getKillReward(g); }
     BigInteger applyGoldRush(const BigInteger& gold) const {
         return BattleFormulas::applyGoldRush(gold, ChestBonusType);
+    }
+    float computeRollWeight() const { return formulas.computeRollWeight(); }
+    float bounceDuration() const { return formulas.bounceDuration(); }
+    Hand judge(const std::array<int, 8>& d) const { return formulas.judge(d); }
+    std::string getDigit(const BigInteger& n, int digit) const {
+        return formulas.getDigit(n, digit);
     }
 
     // Stage music of the monster entry at index stage mod 182.

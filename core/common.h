@@ -20,5 +20,5 @@ public:
         "2", "3", "7", "1", "3", "1", "4", "1", "3", "99", "3", "1", "3", "98"};
 
     // The die strength factors (Dice_Multi) are not kept here: they belong to one game's
-    // hub (BattleFormulas), so two games or two tests never share or leak them.
+    // formulas (BattleFormulas), so two games or two tests never share or leak them.
 };
