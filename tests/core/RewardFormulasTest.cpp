@@ -51,7 +51,9 @@ TEST_F(MonsterTable, StepsFromThePreviousStageExactly) {
         ASSERT_EQ(g.f.getMonsterHP(id),
                   id < 3 ? BigInteger::Parse(g.monsters.monsters[id].hp) : plain(id, true))
             << id;
-        if (id >= 3) ASSERT_EQ(g.f.getMonsterGold(id), plain(id, false)) << id;
+        if (id >= 3) {
+            ASSERT_EQ(g.f.getMonsterGold(id), plain(id, false)) << id;
+        }
     }
     g.monsters.monsters.back().gold = "7";  // another table: no value of the old one is kept
     EXPECT_EQ(g.f.getMonsterGold(41), plain(41, false));

@@ -101,7 +101,9 @@ TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
             EXPECT_FALSE(panel->activeSelf());
         }
         // A clock set back never moves the last login back, so no day is paid twice.
-        if (v.last) EXPECT_GE(g.data().LastLoginDate, *v.last);
+        if (v.last) {
+            EXPECT_GE(g.data().LastLoginDate, *v.last);
+        }
         // What was paid is on disk at once.
         g.main().context->store->flush();
         UserData onDisk(g.main().context->store.get());
