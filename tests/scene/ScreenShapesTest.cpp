@@ -8,6 +8,7 @@
 #include "platform/CanvasSize.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
+#include "rewards/AD_Chest.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 
@@ -185,6 +186,34 @@ TEST(ScreenShapes, TheOpeningStoryFillsTheScreenWithItsButtonsInside) {
             // The message window keeps to the bottom edge.
             Rect w = screenRect(*g.game.node("EventCanvas/Window"));
             EXPECT_NEAR(w.y + w.h, canvasSize().y - 8, 1) << shape;
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, TheBonusChestOfferShadesTheWholeScreenBehindIt) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            auto* chest = g.game.node("Canvas/MenuBar/ADChest")->getComponent<AD_Chest>();
+            g.game.stepSeconds(chest->ChestEnableCounter - chest->counter + 0.5);
+            g.game.tap("Canvas/MenuBar/ADChest");
+            g.game.stepFrames(2);
+            expectCoversTheScreen(*g.game.node("Canvas/Panels/ADAlert/Backdrop"), shape);
+            // The battle HUD no longer takes taps; the panel's own buttons do.
+            for (const char* hud : {"Canvas/NextDimengeon", "Canvas/DiceButton"}) {
+                Rect r = screenRect(*g.game.node(hud));
+                Node* hit = g.game.engine().hitTest({r.x + r.w / 2, r.y + r.h / 2});
+                ASSERT_NE(hit, nullptr) << shape;
+                EXPECT_TRUE(hit->name == "Backdrop" || hit->name == "Base") << shape << hud;
+            }
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+            g.game.tap("Canvas/Panels/ADAlert/Cancel");
+            EXPECT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 3000) << shape;
         }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
