@@ -218,3 +218,29 @@ TEST(ScreenShapes, TheBonusChestOfferShadesTheWholeScreenBehindIt) {
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
 }
+
+TEST(ScreenShapes, OptionsHeadingsStandClearOfTheirRows) {
+    for (float aspect : {1136.0f / 640, 1024.0f / 768}) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            g.game.tap("Canvas/MenuBar/OptionButton");
+            g.game.stepSeconds(0.5);
+            for (const char* group :
+                 {"Canvas/Panels/Options/Settings", "Canvas/Panels/Options/Stats"}) {
+                Node* box = g.game.node(group);
+                Rect cap = screenRect(*box->child("Caption"));
+                for (auto& row : box->children()) {
+                    if (row->name == "Caption" || row->name == "Bg") continue;
+                    Rect r = screenRect(*row);
+                    const bool apart = r.y >= cap.y + cap.h || r.y + r.h <= cap.y ||
+                                       r.x >= cap.x + cap.w || r.x + r.w <= cap.x;
+                    EXPECT_TRUE(apart) << group << " " << row->name;
+                }
+            }
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{});
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
