@@ -11,6 +11,7 @@
 #include "rewards/AD_Chest.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
+#include "services/AdService.h"
 
 namespace {
 
@@ -240,6 +241,29 @@ TEST(ScreenShapes, OptionsHeadingsStandClearOfTheirRows) {
                 }
             }
             EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{});
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, TheVideoKeepsItsTagAndCloseButtonAtTheTopCorners) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            AdService::find(g.game.engine())->PlayRewardedVideo();
+            g.game.stepFrames(2);
+            const Vec2 c = canvasSize();
+            Rect tag = screenRect(*g.game.node("RewardedVideo/AdTag"));
+            Rect close = screenRect(*g.game.node("RewardedVideo/Close"));
+            EXPECT_LT(tag.y, 20) << shape;
+            EXPECT_LT(close.y, 20) << shape;
+            EXPECT_LT(tag.x, c.x / 2 - 400) << shape;
+            EXPECT_GT(close.x, c.x / 2 + 400) << shape;
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
         }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
