@@ -9,6 +9,7 @@
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
 #include "rewards/AD_Chest.h"
+#include "rewards/RewardPopup.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
@@ -264,6 +265,27 @@ TEST(ScreenShapes, TheVideoKeepsItsTagAndCloseButtonAtTheTopCorners) {
             EXPECT_GT(close.x, c.x / 2 + 400) << shape;
             EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
                 << shape;
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, AnUnlockPopUpSlidesInFromBeyondTheRightEdge) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            const float right = canvasSize().x;
+            Node* p = ShowRewardPopup(g.game.engine(), *g.game.node("UICanvas"),
+                                      RewardPopupVariant::Unlock, "", "討伐隊長", "BP +2", 2.0f);
+            ASSERT_NE(p, nullptr);
+            // At most the sliver the designed canvas shows before it slides in.
+            EXPECT_GE(screenRect(*p).x, right - 4) << shape << " before";
+            g.game.stepSeconds(1.0);
+            Rect in = screenRect(*p);
+            EXPECT_LE(in.x + in.w, right) << shape << " shown";
         }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
