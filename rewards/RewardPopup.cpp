@@ -1,5 +1,8 @@
 #include "rewards/RewardPopup.h"
 
+#include <algorithm>
+
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
@@ -19,11 +22,15 @@ void centreInfoWhenAlone(Node& popup, const std::string& present) {
     if (Node* info = popup.findDescendant("info")) info->localPosition.y -= 14;
 }
 
+// Past the right edge: 800 on the designed canvas, further out on a wider one, so the panel
+// never shows before it slides in nor after it slides out.
+float unlockOffX() { return 800 + std::max(0.0f, canvasExtra().x / 2); }
+
 void slideUnlock(Engine& e, Node* popup, float hold) {
-    popup->localPosition = {800, 86, 0};
+    popup->localPosition = {unlockOffX(), 86, 0};
     e.tweens().moveX(popup, 300, kSlideSeconds).ease(Ease::OutBack).onComplete([&e, popup, hold] {
         e.tweens()
-            .moveX(popup, 800, kSlideSeconds)
+            .moveX(popup, unlockOffX(), kSlideSeconds)
             .ease(Ease::InBack)
             .delay(hold)
             .onComplete([popup] { popup->destroy(); });

@@ -8,8 +8,11 @@
 #include "platform/CanvasSize.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
+#include "rewards/AD_Chest.h"
+#include "rewards/RewardPopup.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
+#include "services/AdService.h"
 
 namespace {
 
@@ -185,6 +188,104 @@ TEST(ScreenShapes, TheOpeningStoryFillsTheScreenWithItsButtonsInside) {
             // The message window keeps to the bottom edge.
             Rect w = screenRect(*g.game.node("EventCanvas/Window"));
             EXPECT_NEAR(w.y + w.h, canvasSize().y - 8, 1) << shape;
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, TheBonusChestOfferShadesTheWholeScreenBehindIt) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            auto* chest = g.game.node("Canvas/MenuBar/ADChest")->getComponent<AD_Chest>();
+            g.game.stepSeconds(chest->ChestEnableCounter - chest->counter + 0.5);
+            g.game.tap("Canvas/MenuBar/ADChest");
+            g.game.stepFrames(2);
+            expectCoversTheScreen(*g.game.node("Canvas/Panels/ADAlert/Backdrop"), shape);
+            // The battle HUD no longer takes taps; the panel's own buttons do.
+            for (const char* hud : {"Canvas/NextDimengeon", "Canvas/DiceButton"}) {
+                Rect r = screenRect(*g.game.node(hud));
+                Node* hit = g.game.engine().hitTest({r.x + r.w / 2, r.y + r.h / 2});
+                ASSERT_NE(hit, nullptr) << shape;
+                EXPECT_TRUE(hit->name == "Backdrop" || hit->name == "Base") << shape << hud;
+            }
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+            g.game.tap("Canvas/Panels/ADAlert/Cancel");
+            EXPECT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 3000) << shape;
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, OptionsHeadingsStandClearOfTheirRows) {
+    for (float aspect : {1136.0f / 640, 1024.0f / 768}) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            g.game.tap("Canvas/MenuBar/OptionButton");
+            g.game.stepSeconds(0.5);
+            for (const char* group :
+                 {"Canvas/Panels/Options/Settings", "Canvas/Panels/Options/Stats"}) {
+                Node* box = g.game.node(group);
+                Rect cap = screenRect(*box->child("Caption"));
+                for (auto& row : box->children()) {
+                    if (row->name == "Caption" || row->name == "Bg") continue;
+                    Rect r = screenRect(*row);
+                    const bool apart = r.y >= cap.y + cap.h || r.y + r.h <= cap.y ||
+                                       r.x >= cap.x + cap.w || r.x + r.w <= cap.x;
+                    EXPECT_TRUE(apart) << group << " " << row->name;
+                }
+            }
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{});
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, TheVideoKeepsItsTagAndCloseButtonAtTheTopCorners) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            AdService::find(g.game.engine())->PlayRewardedVideo();
+            g.game.stepFrames(2);
+            const Vec2 c = canvasSize();
+            Rect tag = screenRect(*g.game.node("RewardedVideo/AdTag"));
+            Rect close = screenRect(*g.game.node("RewardedVideo/Close"));
+            EXPECT_LT(tag.y, 20) << shape;
+            EXPECT_LT(close.y, 20) << shape;
+            EXPECT_LT(tag.x, c.x / 2 - 400) << shape;
+            EXPECT_GT(close.x, c.x / 2 + 400) << shape;
+            EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
+                << shape;
+        }
+    }
+    setCanvasSize({kDesignWidth, kDesignHeight});
+}
+
+TEST(ScreenShapes, AnUnlockPopUpSlidesInFromBeyondTheRightEdge) {
+    for (float aspect : kShapes) {
+        setCanvasSize(canvasSizeForAspect(aspect));
+        {
+            SceneGame g;
+            g.enterBattle();
+            const std::string shape = std::to_string(canvasSize().x);
+            const float right = canvasSize().x;
+            Node* p = ShowRewardPopup(g.game.engine(), *g.game.node("UICanvas"),
+                                      RewardPopupVariant::Unlock, "", "討伐隊長", "BP +2", 2.0f);
+            ASSERT_NE(p, nullptr);
+            // At most the sliver the designed canvas shows before it slides in.
+            EXPECT_GE(screenRect(*p).x, right - 4) << shape << " before";
+            g.game.stepSeconds(1.0);
+            Rect in = screenRect(*p);
+            EXPECT_LE(in.x + in.w, right) << shape << " shown";
         }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});
