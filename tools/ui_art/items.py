@@ -11,6 +11,7 @@ import cairo
 
 from gfx import OUTLINE, canvas, hexc, lin, outline_fill, rad, rrect, save, set_col, star_path
 import shapes
+from icons import gloss, poly, vgrad  # the same drawing helpers as the other icons
 
 OUT_PX = 160
 LW = 3.6
@@ -31,19 +32,6 @@ DIE_GEM = [("#ffb0b8", "#f2364a", "#8a1024"), ("#b8e0ff", "#3a8df5", "#143f9a"),
            ("#ecc8ff", "#a24dff", "#4a1a9a")]
 
 
-def poly(c, pts):
-    c.new_sub_path()
-    c.move_to(*pts[0])
-    for p in pts[1:]:
-        c.line_to(*p)
-    c.close_path()
-
-
-def vgrad(y0, y1, *cols):
-    n = len(cols) - 1
-    return lin(0, y0, 0, y1, [(i / n, hexc(col)) for i, col in enumerate(cols)])
-
-
 def metal(tier, y0, y1):
     l, m, d = METAL[tier]
     return vgrad(y0, y1, l, m, d)
@@ -52,17 +40,6 @@ def metal(tier, y0, y1):
 def rainbow(x0, y0, x1, y1, alpha=1.0):
     n = len(RAINBOW) - 1
     return lin(x0, y0, x1, y1, [(i / n, hexc(col, alpha)) for i, col in enumerate(RAINBOW)])
-
-
-def gloss(c, x, y, w, h, a=0.5, rot=0.0):
-    c.save()
-    c.translate(x, y)
-    c.rotate(rot)
-    c.scale(w, h)
-    c.arc(0, 0, 1, 0, 2 * math.pi)
-    c.restore()
-    c.set_source_rgba(1, 1, 1, a)
-    c.fill()
 
 
 # ---- tier frame: badge behind, stars in front ---------------------------------------------
