@@ -21,6 +21,8 @@ struct Picture {
     float width = 0, height = 0;  // logical size
     float pixelWidth = 0, pixelHeight = 0;
     float insetL = 0, insetT = 0, insetR = 0, insetB = 0;  // nine-slice borders, pixels
+    // Still on its way (an empty file: the browser fetches later stages as play nears them).
+    bool arriving = false;
     bool empty() const { return texture == 0; }
     bool nineSliced() const { return insetL + insetT + insetR + insetB > 0; }
 };

@@ -9,6 +9,7 @@
 // ---- Image -------------------------------------------------------------------------------
 
 void Image::setPicture(const std::string& path) {
+    nativeSizeOnArrival_ = false;
     if (path.empty() || !node_ || !node_->engine()) {
         picture = Picture{};
         return;
@@ -17,6 +18,7 @@ void Image::setPicture(const std::string& path) {
 }
 
 void Image::setNativeSize() {
+    nativeSizeOnArrival_ = picture.arriving;
     if (node_) node_->size = {picture.width, picture.height};
 }
 
@@ -44,6 +46,12 @@ void drawNineSlice(Renderer& r, const Picture& p, Rect dst, Color tint, float ro
 void Image::draw(Renderer& r, float opacity) { drawAt(r, opacity, worldTransform(node())); }
 
 void Image::drawAt(Renderer& r, float opacity, const WorldTransform& world) {
+    if (picture.arriving) {
+        if (!node_ || !node_->engine()) return;
+        picture = engine().resources().picture(picture.path);
+        if (picture.arriving) return;
+        if (nativeSizeOnArrival_) setNativeSize();
+    }
     Rect dst = screenRect(node(), world);
     Color tint = color;
     tint.a *= opacity;

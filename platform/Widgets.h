@@ -22,10 +22,15 @@ public:
     // Horizontal fill 0..1 from the left (bars); 1 draws the whole picture.
     float fillAmount = 1.0f;
     void setPicture(const std::string& path);  // through the engine's resources; empty clears
-    void setNativeSize();                      // node size = picture's logical size
+    // Node size = picture's logical size (for a picture on its way, once it is there).
+    void setNativeSize();
     void draw(Renderer& r, float opacity) override;
-    // draw() with the node's world transform already known (the render walk's).
+    // draw() with the node's world transform already known (the render walk's). A picture
+    // on its way is asked for again and nothing is drawn until it is there.
     void drawAt(Renderer& r, float opacity, const WorldTransform& world);
+
+private:
+    bool nativeSizeOnArrival_ = false;
 };
 
 // A UTF-8 text label in the node's rectangle.

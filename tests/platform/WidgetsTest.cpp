@@ -1,6 +1,8 @@
 // Toggles and groups, sliders, pointer input on buttons, frame animations and particles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/Widgets.h"
@@ -291,4 +293,39 @@ TEST(TextBestFit, ShrinksToItsBoxBetweenTheMinimumAndTheSetSize) {
             EXPECT_LE(r.measureText(c.text, s, 0).x, 40.0f) << c.text;
         }
     }
+}
+
+// In the browser a picture of a later stage is an empty file until its bytes arrive; an image
+// showing it draws nothing meanwhile (no blank box) and shows it, at its own size, once it is
+// there, without being set again.
+TEST(Image, PicksUpAPictureThatArrivesLater) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(testing::TempDir()) / "arriving-assets";
+    fs::remove_all(assets);
+    fs::create_directories(assets / "pictures");
+    std::ofstream(assets / "settings.json") << "{}";
+    std::ofstream(assets / "pictures/late.png");  // on its way
+    HeadlessGameConfig c;
+    c.assets = assets;
+    HeadlessGame g(c);
+    Image* img = nullptr;
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        img = root.createChild("Monster")->addComponent<Image>();
+        img->setPicture("pictures/late");
+        img->setNativeSize();
+    });
+    g.stepFrames(2);
+    EXPECT_TRUE(img->picture.arriving);
+    EXPECT_EQ(g.renderer().drawCount(), 0);
+    // A PNG header is all the headless renderer reads: 64 x 48 pixels.
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    0,    64,   0, 0, 0, 48};
+    std::ofstream(assets / "pictures/late.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof png);
+    g.stepFrames(2);
+    EXPECT_FALSE(img->picture.empty());
+    EXPECT_EQ(img->node().size.x, 32);
+    EXPECT_EQ(img->node().size.y, 24);
+    EXPECT_EQ(g.renderer().drawCount(), 1);
+    fs::remove_all(assets);
 }
