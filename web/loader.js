@@ -1,24 +1,58 @@
 // Starts the game in the page: downloads the code and the first asset pack with a progress
-// bar, puts the assets into the game's file system, then fetches the later pack in the
-// background. The address's query becomes command-line options, e.g.
+// bar, puts the assets into the game's file system, then fetches the later pieces as play
+// comes near them. The address's query becomes command-line options, e.g.
 //   ?autoplay=1&seconds=30&seed=5&dt=0.0166&clock=2026-01-01+09:00:00
+// (?nosw=1 leaves the service worker out).
 (function () {
   "use strict";
   var files = window.DICEBATTLE_FILES;
+  var CACHE = "dicebattle-v1";
   var firstBar = document.getElementById("firstbar");
   var firstText = document.getElementById("firsttext");
   var laterBox = document.getElementById("later");
   var laterBar = document.getElementById("laterbar");
-  var status = (window.dicebattle = { started: false, ended: false, laterDone: false, bytes: {} });
+  var query = new URLSearchParams(location.search);
+  var useWorker = "serviceWorker" in navigator && location.protocol !== "file:" && !query.has("nosw");
+  var status = (window.dicebattle = {
+    started: false, ended: false, laterDone: false, bytes: {},
+    pieces: [],        // per later piece: "waiting", "loading", "retrying" or "done"
+    pieceRetries: 0,   // failed piece downloads that were tried again
+  });
 
-  function fail(text) {
-    var e = document.getElementById("error");
-    e.textContent = text;
-    e.style.display = "block";
+  // ---- messages -------------------------------------------------------------------------
+  var retries = [];
+  // Shows a message over the loading screen; with `retry`, a button that calls it (all the
+  // retries asked for so far run together, also when the connection comes back).
+  function fail(text, detail, retry) {
+    if (detail) console.error(text, detail);
+    var box = document.getElementById("error");
+    box.style.display = "block";
+    box.textContent = text;
     status.error = text;
+    if (!retry) return;
+    retries.push(retry);
+    var b = document.createElement("button");
+    b.id = "retry";
+    b.textContent = "もう一度読み込む";
+    b.style.cssText = "display:block;margin:12px auto 0;padding:8px 20px;font:inherit;font-size:15px;" +
+      "border:0;border-radius:18px;background:#ffd54a;color:#1b1430";
+    b.onclick = runRetries;
+    box.appendChild(b);
   }
+  function runRetries() {
+    var box = document.getElementById("error");
+    box.style.display = "none";
+    box.textContent = "";
+    status.error = undefined;
+    var r = retries;
+    retries = [];
+    r.forEach(function (f) { f(); });
+  }
+  window.addEventListener("online", function () { if (retries.length) runRetries(); });
+  var NETWORK = "データを読み込めませんでした。通信できる場所で、もう一度お試しください。";
 
-  // Downloads a file as bytes, telling onBytes(received) as they arrive.
+  // ---- downloads ------------------------------------------------------------------------
+  // A file as bytes, telling onBytes(received) as they arrive.
   function download(url, onBytes) {
     return fetch(url).then(function (r) {
       if (!r.ok) throw new Error(url + ": " + r.status);
@@ -41,14 +75,42 @@
     });
   }
 
-  function options() {
-    var q = new URLSearchParams(location.search), args = [];
-    if (q.get("autoplay") === "1") args.push("--autoplay");
-    ["seconds", "seed", "dt", "clock"].forEach(function (k) {
-      if (q.has(k)) args.push("--" + k, q.get(k));
-    });
-    return args;
+  // Stores what the page downloaded itself for offline starts (before the service worker
+  // controls the page; afterwards it stores what passes through it).
+  function keep(url, bytes, type) {
+    if (!useWorker || !window.caches || navigator.serviceWorker.controller) return;
+    caches.open(CACHE).then(function (c) {
+      return c.put(new URL(url, location.href).href, new Response(bytes, { headers: { "Content-Type": type } }));
+    }).catch(function () {});
   }
+
+  // The first download: code and first pack together, one bar; a failure offers a retry and
+  // keeps what has arrived.
+  var total = files.wasmBytes + files.firstBytes + files.firstIndexBytes;
+  var got = { wasm: 0, first: 0, index: 0 };
+  function progress() {
+    var n = got.wasm + got.first + got.index;
+    firstBar.style.width = Math.min(100, (100 * n) / total).toFixed(1) + "%";
+    firstText.textContent = "読み込み中… " + (n / 1048576).toFixed(1) + " / " + (total / 1048576).toFixed(1) + " MB";
+  }
+  function firstFile(url, key, type) {
+    return new Promise(function (resolve) {
+      (function attempt() {
+        download(url, function (n) { got[key] = n; progress(); }).then(function (bytes) {
+          keep(url, bytes, type);
+          resolve(bytes);
+        }, function (e) {
+          got[key] = 0;
+          progress();
+          fail(NETWORK, e, attempt);
+        });
+      })();
+    });
+  }
+  var wasm = firstFile(files.wasm, "wasm", "application/wasm");
+  var firstIndex = firstFile(files.firstIndex, "index", "application/json")
+    .then(function (b) { return JSON.parse(new TextDecoder().decode(b)); });
+  var firstPack = firstFile(files.first, "first", "application/octet-stream");
 
   function mkdirs(FS, path) {
     var at = "";
@@ -66,62 +128,100 @@
     FS.writeFile(path, bytes, { canOwn: true });
   }
 
-  // The first download: code and first pack together, one bar.
-  var total = files.wasmBytes + files.firstBytes + files.firstIndexBytes;
-  var got = { wasm: 0, first: 0, index: 0 };
-  function progress() {
-    var n = got.wasm + got.first + got.index;
-    firstBar.style.width = Math.min(100, (100 * n) / total).toFixed(1) + "%";
-    firstText.textContent = "読み込み中… " + (n / 1048576).toFixed(1) + " / " + (total / 1048576).toFixed(1) + " MB";
-  }
-  var wasm = download(files.wasm, function (n) { got.wasm = n; progress(); });
-  var firstIndex = download(files.firstIndex, function (n) { got.index = n; progress(); })
-    .then(function (b) { return JSON.parse(new TextDecoder().decode(b)); });
-  var firstPack = download(files.first, function (n) { got.first = n; progress(); });
+  // ---- the later pieces -----------------------------------------------------------------
+  // Pieces come in stage order, one at a time: the piece after the furthest one the game has
+  // opened a file of, fetched ahead so the next stages are there before play reaches them,
+  // and before it any piece holding a file the game opened while still empty (a returning
+  // player's stage, the monster book). With Save-Data on, nothing is fetched ahead. A failed
+  // piece is tried again later, waiting longer each time, and at once when the connection
+  // comes back.
+  var pieces = [], pieceOf = {}, asked = [], ahead = 0, loading = -1;
+  var saveData = !!(navigator.connection && navigator.connection.saveData);
+  var AHEAD_AFTER_START_MS = 2000;
 
-  // The later pack, in stage order: each file is handed to the game as soon as its bytes are
-  // all there, so the next stages' monsters arrive first.
-  function startLater(FS) {
-    laterBox.style.display = "flex";
-    download(files.laterIndex, function () {})
-      .then(function (b) {
-        var index = JSON.parse(new TextDecoder().decode(b)).files, next = 0;
-        var all = new Uint8Array(files.laterBytes), got = 0;
-        function handOver() {
-          while (next < index.length && index[next].offset + index[next].size <= got) {
-            var e = index[next++];
-            writeFile(FS, e.path, all.subarray(e.offset, e.offset + e.size));
-          }
-          laterBar.style.width = ((100 * got) / files.laterBytes).toFixed(1) + "%";
-        }
-        return fetch(files.later).then(function (r) {
-          if (!r.ok) throw new Error(files.later + ": " + r.status);
-          var reader = r.body.getReader();
-          function pump() {
-            return reader.read().then(function (s) {
-              if (s.done) return;
-              all.set(s.value, got);
-              got += s.value.length;
-              handOver();
-              return pump();
-            });
-          }
-          return pump();
-        }).then(function () {
-          status.laterFiles = next;
-          if (next !== index.length) throw new Error("later pack incomplete");
-        });
-      })
-      .then(function () {
-        status.laterDone = true;
-        laterBox.style.opacity = "0";
-        setTimeout(function () { laterBox.style.display = "none"; }, 500);
-      })
-      .catch(function (e) {
-        console.error("later pack", e);
-        status.laterError = String(e);
-        laterBox.style.display = "none";
+  function setupPieces(FS, index) {
+    pieces = index.pieces || [];
+    pieces.forEach(function (p, k) {
+      status.pieces[k] = "waiting";
+      p.files.forEach(function (e) {
+        pieceOf["/assets/" + e.path] = k;
+        writeFile(FS, e.path, new Uint8Array(0));  // there from the start, empty until it arrives
       });
+    });
+    // Music files are all looked into while the game starts (their length); that is no sign
+    // of where play is.
+    var open = FS.open;
+    FS.open = function (path) {
+      var stream = open.apply(this, arguments);
+      var k = typeof path === "string" ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
+      if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
+      return stream;
+    };
+  }
+
+  function opened(k) {
+    var more = false;
+    if (status.pieces[k] !== "done" && asked.indexOf(k) < 0) {
+      asked.push(k);
+      more = true;
+    }
+    if (k + 1 > ahead) {
+      ahead = k + 1;
+      more = true;
+    }
+    if (more && status.started) setTimeout(nextPiece, 0);
+  }
+
+  function nextPiece() {
+    if (loading >= 0) return;
+    var k = -1;
+    for (var i = 0; i < asked.length && k < 0; i++) if (status.pieces[asked[i]] !== "done") k = asked[i];
+    if (k < 0 && !saveData && ahead < pieces.length && status.pieces[ahead] !== "done") k = ahead;
+    if (k >= 0) loadPiece(k, 0);
+  }
+
+  function loadPiece(k, failures) {
+    var p = pieces[k];
+    loading = k;
+    status.pieces[k] = "loading";
+    laterBox.style.display = "flex";
+    laterBox.style.opacity = "1";
+    download(p.name, function (n) {
+      laterBar.style.width = ((100 * n) / p.bytes).toFixed(1) + "%";
+    }).then(function (bytes) {
+      if (bytes.length !== p.bytes) throw new Error(p.name + ": " + bytes.length + " of " + p.bytes + " bytes");
+      p.files.forEach(function (e) { writeFile(Module.FS, e.path, bytes.subarray(e.offset, e.offset + e.size)); });
+      keep(p.name, bytes, "application/octet-stream");
+      status.pieces[k] = "done";
+      loading = -1;
+      status.laterFiles = (status.laterFiles || 0) + p.files.length;
+      status.laterDone = status.pieces.every(function (s) { return s === "done"; });
+      laterBox.style.opacity = "0";
+      nextPiece();
+    }).catch(function (e) {
+      console.warn("later piece " + p.name + " failed, trying again", e);
+      status.pieces[k] = "retrying";
+      status.pieceRetries++;
+      laterBox.style.opacity = "0";
+      var wait = Math.min(60000, 1000 * Math.pow(2, failures));
+      var again = function () {
+        window.removeEventListener("online", again);
+        clearTimeout(timer);
+        loadPiece(k, failures + 1);
+      };
+      var timer = setTimeout(again, wait);
+      window.addEventListener("online", again);
+    });
+  }
+
+  // ---- the game -------------------------------------------------------------------------
+  function options() {
+    var args = [];
+    if (query.get("autoplay") === "1") args.push("--autoplay");
+    ["seconds", "seed", "dt", "clock"].forEach(function (k) {
+      if (query.has(k)) args.push("--" + k, query.get(k));
+    });
+    return args;
   }
 
   window.Module = {
@@ -136,10 +236,11 @@
         Promise.all([firstIndex, firstPack]).then(function (r) {
           var index = r[0], bytes = r[1];
           index.files.forEach(function (e) { writeFile(FS, e.path, bytes.subarray(e.offset, e.offset + e.size)); });
-          // Later files exist from the start, empty until their bytes arrive.
-          index.later.forEach(function (p) { writeFile(FS, p, new Uint8Array(0)); });
+          setupPieces(FS, index);
           Module.removeRunDependency("first-pack");
-        }).catch(function (e) { fail("データを読み込めませんでした: " + e.message); });
+        }).catch(function (e) {
+          fail("データが壊れています。もう一度読み込んでください。", e, function () { location.reload(); });
+        });
       },
     ],
     onGameStarted: function () {
@@ -147,34 +248,40 @@
       var l = document.getElementById("loading");
       l.style.opacity = "0";
       setTimeout(function () { l.style.display = "none"; }, 450);
-      startLater(Module.FS);
+      setTimeout(nextPiece, AHEAD_AFTER_START_MS);
+      registerWorker();
     },
     onGameEnded: function () { status.ended = true; },
-    onAbort: function (what) { fail("エラー: " + what); },
+    onAbort: function (what) {
+      var l = document.getElementById("loading");
+      l.style.display = "flex";
+      l.style.opacity = "1";
+      fail("問題が起きたため、ゲームを続けられません。ページを読み込み直してください。", what,
+           function () { location.reload(); });
+    },
   };
 
-  wasm.then(function (bytes) {
-    Module.wasmBinary = bytes.buffer;
+  function startCode() {
     var s = document.createElement("script");
     s.src = files.js;
-    s.onerror = function () { fail("プログラムを読み込めませんでした"); };
+    s.onerror = function () {
+      s.remove();
+      fail(NETWORK, files.js, startCode);
+    };
     document.body.appendChild(s);
-  }).catch(function (e) { fail("プログラムを読み込めませんでした: " + e.message); });
-
-  if ("serviceWorker" in navigator && location.protocol !== "file:" && !new URLSearchParams(location.search).has("nosw")) {
-    navigator.serviceWorker.register("sw.js").catch(function () {});
-    // Files of earlier versions (other content hashes) are dropped from the offline cache.
-    if (window.caches) {
-      var current = Object.keys(files).map(function (k) { return files[k]; }).filter(function (v) { return typeof v === "string"; });
-      current.push(document.querySelector("script[src^='loader.']").getAttribute("src"));
-      caches.open("dicebattle-v1").then(function (c) {
-        return c.keys().then(function (keys) {
-          keys.forEach(function (req) {
-            var name = new URL(req.url).pathname.split("/").pop();
-            if (/\.[0-9a-f]{12}\.(js|wasm|bin|json)$/.test(name) && current.indexOf(name) < 0) c.delete(req);
-          });
-        });
-      }).catch(function () {});
-    }
   }
+  wasm.then(function (bytes) {
+    Module.wasmBinary = bytes.buffer;
+    startCode();
+  });
+
+  // The service worker is registered once the first download is in (its install then finds
+  // those files stored and fetches only the rest, never the whole game a second time).
+  var registered = false;
+  function registerWorker() {
+    if (!useWorker || registered) return;
+    registered = true;
+    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline start", e); });
+  }
+  if (useWorker && navigator.serviceWorker.controller) registerWorker();  // looks for an update
 })();

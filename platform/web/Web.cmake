@@ -7,6 +7,13 @@ set(P ${DICEBATTLE_WEB_PREFIX})
 # EM_ASM blocks name their arguments $0, $1; the browser C++ library has coroutines only as
 # <experimental/coroutine> (see platform/Coroutine.h).
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
+# The same sources give the same bytes in any folder: the source, build, library and
+# compiler-cache folders' paths (in assertion messages) become fixed names.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build
+                    -ffile-prefix-map=${P}=/deps/prefix)
+if(DEFINED ENV{EM_CACHE})
+  add_compile_options(-ffile-prefix-map=$ENV{EM_CACHE}=/deps/em-cache)
+endif()
 function(dicebattle_web_lib target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   # By path: a bare -lSDL2_mixer would make the compiler fetch its own copy.

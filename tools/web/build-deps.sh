@@ -57,7 +57,11 @@ srcdir() {  # the unpacked folder of a package, or the tarball unpacked here
 }
 step() { echo "  $1 ($((SECONDS - start)) s)" >&2; }
 
-cmake_common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+# The libraries' bytes do not depend on where they were built: the build folder's and the
+# cache folder's paths (in assertion messages) are mapped to fixed names.
+maps="-ffile-prefix-map=$work=/src -ffile-prefix-map=$root=/deps"
+cmake_common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps"
+              -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
               -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
               -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 cm() {  # source dir, extra options...
@@ -97,15 +101,16 @@ gmp="$(srcdir gmp)"
 # Debian's copy has no manual; build the library and its C++ part only.
 sed -i 's/^SUBDIRS = .*/SUBDIRS = mpn mpz mpq mpf printf scanf rand cxx/' "$gmp/Makefile.in"
 mkdir -p "$gmp/doc" && [ -f "$gmp/doc/Makefile.in" ] || printf 'all:\ninstall:\n' >"$gmp/doc/Makefile.in"
-(cd "$gmp" && CC_FOR_BUILD=gcc emconfigure ./configure --host=none --build=x86_64-linux-gnu \
+(cd "$gmp" && CC_FOR_BUILD=gcc CFLAGS="-g -O2 $maps" CXXFLAGS="-g -O2 $maps" emconfigure ./configure --host=none --build=x86_64-linux-gnu \
    --disable-assembly --enable-cxx --disable-shared --enable-static --prefix="$prefix" \
    >>"$log" 2>&1 && emmake make -j"$jobs" >>"$log" 2>&1 && emmake make install >>"$log" 2>&1)
 
 step "OpenSSL (libcrypto)"
 ossl="$(srcdir openssl)"
+# Its folders are names compiled in, never used in the browser: fixed ones, not the cache's.
 (cd "$ossl" && CC=emcc AR=emar RANLIB=emranlib ./Configure linux-generic32 no-asm no-threads \
    no-shared no-dso no-engine no-sock no-tests no-ui-console no-afalgeng no-async \
-   --prefix="$prefix" --openssldir="$prefix/ssl" >>"$log" 2>&1 \
+   --prefix=/opt/dicebattle-web --openssldir=/opt/dicebattle-web/ssl $maps >>"$log" 2>&1 \
  && make -j"$jobs" build_generated >>"$log" 2>&1 && make -j"$jobs" libcrypto.a >>"$log" 2>&1)
 cp "$ossl/libcrypto.a" "$prefix/lib/"
 cp -r "$ossl/include/openssl" "$prefix/include/"

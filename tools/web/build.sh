@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/site, a folder of static files to put on any web
-# host: the page, the code (JS + WebAssembly), the two asset packs, the manifest, icons and
-# the service worker. Code and packs carry a content hash in their names (cached for good);
-# each also has a .gz beside it for servers that hand out precompressed files.
+# host: the page, the code (JS + WebAssembly), the first asset pack and the later pieces, the
+# manifest, icons and the service worker. Code and packs carry a content hash in their names
+# (cached for good); the code also has a .gz beside it for servers that hand out precompressed
+# files. The same commit gives the same names and bytes in any folder.
 # The libraries are built once into a cache folder (tools/web/build-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,11 +21,12 @@ cmake --build "$out" --target dicebattle numbers_check dicebattle_headless -j"$(
 site="$out/site"
 rm -rf "$site.tmp"
 mkdir -p "$site.tmp/icons"
+# Stops the build when a file the game reads or a character it shows is left out.
 /usr/bin/python3 tools/web/pack_assets.py assets "$site.tmp"
-cp web/manifest.webmanifest web/sw.js "$site.tmp/"
+cp web/manifest.webmanifest "$site.tmp/"
 cp web/icons/*.png "$site.tmp/icons/"
 
-# Content-hashed names.
+# Content-hashed names (the packer names the later pieces itself).
 hashed() {  # file in $site.tmp -> prints its new name
   local f="$1" h base ext
   h="$(sha256sum "$site.tmp/$f" | cut -c1-12)"
@@ -34,12 +36,19 @@ hashed() {  # file in $site.tmp -> prints its new name
 }
 cp "$out/dicebattle.js" "$out/dicebattle.wasm" web/loader.js "$site.tmp/"
 js="$(hashed dicebattle.js)"; wasm="$(hashed dicebattle.wasm)"; loader="$(hashed loader.js)"
-first="$(hashed first.bin)"; later="$(hashed later.bin)"
-firstIndex="$(hashed first.json)"; laterIndex="$(hashed later.json)"
+first="$(hashed first.bin)"; firstIndex="$(hashed first.json)"
 size() { stat -c %s "$site.tmp/$1"; }
-files="{\"js\":\"$js\",\"wasm\":\"$wasm\",\"wasmBytes\":$(size "$wasm"),\"first\":\"$first\",\"firstBytes\":$(size "$first"),\"firstIndex\":\"$firstIndex\",\"firstIndexBytes\":$(size "$firstIndex"),\"later\":\"$later\",\"laterBytes\":$(size "$later"),\"laterIndex\":\"$laterIndex\"}"
+files="{\"js\":\"$js\",\"wasm\":\"$wasm\",\"wasmBytes\":$(size "$wasm"),\"first\":\"$first\",\"firstBytes\":$(size "$first"),\"firstIndex\":\"$firstIndex\",\"firstIndexBytes\":$(size "$firstIndex")}"
 sed -e "s|@FILES@|$files|" -e "s|@LOADER@|$loader|" web/index.html >"$site.tmp/index.html"
-for f in "$js" "$wasm" "$loader" "$firstIndex" "$laterIndex" index.html; do
+# The service worker's lists: what it stores when it installs, and every hashed file of this
+# version (the later pieces too; what is not in it is dropped from the cache).
+quote() { local f s=""; for f in "$@"; do s+="${s:+,}\"$f\""; done; echo "[$s]"; }
+icons=(); for f in "$site.tmp"/icons/*.png; do icons+=("icons/$(basename "$f")"); done
+pieces=(); for f in "$site.tmp"/later-*.bin; do pieces+=("$(basename "$f")"); done
+precache="$(quote ./ "$loader" "$js" "$wasm" "$first" "$firstIndex" manifest.webmanifest "${icons[@]}")"
+current="$(quote "$loader" "$js" "$wasm" "$first" "$firstIndex" "${pieces[@]}")"
+sed -e "s|/\*PRECACHE\*/\[\]|$precache|" -e "s|/\*CURRENT\*/\[\]|$current|" web/sw.js >"$site.tmp/sw.js"
+for f in "$js" "$wasm" "$loader" "$firstIndex" index.html; do
   gzip -9 -k -n "$site.tmp/$f"
 done
 rm -rf "$site"
