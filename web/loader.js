@@ -122,27 +122,35 @@
   }
 
   // The file keeps a view of the pack's bytes (no copy: a pack is held in memory once).
+  var writing = false;  // the page's own writes are no sign of what the game needs
   function writeFile(FS, rel, bytes) {
     var path = "/assets/" + rel;
     mkdirs(FS, path.substring(0, path.lastIndexOf("/")));
-    FS.writeFile(path, bytes, { canOwn: true });
+    writing = true;
+    try {
+      FS.writeFile(path, bytes, { canOwn: true });
+    } finally {
+      writing = false;
+    }
   }
 
   // ---- the later pieces -----------------------------------------------------------------
-  // Pieces come in stage order, one at a time: the piece after the furthest one the game has
-  // opened a file of, fetched ahead so the next stages are there before play reaches them,
-  // and before it any piece holding a file the game opened while still empty (a returning
-  // player's stage, the monster book). With Save-Data on, nothing is fetched ahead. A failed
-  // piece is tried again later, waiting longer each time, and at once when the connection
-  // comes back.
+  // Pieces come one at a time. First any piece holding a file the game opened while it was
+  // still empty (a returning player's stage, the monster book), then the pieces of files
+  // wanted at any time (items, shop, rush music), then, fetched ahead, the stage piece after
+  // the furthest one the game has opened a file of, so the next stages are there before play
+  // reaches them. With Save-Data on, only opened files bring their pieces. A failed piece is
+  // tried again later, waiting longer each time, and at once when the connection is back.
   var pieces = [], pieceOf = {}, asked = [], ahead = 0, loading = -1;
   var saveData = !!(navigator.connection && navigator.connection.saveData);
   var AHEAD_AFTER_START_MS = 2000;
 
   function setupPieces(FS, index) {
     pieces = index.pieces || [];
+    ahead = pieces.length;
     pieces.forEach(function (p, k) {
       status.pieces[k] = "waiting";
+      if (p.stage && ahead === pieces.length) ahead = k;
       p.files.forEach(function (e) {
         pieceOf["/assets/" + e.path] = k;
         writeFile(FS, e.path, new Uint8Array(0));  // there from the start, empty until it arrives
@@ -153,7 +161,7 @@
     var open = FS.open;
     FS.open = function (path) {
       var stream = open.apply(this, arguments);
-      var k = typeof path === "string" ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
+      var k = typeof path === "string" && !writing ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
       if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
       return stream;
     };
@@ -165,7 +173,7 @@
       asked.push(k);
       more = true;
     }
-    if (k + 1 > ahead) {
+    if (pieces[k].stage && k + 1 > ahead) {
       ahead = k + 1;
       more = true;
     }
@@ -176,6 +184,7 @@
     if (loading >= 0) return;
     var k = -1;
     for (var i = 0; i < asked.length && k < 0; i++) if (status.pieces[asked[i]] !== "done") k = asked[i];
+    for (var j = 0; k < 0 && !saveData && j < pieces.length && !pieces[j].stage; j++) if (status.pieces[j] !== "done") k = j;
     if (k < 0 && !saveData && ahead < pieces.length && status.pieces[ahead] !== "done") k = ahead;
     if (k >= 0) loadPiece(k, 0);
   }

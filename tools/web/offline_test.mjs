@@ -84,7 +84,7 @@ try {
     contexts.push(b.ctx);
     const asked = [];
     b.page.on("request", (r) => { if (pieceRe.test(r.url())) asked.push(r.url()); });
-    await b.page.goto(server.url + "?autoplay=1", { waitUntil: "load" });
+    await b.page.goto(server.url, { waitUntil: "load" });
     let err = await started(b.page);
     check(!err, "first visit with the service worker starts" + (err ? ": " + err : ""));
     await b.page.evaluate(() => navigator.serviceWorker.ready);

@@ -7,7 +7,8 @@
           backgrounds (and their music) of the first stages.
   later   everything else, in the order play needs it (stage by stage: each monster with its
           background, its music and the pictures of the story told there), cut into pieces of
-          about --piece-bytes that the page fetches one by one as play comes near them.
+          about --piece-bytes that the page fetches one by one as play comes near them; files
+          wanted at any time (items, shop, rush music) come first, in pieces of their own.
 
 Every file under ASSETS is packed except the few notes named in NOT_READ. The build stops when
 the game names a file (in its code, layouts, master data, settings or story script) that is in
@@ -249,16 +250,18 @@ def pack(files, assets, replaced):
 
 
 def pieces_of(groups, target):
-    """Groups of files (one stage each) joined into pieces of about `target` bytes, in order."""
-    pieces, cur, size = [], [], 0
-    for files, bytes_ in groups:
-        if cur and size + bytes_ > target:
-            pieces.append(cur)
+    """Groups of files joined into pieces of about `target` bytes, in order; a piece holds
+    groups of one kind only. Groups are (kind, files, bytes); pieces are (kind, files)."""
+    pieces, cur, size, kind = [], [], 0, None
+    for k, files, bytes_ in groups:
+        if cur and (size + bytes_ > target or k != kind):
+            pieces.append((kind, cur))
             cur, size = [], 0
+        kind = k
         cur += files
         size += bytes_
     if cur:
-        pieces.append(cur)
+        pieces.append((kind, cur))
     return pieces
 
 
@@ -320,24 +323,24 @@ def build(a, assets, repo):
     placed = set(first)
     groups = []
 
-    def group(files):
+    def group(kind, files):
         files = [r for r in files if r in size and r not in placed]
         placed.update(files)
         if files:
-            groups.append((files, sum(size[r] for r in files)))
+            groups.append((kind, files, sum(size[r] for r in files)))
 
     story_pics = set(game.story_pictures())
     for r in every:
         if r not in placed and r not in story_pics and not r.startswith(("pictures/monsters/", "pictures/backgrounds/")) \
                 and r not in bgm.values():
-            group([r])
+            group("any", [r])
     for i, m in enumerate(monsters):
         if i < a.first_monsters:
             continue
         pics = game.story_pictures(stories[i]) if i in stories else []
-        group(pics + [m["sprite"], m["bg_sprite"]] + music_of(m))
+        group("stage", pics + [m["sprite"], m["bg_sprite"]] + music_of(m))
     for r in every:
-        group([r])
+        group("stage", [r])
 
     replaced = {}
     text = "".join(sorted(game.shown_text() | set(EXTRA_TEXT)))
@@ -358,12 +361,12 @@ def build(a, assets, repo):
     with open(os.path.join(a.out, "first.bin"), "wb") as f:
         f.write(first_bytes)
     pieces, later_total = [], 0
-    for n, files in enumerate(pieces_of(groups, a.piece_bytes)):
+    for n, (kind, files) in enumerate(pieces_of(groups, a.piece_bytes)):
         data, index = pack(files, assets, replaced)
         name = "later-%02d.%s.bin" % (n, hashlib.sha256(data).hexdigest()[:12])
         with open(os.path.join(a.out, name), "wb") as f:
             f.write(data)
-        pieces.append({"name": name, "bytes": len(data), "files": index})
+        pieces.append({"name": name, "bytes": len(data), "stage": kind == "stage", "files": index})
         later_total += len(data)
     for rel in fonts:
         os.remove(replaced[rel])

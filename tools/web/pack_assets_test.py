@@ -62,6 +62,7 @@ class PackAssets(unittest.TestCase):
         for i in range(4):
             write(a, "pictures/monsters/m%d.png" % i, b"m" * 1000)
         write(a, "pictures/backgrounds/bg.png", b"b" * 10)
+        write(a, "pictures/items/sword.png", b"i" * 10)
         write(a, "layouts/title.json", json.dumps({"children": [
             {"picture": "pictures/ui/button", "text": "ダイス"}]}))
         write(a, "pictures/ui/button.png", b"png")
@@ -90,8 +91,10 @@ class PackAssets(unittest.TestCase):
         later = [[e["path"] for e in p["files"]] for p in doc["pieces"]]
         self.assertTrue({"story.txt", "settings.json", "fonts/Game.ttf", "event/hero.png",
                          "layouts/title.json", "pictures/monsters/m0.png"} <= first)
-        self.assertEqual(later, [["pictures/monsters/m1.png"], ["pictures/monsters/m2.png"],
-                                 ["pictures/monsters/m3.png"]])
+        # Files of no stage first, in a piece of their own; then stage by stage.
+        self.assertEqual(later, [["pictures/items/sword.png"], ["pictures/monsters/m1.png"],
+                                 ["pictures/monsters/m2.png"], ["pictures/monsters/m3.png"]])
+        self.assertEqual([p["stage"] for p in doc["pieces"]], [False, True, True, True])
         self.assertFalse({"CREDITS.md", "fonts/LICENSE-Game.txt"} & (first | set(sum(later, []))))
 
     def test_a_file_read_but_in_no_pack_stops_the_build(self):
