@@ -85,14 +85,14 @@ Picture Resources::picture(const std::string& path) {
                 break;
             }
     }
+    // An empty file is a picture still on its way (the browser fetches later stages as play
+    // nears them): asked again, it is tried again.
+    if (fs::is_regular_file(root_ / rel, ec) && fs::file_size(root_ / rel, ec) == 0) {
+        pic.arriving = true;
+        return pic;
+    }
     TextureInfo info = renderer_ ? renderer_->loadTexture((root_ / rel).string()) : TextureInfo{};
     if (info.id == 0) {
-        // An empty file is a picture still on its way (the browser loads later stages in the
-        // background): asked again, it is tried again.
-        if (fs::is_regular_file(root_ / rel, ec) && fs::file_size(root_ / rel, ec) == 0) {
-            pic.arriving = true;
-            return pic;
-        }
         if (log_) log_->line("picture " + path + " cannot be read");
         pictures_[path] = pic;
         return pic;

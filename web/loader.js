@@ -156,15 +156,19 @@
         writeFile(FS, e.path, new Uint8Array(0));  // there from the start, empty until it arrives
       });
     });
-    // Music files are all looked into while the game starts (their length); that is no sign
-    // of where play is.
-    var open = FS.open;
-    FS.open = function (path) {
-      var stream = open.apply(this, arguments);
-      var k = typeof path === "string" && !writing ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
-      if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
-      return stream;
-    };
+    // The game asks for a file by looking at it (its size: empty is on its way) or opening
+    // it. Music files are all looked into while the game starts (their length); that is no
+    // sign of where play is.
+    function hook(name) {
+      var real = FS[name];
+      FS[name] = function (path) {
+        var k = typeof path === "string" && !writing ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
+        if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
+        return real.apply(this, arguments);
+      };
+    }
+    hook("open");
+    hook("stat");
   }
 
   function opened(k) {

@@ -45,3 +45,4 @@ saveTest=()
 [ -x build/release/tests/save_tests ] && saveTest=(--native-save-test build/release/tests/save_tests)
 DICEBATTLE_PLAYWRIGHT="$driver/node_modules/playwright-core" \
   node tools/web/browser_test.mjs build/web/site build/web/test "${saveTest[@]}" "$@"
+/usr/bin/python3 tools/web/pack_assets_test.py && DICEBATTLE_PLAYWRIGHT="$driver/node_modules/playwright-core" node tools/web/offline_test.mjs build/web/site
