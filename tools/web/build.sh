@@ -48,6 +48,10 @@ pieces=(); for f in "$site.tmp"/later-*.bin; do pieces+=("$(basename "$f")"); do
 precache="$(quote ./ "$loader" "$js" "$wasm" "$first" "$firstIndex" manifest.webmanifest "${icons[@]}")"
 current="$(quote "$loader" "$js" "$wasm" "$first" "$firstIndex" "${pieces[@]}")"
 sed -e "s|/\*PRECACHE\*/\[\]|$precache|" -e "s|/\*CURRENT\*/\[\]|$current|" web/sw.js >"$site.tmp/sw.js"
+if grep -q '/\*PRECACHE\*/\|/\*CURRENT\*/' "$site.tmp/sw.js"; then
+  echo "build: the service worker's file lists were not filled in" >&2
+  exit 1
+fi
 for f in "$js" "$wasm" "$loader" "$firstIndex" index.html; do
   gzip -9 -k -n "$site.tmp/$f"
 done
