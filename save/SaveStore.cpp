@@ -619,12 +619,15 @@ bool SaveStore::cipherFits(const fs::path& dataFolder, const CipherSettings& set
             std::optional<std::string> raw =
                 fileops::readWhole(dir / name, savelimits::kMaxFileBytes);
             // Text in the files' form (Base64 of whole blocks) that another key would open.
-            if (!raw || !base64Decode(*raw)) continue;
+            if (!raw) continue;
+            const std::optional<std::string> blocks = base64Decode(*raw);
+            if (!blocks || blocks->empty() || blocks->size() % 16 != 0) continue;
             if (cipher.decrypt(*raw)) return true;
             ++wrong;
         }
     }
-    if (wrong == 0) return true;
+    // One such file alone is damage, repaired from its backup like any other.
+    if (wrong < 2) return true;
     if (why)
         *why = "none of the " + std::to_string(wrong) + " save files in " + dir.string() +
                " opens with the cipher settings (cipherPassphrase, cipherSalt); they belong to "

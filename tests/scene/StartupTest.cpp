@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "SceneFixture.h"
@@ -100,6 +101,31 @@ TEST_F(Startup, RefusesWithoutAssetsOrCipherSettingsAndTouchesNoSave) {
         EXPECT_NE(line.find(r.says), std::string::npos) << res.err;
         EXPECT_NE(line.find(a.string()), std::string::npos) << line;  // where it looked
         EXPECT_TRUE(saveUntouched());
+    }
+}
+
+TEST_F(Startup, SavesOfOtherCipherSettingsAreRefusedUntouched) {
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(run(game(defaultAssetsDir(), "--headless --seconds 2")).rc, 0);
+    auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir / "data" / "Data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return out;
+    };
+    const auto before = files();
+    ASSERT_GE(before.size(), 6u);
+    for (const char* settings :
+         {R"({"cipherPassphrase":"zuvebhowqlytremsgix9","cipherSalt":"mizuの夜空3ロケワ雪風"})",
+          R"({"cipherPassphrase":"zuveb","cipherSalt":"another salt"})"}) {
+        SCOPED_TRACE(settings);
+        const Outcome res = run(game(assetsWith(settings)));
+        EXPECT_NE(res.rc, 0);
+        EXPECT_NE(res.err.find("does not start with the wrong settings"), std::string::npos)
+            << res.err;
+        EXPECT_EQ(files(), before);
     }
 }
 
