@@ -179,9 +179,15 @@ RecordCheck UserData::fromJson(std::string_view json) {
     RecordCheck check;
     bool anyKey = false;
     std::string wrong;  // the first field of the wrong type or length
+    std::string missing;  // the first field a new game writes that the file lacks
+    int missingCount = 0;
     for (const Field& f : kFields) {
         auto it = doc->find(f.key);
-        if (it == doc->end()) continue;
+        if (it == doc->end()) {
+            if (missing.empty()) missing = std::string(f.key);
+            ++missingCount;
+            continue;
+        }
         anyKey = true;
         const nlohmann::json& v = *it;
         const std::string key(f.key);
@@ -274,6 +280,11 @@ RecordCheck UserData::fromJson(std::string_view json) {
     }
     if (!anyKey) return RecordCheck::damaged("has none of the player record's keys");
     if (!wrong.empty()) return RecordCheck::damaged("field " + wrong + " has the wrong type");
+    // Every file the game writes holds all the keys: one without some is not a whole record.
+    if (missingCount > 0)
+        return RecordCheck::damaged(
+            "lacks field " + missing +
+            (missingCount > 1 ? " and " + std::to_string(missingCount - 1) + " more" : ""));
     r.store_ = store_;
     *this = std::move(r);
     return check;

@@ -60,11 +60,17 @@ TEST(UserDataJson, EveryFieldSurvivesARoundTrip) {
     EXPECT_EQ(b.toJson(), text);
 }
 
-TEST(UserDataJson, MissingKeysKeepDefaultsAndOthersAreIgnored) {
+TEST(UserDataJson, OtherKeysAreIgnoredAndAMissingKeyIsDamage) {
+    const std::string fields = R"({"stage":5,"gold":{},"nonsense":[1,{}],"_gold":"123",)"
+                               R"("GamePlayTime":3600,"SeVolume":0.5,"ChestLv":2.0,)"
+                               R"("_LastLoginDate":"05/01/2019 09:05:03"})";
     UserData u;
-    ASSERT_TRUE(u.fromJson(R"({"stage":5,"gold":{},"nonsense":[1,{}],"_gold":"123",)"
-                           R"("GamePlayTime":3600,"SeVolume":0.5,"ChestLv":2.0,)"
-                           R"("_LastLoginDate":"05/01/2019 09:05:03"})"));
+    const RecordCheck partial = u.fromJson(fields);
+    EXPECT_FALSE(partial);  // a file the game wrote holds every key
+    EXPECT_EQ(partial.why, "lacks field first and 32 more");
+    EXPECT_EQ(u.stage, 1);
+    EXPECT_FALSE(u.fromJson(R"({"stage":60})"));
+    ASSERT_TRUE(u.fromJson(userRecordWith(fields)));
     u.OnAfterDeserialize();
     EXPECT_EQ(u.stage, 5);
     EXPECT_EQ(u.gold, 123);
@@ -94,26 +100,32 @@ TEST(UserDataJson, OutOfRangeFieldsFallBackByName) {
     };
     for (const auto& r : rows) {
         UserData u;
-        const RecordCheck c = u.fromJson(r.text);
+        const RecordCheck c = u.fromJson(userRecordWith(r.text));
         ASSERT_TRUE(c) << r.text;
         EXPECT_EQ(c.fallbacks, r.fields) << r.text;
         u.OnAfterDeserialize();
         EXPECT_EQ(u.toJson(), kNewRecord) << r.text;
     }
     UserData big;
-    ASSERT_TRUE(big.fromJson("{\"_gold\":\"" + std::string(100001, '9') + "\"}").fallbacks.size());
+    ASSERT_TRUE(
+        big.fromJson(userRecordWith("{\"_gold\":\"" + std::string(100001, '9') + "\"}")).fallbacks.size());
 }
 
 TEST(UserDataJson, WrongTypesAndForeignObjectsAreDamage) {
-    for (const char* bad :
-         {"", "[1,2]", "\"text\"", "{\"stage\":", "garbage", "{}", R"({"gold":5,"other":1})",
-          R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
+    std::vector<std::string> bad = {"",         "[1,2]", "\"text\"",
+                                    "{\"stage\":", "garbage", "{}",
+                                    R"({"gold":5,"other":1})"};
+    // One field of the wrong type or length in an otherwise whole record.
+    for (const char* field :
+         {R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
           R"({"HandLv":[1,1,1,1,1,1,1,"x"]})", R"({"first":"True"})", R"({"_gold":5})",
-          R"({"GamePlayTime":"1"})", R"({"bp":null})", R"({"stage":5,"PlayBgm":0})"}) {
+          R"({"GamePlayTime":"1"})", R"({"bp":null})", R"({"stage":5,"PlayBgm":0})"})
+        bad.push_back(userRecordWith(field));
+    for (const std::string& text : bad) {
         UserData u;
         u.stage = 9;
-        EXPECT_FALSE(u.fromJson(bad)) << bad;
-        EXPECT_EQ(u.stage, 9) << bad;  // nothing taken over
+        EXPECT_FALSE(u.fromJson(text)) << text;
+        EXPECT_EQ(u.stage, 9) << text;  // nothing taken over
     }
 }
 
