@@ -2,6 +2,7 @@
 // standard error, a non-zero exit, the save files untouched), runs from an installed layout,
 // and exits non-zero on bad options and on runs that fail.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,35 @@ TEST_F(Startup, SavesOfOtherCipherSettingsAreRefusedUntouched) {
             << res.err;
         EXPECT_EQ(files(), before);
     }
+}
+
+TEST_F(Startup, ASecondGameOnTheFolderStopsAndAHangUpQuitsInOrder) {
+    fs::remove_all(dir / "data");
+    const std::string d = (dir / "data").string();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::setenv("DICEBATTLE_ASSETS", defaultAssetsDir().c_str(), 1);
+        execl(exe.c_str(), exe.c_str(), "--headless", "--seconds", "100000", "--dt", "0.1",
+              "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !fs::exists(dir / "data" / "Data" / "DestroyMonster"); ++i)
+        usleep(10000);
+    const auto logBefore = fs::file_size(dir / "data" / "log.txt");
+    const Outcome second = run(game(defaultAssetsDir()));
+    EXPECT_NE(second.rc, 0);
+    EXPECT_NE(second.err.find("another game is already running"), std::string::npos) << second.err;
+    ::kill(first, SIGHUP);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the hang-up";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "data" / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("\nquit\n"), std::string::npos);  // the orderly quit flushed the saves
+    EXPECT_GE(fs::file_size(dir / "data" / "log.txt"), logBefore);
+    EXPECT_EQ(log.find("another game"), std::string::npos);  // the second wrote nothing there
 }
 
 TEST_F(Startup, InstalledLayoutFindsItsAssets) {
