@@ -118,7 +118,7 @@ struct SaveStore::Impl {
         bool changed = false;
         const fs::path journal = folder / kJournal;
         if (std::optional<std::string> text = fileops::readWhole(journal, 64 * 1024)) {
-            std::vector<std::string> keys;
+            std::vector<std::pair<std::string, bool>> keys;  // and whether the old is the backup
             bool whole = false, first = true;
             std::size_t at = 0;
             while (at < text->size()) {
@@ -133,18 +133,22 @@ struct SaveStore::Impl {
                     whole = true;
                     break;
                 } else if (plainKey(line)) {
-                    keys.push_back(line);
+                    keys.emplace_back(line, false);
+                } else if (endsWith(line, " bak") && plainKey(line.substr(0, line.size() - 4))) {
+                    keys.emplace_back(line.substr(0, line.size() - 4), true);
                 } else {
                     break;
                 }
             }
             if (whole) {
-                for (const std::string& key : keys) {
-                    const fs::path bakTmp = folder / (key + ".bak.tmp");
+                // The same renames as the interrupted writer, each made only if still to do.
+                for (const auto& [key, backup] : keys) {
                     const fs::path tmp = folder / (key + ".tmp");
-                    if (fileops::isRegularFile(bakTmp))
-                        fileops::replace(bakTmp, folder / (key + ".bak"));
-                    if (fileops::isRegularFile(tmp)) fileops::replace(tmp, folder / key);
+                    const fs::path file = folder / key;
+                    if (!fileops::isRegularFile(tmp)) continue;
+                    if (backup && fileops::isRegularFile(file))
+                        fileops::replace(file, folder / (key + ".bak"));
+                    fileops::replace(tmp, file);
                 }
                 say("Save: finished the group of " + std::to_string(keys.size()) +
                     " files an interrupted run had begun");
@@ -294,8 +298,9 @@ struct SaveStore::Impl {
     }
 
     // One commit. Until the journal is in place a kill leaves the old files (the staged ones
-    // are removed at the next start); once it is, the next start makes the renames. Returns
-    // the first file that could not be written, or empty when the group is on disk.
+    // are removed at the next start); once it is, the next start makes the renames. An old
+    // good file becomes the backup by a rename, so a commit writes each record's bytes once.
+    // Returns the first file that could not be written, or empty when the group is on disk.
     std::string writeGroup(const Group& g,
                            const std::map<std::string, bool, std::less<>>& knownNow) {
         std::error_code ec;
@@ -303,24 +308,21 @@ struct SaveStore::Impl {
         std::vector<bool> backup;
         for (const auto& [key, e] : g) {
             const fs::path file = folder / key;
-            const bool keep = fileops::isRegularFile(file) && isGood(key, file, knownNow);
-            if (keep &&
-                !fileops::copySynced(file, folder / (key + ".bak.tmp"), savelimits::kMaxFileBytes))
-                return unstage(g), key;
-            backup.push_back(keep);
+            backup.push_back(fileops::isRegularFile(file) && isGood(key, file, knownNow));
             if (!fileops::writeWholeSynced(folder / (key + ".tmp"), e.bytes))
                 return unstage(g), key;
         }
         std::string journal = std::string(kJournalHead) + "\n";
-        for (const auto& [key, e] : g) journal += key + "\n";
+        std::size_t i = 0;
+        for (const auto& [key, e] : g) journal += key + (backup[i++] ? " bak\n" : "\n");
         journal += "end\n";
         const fs::path jtmp = folder / (std::string(kJournal) + ".tmp");
         if (!fileops::writeWholeSynced(jtmp, journal) || !fileops::replace(jtmp, folder / kJournal))
             return unstage(g), g.begin()->first;
         fileops::syncFolder(folder);
-        std::size_t i = 0;
+        i = 0;
         for (const auto& [key, e] : g) {
-            if (backup[i++]) fileops::replace(folder / (key + ".bak.tmp"), folder / (key + ".bak"));
+            if (backup[i++]) fileops::replace(folder / key, folder / (key + ".bak"));
             if (!fileops::replace(folder / (key + ".tmp"), folder / key)) {
                 // The journal stays: the next start finishes the group.
                 return key;
@@ -334,10 +336,7 @@ struct SaveStore::Impl {
 
     // A group that could not be staged leaves nothing behind.
     void unstage(const Group& g) {
-        for (const auto& [key, e] : g) {
-            fileops::removeFile(folder / (key + ".tmp"));
-            fileops::removeFile(folder / (key + ".bak.tmp"));
-        }
+        for (const auto& [key, e] : g) fileops::removeFile(folder / (key + ".tmp"));
         fileops::removeFile(folder / (std::string(kJournal) + ".tmp"));
     }
 

@@ -1,9 +1,10 @@
 // A kill at every file step of the actions that change several records at once. The file-step
 // hook copies the data folder at each step (what a process killed there leaves on disk); each
 // copy is then opened as the next start opens it. Every copy must load without repair as one
-// of the states the game committed, and the action's records must change in one commit: BP
-// with the achievement flag or the item bought, gold with the die level, tickets with the
-// item taken, the dimension with the dice and the equipment, an import with the whole text.
+// of the states the game committed (records and backups), and the action's records must
+// change in one commit: BP with the achievement flag or the item bought, gold with the die
+// level, tickets with the item taken, the defeat list with the player record, the dimension
+// with the dice and the equipment, an import with the whole text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,10 +27,25 @@ const char* const kKeys[] = {"UserData", "AchievmentList", "dices",
                              "Equips",   "StoryRead",      "DestroyMonster"};
 using Files = std::map<std::string, std::string>;
 
+// The six records and their backups ("" when missing).
 Files mainFiles(const fs::path& data) {
     Files out;
-    for (const char* k : kKeys) out[k] = fileops::readWhole(data / "Data" / k).value_or("");
+    for (const char* k : kKeys) {
+        out[k] = fileops::readWhole(data / "Data" / k).value_or("");
+        out[std::string(k) + ".bak"] =
+            fileops::readWhole(data / "Data" / (std::string(k) + ".bak")).value_or("");
+    }
     return out;
+}
+
+// The files on disk are those of a commit: the same records, and each backup there that
+// commit's backup (the hard reset removes backups one by one after its commit).
+bool sameCommit(const Files& now, const Files& c) {
+    for (const auto& [name, bytes] : now) {
+        const bool backup = name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0;
+        if (bytes != c.at(name) && !(backup && bytes.empty())) return false;
+    }
+    return true;
 }
 
 // What the hook saw: a copy of the folder after each step, and the files after each commit.
@@ -257,7 +273,7 @@ TEST(GroupKill, EveryFileStepOfEveryActionLeavesRecordsThatAgree) {
             }
             const Files now = mainFiles(r.copies[i]);
             bool known = false;
-            for (const Files& c : r.committed) known = known || c == now;
+            for (const Files& c : r.committed) known = known || sameCommit(now, c);
             EXPECT_TRUE(known) << "the records on disk are no state the game committed";
             agree += known;
             for (const auto& e : fs::directory_iterator(r.copies[i] / "Data")) {
