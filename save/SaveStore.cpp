@@ -649,6 +649,8 @@ void SaveStore::discardOldCopies() {
     fileops::syncFolder(dir);
 }
 
+void SaveStore::note(std::string_view line) { impl_->say(std::string(line)); }
+
 std::string SaveStore::EncryptString(std::string_view plain) const {
     return impl_->cipher.encrypt(plain);
 }

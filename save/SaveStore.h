@@ -106,6 +106,9 @@ public:
     // folder holds only the current files and nothing of the old progress can come back.
     void discardOldCopies();
 
+    // A line for the log (on the calling thread).
+    void note(std::string_view line);
+
     std::string EncryptString(std::string_view plain) const;
     // nullopt when the text is not Base64, not whole blocks, badly filled or not UTF-8.
     std::optional<std::string> DecryptString(std::string_view base64) const;

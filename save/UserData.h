@@ -78,9 +78,14 @@ public:
     // outside what its field may hold takes the field's default.
     RecordCheck fromJson(std::string_view json);
 
+    // Holds gold, the totals and the dimension values within what a file may hold (saturating
+    // at the largest, negatives at 0); true when one was held. Saving does this first.
+    bool holdAmounts();
+
     void setStore(SaveStore* store) { store_ = store; }
     SaveStore* store() const { return store_; }
 
 private:
     SaveStore* store_ = nullptr;
+    bool amountsHeldSaid_ = false;
 };

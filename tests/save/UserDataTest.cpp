@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SaveFixture.h"
+#include "save/SaveLimits.h"
 #include "save/UserData.h"
 
 namespace {
@@ -107,14 +108,13 @@ TEST(UserDataJson, OutOfRangeFieldsFallBackByName) {
         EXPECT_EQ(u.toJson(), kNewRecord) << r.text;
     }
     UserData big;
-    ASSERT_TRUE(
-        big.fromJson(userRecordWith("{\"_gold\":\"" + std::string(100001, '9') + "\"}")).fallbacks.size());
+    ASSERT_TRUE(big.fromJson(userRecordWith("{\"_gold\":\"" + std::string(100001, '9') + "\"}"))
+                    .fallbacks.size());
 }
 
 TEST(UserDataJson, WrongTypesAndForeignObjectsAreDamage) {
-    std::vector<std::string> bad = {"",         "[1,2]", "\"text\"",
-                                    "{\"stage\":", "garbage", "{}",
-                                    R"({"gold":5,"other":1})"};
+    std::vector<std::string> bad = {
+        "", "[1,2]", "\"text\"", "{\"stage\":", "garbage", "{}", R"({"gold":5,"other":1})"};
     // One field of the wrong type or length in an otherwise whole record.
     for (const char* field :
          {R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
@@ -161,6 +161,52 @@ TEST_F(UserDataFile, UnparsableFileFallsBackToTheBackup) {
     EXPECT_EQ(b.gold, a.gold);
     EXPECT_TRUE(log.contains("UserData"));
     EXPECT_EQ(plainOf("UserData.broken-20240102-030405"), "{not json");
+}
+
+}  // namespace
+
+namespace {
+
+using UserDataLimits = SaveFixture;
+
+// From the largest record the limits allow, play goes on: amounts stop at the largest a file
+// holds, and the next start loads every one of them.
+TEST_F(UserDataLimits, AmountsStopAtTheLargestAFileHoldsAndLoadAgain) {
+    const BigInteger largest =
+        BigInteger::Pow(10, static_cast<int>(savelimits::kMaxAmountDigits)) - 1;
+    UserData u(store.get());
+    u.gold = largest;
+    u.totalGold = largest;
+    u.dim_xp = largest;
+    u.dim_bonus = largest;
+    u.SaveUserData();
+    store->flush();
+    reopen();
+    UserData loaded(store.get());
+    loaded.LoadUserData();
+    EXPECT_EQ(loaded.gold, largest);
+    for (int defeat = 0; defeat < 3; ++defeat) {  // a defeat's gold on top, each saved
+        loaded.gold += loaded.dim_xp;
+        loaded.totalGold += loaded.dim_xp;
+        loaded.thisGameGold = BigInteger::Pow(10, 200000);
+        loaded.dim_val = -5;
+        loaded.SaveUserData();
+    }
+    EXPECT_EQ(loaded.gold, largest);
+    EXPECT_EQ(loaded.thisGameGold, largest);
+    EXPECT_EQ(loaded.dim_val, 0);
+    store->flush();
+    reopen();
+    UserData again(store.get());
+    again.LoadUserData();
+    EXPECT_EQ(again.gold, largest);
+    EXPECT_EQ(again.totalGold, largest);
+    EXPECT_EQ(again.thisGameGold, largest);
+    EXPECT_FALSE(log.contains("out of range"));
+    int said = 0;
+    for (const auto& l : log.lines())
+        said += l.find("largest a save may hold") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace
