@@ -31,8 +31,7 @@ namespace fs = std::filesystem;
 const CipherSettings& cipher() {
     static const CipherSettings c = [] {
         HeadlessGame g;
-        return CipherSettings{g.settings().get("cipherPassphrase"),
-                              g.settings().get("cipherSalt")};
+        return CipherSettings{g.settings().get("cipherPassphrase"), g.settings().get("cipherSalt")};
     }();
     return c;
 }
@@ -117,8 +116,8 @@ TEST_P(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
     const fs::path exe = DICEBATTLE_BINARY;
     if (!fs::exists(exe)) GTEST_SKIP() << "game binary not built";
     const int shard = GetParam();
-    const fs::path data = fs::temp_directory_path() / ("db-crash-" + std::to_string(::getpid()) +
-                                                       "-" + std::to_string(shard));
+    const fs::path data = fs::temp_directory_path() /
+                          ("db-crash-" + std::to_string(::getpid()) + "-" + std::to_string(shard));
     fs::remove_all(data);
     const std::string assets = defaultAssetsDir().string();
     std::mt19937 rng(12345 + shard);
@@ -148,8 +147,8 @@ TEST_P(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
             const std::string d = data.string();
             ::setenv("DICEBATTLE_ASSETS", assets.c_str(), 1);
             execl(exe.c_str(), exe.c_str(), "--headless", "--autoplay", "--seconds", "100000",
-                  "--dt", "0.1", "--seed", std::to_string(shard * kKills + k + 1).c_str(), "--data-dir", d.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--dt", "0.1", "--seed", std::to_string(shard * kKills + k + 1).c_str(),
+                  "--data-dir", d.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         // Early kills land in the start-up (and its repair), later ones in play.
