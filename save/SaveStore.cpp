@@ -69,6 +69,7 @@ struct SaveStore::Impl {
     Group inFlight;                // being written (bytes moved out; keys only)
     Group retry;                   // a group that could not be written, kept whole
     bool idleScope = false;
+    bool retryAsked = false;  // a flush wants the waiting group tried now
     double lastClose = -1e300;
     bool stop = false;
     std::set<std::string, std::less<>> failedKeys;     // logged as failing this session
@@ -221,7 +222,10 @@ struct SaveStore::Impl {
             drain();
         } else {
             std::unique_lock lk(m);
-            done.wait(lk, [&] { return closed.empty() && inFlight.empty(); });
+            // A waiting group is tried once more now: a flush asks for everything on disk.
+            retryAsked = !retry.empty();
+            if (retryAsked) wake.notify_one();
+            done.wait(lk, [&] { return closed.empty() && inFlight.empty() && !retryAsked; });
         }
         std::lock_guard lk(m);
         return retry.empty();
@@ -232,27 +236,44 @@ struct SaveStore::Impl {
         std::unique_lock lk(m);
         for (;;) {
             // A group that failed is tried again every few seconds, quietly.
-            const bool woken = wake.wait_for(lk, 2s, [&] { return stop || !closed.empty(); });
-            if (closed.empty() && (woken || retry.empty())) {
+            const bool woken =
+                wake.wait_for(lk, 2s, [&] { return stop || retryAsked || !closed.empty(); });
+            const bool retryNow = !woken || retryAsked;
+            retryAsked = false;
+            if (closed.empty() && (!retryNow || retry.empty())) {
+                done.notify_all();
                 if (stop) return;
                 continue;
             }
-            writeQueued(lk, !woken);
+            writeQueued(lk, retryNow);
         }
     }
 
     // Takes what is closed as one group and writes it; lk is held on entry and exit. A group
     // that failed joins the next group sharing a file with it (the newer bytes win), so the
-    // records it holds reach the disk together; groups of other files go on meanwhile.
+    // records it holds reach the disk together; groups of other files go on meanwhile, and
+    // the waiting group is tried alone when retryNow.
     void writeQueued(std::unique_lock<std::mutex>& lk, bool retryNow) {
         Group group = std::move(closed);
         closed.clear();
-        bool joined = retryNow;
-        for (const auto& [k, e] : group) joined = joined || retry.count(k);
-        if (joined) {
+        bool shares = false;
+        for (const auto& [k, e] : group) shares = shares || retry.count(k);
+        if (shares) {
             for (auto& [k, e] : retry) group.try_emplace(k, std::move(e));
             retry.clear();
         }
+        commit(lk, std::move(group), shares);
+        if (retryNow && !shares && !retry.empty()) {
+            Group again = std::move(retry);
+            retry.clear();
+            commit(lk, std::move(again), true);
+        }
+        done.notify_all();
+    }
+
+    // Writes one group; lk is held on entry and exit. waiting: it holds a group that had
+    // failed before (already told).
+    void commit(std::unique_lock<std::mutex>& lk, Group group, bool waiting) {
         if (group.empty()) return;
         for (const auto& [k, e] : group) inFlight[k];
         std::map<std::string, bool, std::less<>> knownNow = known;
@@ -276,19 +297,18 @@ struct SaveStore::Impl {
             }
         } else {
             // One line per failure: when saving starts failing, once for each file a session.
-            const bool already = !retry.empty() || joined;
+            const bool told = waiting || !retry.empty();
             if (!stop) {
                 // Newer requests that arrived meanwhile stay ahead in closed and win the merge.
                 for (auto& [k, e] : group) retry[k] = std::move(e);
             }
-            if (!already && failedKeys.insert(failed).second)
+            if (!told && failedKeys.insert(failed).second)
                 messages.push_back("Save: could not write \"" + failed + "\" (the data folder " +
                                    folder.string() + " is not writable?); its group of " +
                                    std::to_string(group.size()) +
                                    " files is kept and retried quietly");
         }
         inFlight.clear();
-        done.notify_all();
     }
 
     // Inline mode: writes what is closed (and retries what failed) in the calling thread.

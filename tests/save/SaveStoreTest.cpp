@@ -185,3 +185,36 @@ TEST(SaveThrottle, DefeatsInABurstAreWrittenOnceEveryTwoSecondsAndAPurchaseAtOnc
     }
     std::filesystem::remove_all(tmpl);
 }
+
+// One record that cannot be written: one log line, the records of its group stay together on
+// disk (the old ones) while the group waits in memory, other files go on, and the whole group
+// lands once writing works again.
+TEST_F(SaveStoreTest, AnUnwritableRecordKeepsItsGroupWholeAndIsLoggedOnce) {
+    store->write("UserData", R"({"gold":1})");
+    store->write("dices", R"({"lv":1})");
+    ASSERT_TRUE(store->flush());
+    std::filesystem::create_directories(file("UserData.tmp") / "in the way");
+    for (int i = 2; i < 40; ++i) {
+        store->write("UserData", "{\"gold\":" + std::to_string(i) + "}");  // a purchase
+        store->write("dices", "{\"lv\":" + std::to_string(i) + "}");
+        EXPECT_FALSE(store->flush());
+        store->write("StoryRead", "{\"n\":" + std::to_string(i) + "}");  // another file
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(plainOf("UserData"), R"({"gold":1})");
+        EXPECT_EQ(plainOf("dices"), R"({"lv":1})");
+        EXPECT_EQ(plainOf("StoryRead"), "{\"n\":" + std::to_string(i) + "}");
+    }
+    EXPECT_TRUE(store->savingFails());
+    std::filesystem::remove_all(file("UserData.tmp"));
+    store->write("StoryRead", R"({"n":0})");
+    EXPECT_TRUE(store->flush());  // a flush tries the waiting group again
+    EXPECT_EQ(plainOf("UserData"), R"({"gold":39})");
+    EXPECT_EQ(plainOf("dices"), R"({"lv":39})");
+    int failed = 0, again = 0;
+    for (const auto& l : log.lines()) {
+        failed += l.find("could not write") != std::string::npos;
+        again += l.find("is written again") != std::string::npos;
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(again, 1);
+}
