@@ -142,6 +142,24 @@ TEST_F(Purchase, ASaveThatFailsLeavesThePurchaseWithTheStoreUntilTheNextStart) {
     EXPECT_TRUE(StoreService::find(again->game.engine())->unfinished().empty());
 }
 
+TEST_F(Purchase, TwoPurchasesInOneSecondWithoutTheStoresFileAreBothCredited) {
+    auto buy = [](SceneGame& g) {
+        g.game.tap("Canvas/MenuBar/BuyBPPlus");
+        g.game.tap(kP + "/Pack0/Buy");
+        g.game.stepSeconds(0.3);
+        g.game.tap("StoreConfirm/Panel/Buy");
+    };
+    auto g = start({}, dir);
+    const int bp = g->data().bp;
+    buy(*g);
+    g.reset();
+    std::filesystem::remove(dir / "SandboxStore.json");  // lost: its sequence starts again
+    auto again = start({}, dir);                         // the same clock second
+    buy(*again);
+    EXPECT_EQ(again->data().bp, bp + 20);
+    EXPECT_EQ(bpOnDisk(*again), bp + 20);
+}
+
 TEST_F(Purchase, ADismissedNoticeStaysHidden) {
     auto g = start({}, dir);
     g->game.tap("Canvas/MenuBar/BuyBPPlus");
