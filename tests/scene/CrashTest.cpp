@@ -169,6 +169,8 @@ TEST_P(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         EXPECT_GE(now.stageMax, before.stageMax);
         EXPECT_GE(now.totalGold, before.totalGold);
         EXPECT_GE(now.listSum, before.listSum);
+        // A defeat's count and its list entry are saved in one group: they agree after any kill.
+        EXPECT_EQ(now.listSum, now.defeats);
         if (::testing::Test::HasFailure()) {
             for (const auto& l : log.lines()) std::fprintf(stderr, "check: %s\n", l.c_str());
             std::system(("tail -30 " + (data / "log.txt").string() + " >&2; ls -la " +
