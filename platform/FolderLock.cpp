@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #if !defined(__EMSCRIPTEN__)
 #include <sys/file.h>
@@ -18,19 +17,17 @@ std::unique_ptr<FolderLock> FolderLock::take(const std::filesystem::path& folder
     return std::unique_ptr<FolderLock>(new FolderLock(-1));
 #else
     const std::filesystem::path file = folder / "dicebattle.lock";
+    // Only another holder stops the game: a folder where no lock can be made (read-only, or
+    // a file system without locks) is played as before, and saving there reports itself.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (why) *why = "cannot make the lock file " + file.string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
+    if (fd < 0) return std::unique_ptr<FolderLock>(new FolderLock(-1));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        if (why) {
-            *why = err == EWOULDBLOCK ? "another game is already running on the data folder " +
-                                            folder.string() + "; this one exits and leaves it alone"
-                                      : "cannot lock " + file.string() + ": " + std::strerror(err);
-        }
+        if (err != EWOULDBLOCK) return std::unique_ptr<FolderLock>(new FolderLock(-1));
+        if (why)
+            *why = "another game is already running on the data folder " + folder.string() +
+                   "; this one exits and leaves it alone";
         return nullptr;
     }
     return std::unique_ptr<FolderLock>(new FolderLock(fd));

@@ -9,7 +9,8 @@
 
 class FolderLock {
 public:
-    // Null with *why when another process holds the folder (or the lock cannot be made).
+    // Null with *why when another process holds the folder. Where no lock can be made the
+    // game goes on without one.
     static std::unique_ptr<FolderLock> take(const std::filesystem::path& folder, std::string* why);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
