@@ -76,6 +76,11 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     if (std::string why; !SaveCipher::usable(cipher, &why))
         throw std::runtime_error((e.resources().root() / "settings.json").string() + ": " + why +
                                  "; no save file was touched");
+    // Saves made with other settings are refused, not replaced: that would lose them all.
+    if (std::string why; !SaveStore::cipherFits(e.dataFolder(), cipher, &why))
+        throw std::runtime_error((e.resources().root() / "settings.json").string() + ": " + why +
+                                 "; the game does not start with the wrong settings and no save "
+                                 "file was touched");
     auto m = loadMaster<MonsterData>(e, "data/MonsterData.json");
     auto a = loadMaster<Achievment_Master>(e, "data/AchievmentMaster.json");
     auto i = loadMaster<ItemDataBase>(e, "data/ItemDataBase.json");

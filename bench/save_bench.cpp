@@ -4,10 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 
 #include "platform/Log.h"
 #include "save/CollectionRecords.h"
+#include "save/FileOps.h"
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 
@@ -24,9 +27,10 @@ struct LateGame {
     StoryData story{&store};
     DestroyMonster destroy{&store, 182};
 
-    LateGame(std::filesystem::path dir, int goldDigits, int stages)
+    LateGame(std::filesystem::path dir, int goldDigits, int stages,
+             SaveStore::Writes writes = SaveStore::Writes::Background)
         : root(std::move(dir)),
-          store(root, {"zuvebhowqlytremsgix8", "mizuの夜空3ロケワ雪風"}, &log) {
+          store(root, {"zuvebhowqlytremsgix8", "mizuの夜空3ロケワ雪風"}, &log, writes) {
         log.setEcho(false);
         user.gold = BigInteger::Pow(10, goldDigits - 1) + 12345;
         user.thisGameGold = BigInteger::Pow(10, goldDigits - 20);
@@ -74,5 +78,52 @@ BENCHMARK(BM_SaveAllSixRecords)
     ->Args({100000, 100000})
     ->Args({1000000, 100000})
     ->Unit(benchmark::kMicrosecond);
+
+// Bytes the save writer puts on disk: every file it writes and syncs (renames cost nothing).
+std::atomic<std::uint64_t> bytesWritten{0};
+void countBytes(const char* step, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::string(step) == "write") bytesWritten += std::filesystem::file_size(path, ec);
+}
+
+// Disk traffic at the far end (100,000-digit gold, 100,000 stages each beaten once) while every
+// roll kills:
+// 60 frames a game second, a defeat every 0.25 s saving the player record and the defeat list,
+// the loop closing a group each frame (a writer that keeps up). range(0): 1 when defeats are idle
+// writes (the game), 0 when each is written at once. Counter KB/s: kilobytes written per game
+// second.
+void BM_SaveDiskTraffic_FarEnd_EveryRollKilling(benchmark::State& state) {
+    LateGame g(
+        std::filesystem::temp_directory_path() / ("dbsave-traffic-" + std::to_string(getpid())),
+        100000, 100000, SaveStore::Writes::Inline);  // each group written as it closes
+    g.destroy.DestroyList.assign(100000, 1);         // every stage beaten once
+    g.store.flush();
+    const bool idle = state.range(0) != 0;
+    fileops::observeSteps(countBytes);
+    bytesWritten = 0;
+    int frame = 0;
+    for (auto _ : state) {  // one game second
+        for (int f = 0; f < 60; ++f, ++frame) {
+            if (frame % 15 == 0) {
+                std::optional<SaveStore::IdleWrites> scope;
+                if (idle) scope.emplace(&g.store);
+                g.user.gold += 1;
+                g.user.SaveUserData();
+                g.destroy.DestroyList[0] += 1;
+                g.destroy.SaveDestroyList();
+            }
+            g.store.closeGroup(frame / 60.0);
+        }
+    }
+    g.store.flush();
+    fileops::observeSteps(nullptr);
+    state.counters["KB/s"] = static_cast<double>(bytesWritten.load()) / 1000.0 /
+                             static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_SaveDiskTraffic_FarEnd_EveryRollKilling)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

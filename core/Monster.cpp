@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/MonsterEffects.h"
 #include "core/StageMusic.h"
@@ -155,6 +156,9 @@ void Monster::Destroy() {
 void Monster::DestroyComplete() {
     if (main->runClosed) return;  // a reset came first: the kill belongs to the closed run
     if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
+    // Idle writes: while defeats come quickly, the store writes the defeat's records at most
+    // once every 2 seconds (a purchase, pause or quit still writes them at once).
+    SaveStore::IdleWrites idle(main->context ? main->context->store.get() : nullptr);
     BigInteger g = main->getKillReward(gold);
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     g = main->applyGoldRush(g);

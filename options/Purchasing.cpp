@@ -117,7 +117,13 @@ void Purchasing::onPurchaseComplete(const StoreTransaction& t) {
         credit(t.productId, t.transactionId);
     }
     // Only a credit on disk lets the store forget the purchase; a kill before this line
-    // means the store reports it again and the ledger tells it was paid.
-    if (main->context && main->context->store) main->context->store->flush();
+    // means the store reports it again and the ledger tells it was paid. A save that fails
+    // leaves the purchase with the store, which reports it again at the next start.
+    SaveStore* saves = main->context ? main->context->store.get() : nullptr;
+    if (!saves || !saves->flush()) {
+        engine().log().line("purchase " + t.transactionId +
+                            ": the credit could not be saved; the store keeps it for later");
+        return;
+    }
     if (store_) store_->finishTransaction(t.transactionId);
 }

@@ -1,5 +1,9 @@
 #include "platform/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <system_error>
 
@@ -10,18 +14,30 @@ Log::Log(std::filesystem::path file, std::size_t maxFileBytes)
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     const auto size = std::filesystem::file_size(path_, ec);
     fileBytes_ = ec ? 0 : static_cast<std::size_t>(size);
-    file_.open(path_, std::ios::app);
+    open(false);
     if (fileBytes_ >= maxFileBytes_) rotate();
+}
+
+Log::~Log() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void Log::open(bool truncate) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path_.c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (truncate ? O_TRUNC : 0),
+                 0644);
 }
 
 // The current file becomes "<name>.1" (replacing an older one) and a new file starts.
 void Log::rotate() {
-    file_.close();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     std::error_code ec;
     std::filesystem::path old = path_;
     old += ".1";
     std::filesystem::rename(path_, old, ec);
-    file_.open(path_, std::ios::trunc);
+    open(true);
     fileBytes_ = 0;
 }
 
@@ -29,11 +45,19 @@ void Log::line(std::string_view text) {
     if (lines_.size() >= kMaxLines) lines_.pop_front();
     lines_.emplace_back(text);
     if (echo_) std::cerr << text << '\n';
-    if (file_.is_open()) {
+    if (fd_ >= 0) {
         if (fileBytes_ + text.size() + 1 > maxFileBytes_) rotate();
-        file_ << text << '\n';
-        file_.flush();
-        fileBytes_ += text.size() + 1;
+        if (fd_ < 0) return;
+        std::string out(text);
+        out += '\n';
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        fileBytes_ += out.size();
     }
 }
 

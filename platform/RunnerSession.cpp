@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/FolderLock.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessRenderer.h"
 
@@ -303,6 +304,7 @@ void installQuitSignals() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // a closed terminal or an ended session quits in order
 }
 
 bool quitSignalled() { return quitSignal != 0; }
@@ -336,7 +338,15 @@ std::unique_ptr<GameSession> GameSession::open(const RunnerOptions& o,
         std::fprintf(stderr, "dicebattle: %s\n", err.c_str());
         return nullptr;
     }
+    // A second game on the same folder would write over the first one's saves: it stops here,
+    // before its log or anything else in the folder is touched.
+    std::unique_ptr<FolderLock> lock = FolderLock::take(*data, &err);
+    if (!lock) {
+        std::fprintf(stderr, "dicebattle: %s\n", err.c_str());
+        return nullptr;
+    }
     auto session = std::make_unique<GameSession>(o, *data, *assets, std::move(*settings));
+    session->lock_ = std::move(lock);
     session->log().line("assets (" + why + ")");
     if (!session->ok()) {
         std::fprintf(stderr, "%s\n", session->error().c_str());

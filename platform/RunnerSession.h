@@ -50,11 +50,12 @@ private:
     double elapsed_ = 0;
 };
 
-// SIGINT and SIGTERM only raise a flag; the loops poll it and quit in order.
+// SIGINT, SIGTERM and SIGHUP only raise a flag; the loops poll it and quit in order.
 void installQuitSignals();
 bool quitSignalled();
 
 class GameSession;
+class FolderLock;
 // The headless loop: fixed frame time, as fast as possible, then the summary line on stdout.
 // `makeAudio` may supply a device instead of the recording one (e.g. one that writes
 // --audio-dump); it may be empty or return null.
@@ -107,6 +108,7 @@ public:
     const FrameStats& frameStats() const { return stats_; }
 
 private:
+    std::unique_ptr<FolderLock> lock_;  // released last, after the saves are flushed
     RunnerOptions options_;
     std::filesystem::path data_, assets_;
     Backends backends_{};

@@ -10,6 +10,7 @@
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
+#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -170,7 +171,7 @@ void achievment::GetAchievment(int id) {
     if (static_cast<int>(flags.size()) <= id) flags.resize(static_cast<std::size_t>(id) + 1, false);
     flags[static_cast<std::size_t>(id)] = true;
     main->achievmentData->SaveAchievment();
-    main->data->bp += m.bp;
+    main->data->bp = saturating::add(main->data->bp, m.bp);
     // The flag is on disk now; the BP goes with it, or a crash before the next save of the
     // player record would keep the goal and lose its reward.
     main->data->SaveUserData();

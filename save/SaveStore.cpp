@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -19,12 +19,43 @@
 
 namespace fs = std::filesystem;
 
-// One writer thread owns the disk. The main thread only enciphers and queues; a request for a
-// file that is still queued replaces the queued bytes, so a burst of saves costs one write.
-// Everything queued together (one frame's saves) is written as a group: every temporary file
-// first, then the renames one after another, so records saved in one frame reach the disk
-// within a moment of each other.
+namespace {
+
+// The journal that names a group while its renames are under way; its presence at a start
+// means every file of the group is staged beside the old one and the group is rolled forward.
+constexpr const char* kJournal = "group.journal";
+constexpr const char* kJournalHead = "dicebattle-group 1";
+constexpr double kIdleSeconds = 2.0;
+
+// Keys are the records' file names: letters only, so a journal can name nothing else.
+bool plainKey(std::string_view key) {
+    if (key.empty() || key.size() > 64) return false;
+    for (char c : key)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+// One writer thread owns the disk. The main thread only enciphers and queues into the open
+// group; a request for a file already in it replaces the queued bytes, so a burst of saves
+// costs one write. A closed group is written as one commit: every new file (and the backup of
+// every old good file) staged and synced beside the old, a synced journal naming them, the
+// renames, the journal removed. Closed groups not yet taken merge, which keeps them whole.
 struct SaveStore::Impl {
+    struct Entry {
+        std::string bytes;
+        std::function<std::string()> maker;  // made into bytes on the writer thread
+        bool idle = false;
+    };
+    using Group = std::map<std::string, Entry, std::less<>>;
+
     fs::path folder;
     SaveCipher cipher;
     Log* log;
@@ -33,28 +64,31 @@ struct SaveStore::Impl {
     mutable std::mutex m;
     std::condition_variable wake;  // the writer has work or must stop
     std::condition_variable done;  // a group finished
-    std::deque<std::string> order;
-    std::map<std::string, std::string, std::less<>> pending;
-    // Queued files whose JSON text the writer makes from a snapshot (their pending bytes are
-    // empty until then).
-    std::map<std::string, std::function<std::string()>, std::less<>> makers;
-    std::map<std::string, std::string, std::less<>> retry;  // failed writes, tried again later
-    std::vector<std::string> inFlight;
+    Group open;                    // asked for since the last boundary
+    Group closed;                  // closed groups waiting for the writer, merged
+    Group inFlight;                // being written (bytes moved out; keys only)
+    Group retry;                   // a group that could not be written, kept whole
+    bool idleScope = false;
+    bool retryAsked = false;  // a flush wants the waiting group tried now
+    double lastClose = -1e300;
     bool stop = false;
-    bool failing = false;               // the last group could not be written
+    std::set<std::string, std::less<>> failedKeys;     // logged as failing this session
+    std::set<std::string, std::less<>> recoveredKeys;  // logged as working again
     std::vector<std::string> messages;  // writer's log lines, passed on by the main thread
+    std::vector<Repair> repairs;
     // What is known about the file now on disk: true when it is good (written by us or read and
     // accepted), false when it is damaged and must never become the backup.
     std::map<std::string, bool, std::less<>> known;
     std::thread writer;
 
-    bool inlineWrites = false;  // no writer thread: queued groups are written by the caller
+    bool inlineWrites = false;  // no writer thread: closed groups are written by the caller
 
     Impl(fs::path dataFolder, const CipherSettings& settings, Log* l, bool inl)
         : folder(std::move(dataFolder) / "Data"),
           cipher(settings),
           log(l),
           inlineWrites(inl || storage::kWriteOnCallerThread) {
+        finishInterruptedGroup();
         if (!inlineWrites) writer = std::thread([this] { run(); });
     }
 
@@ -76,174 +110,254 @@ struct SaveStore::Impl {
         for (const std::string& l : lines) say(l);
     }
 
-    void enqueueLocked(std::string_view key, std::string bytes) {
-        retry.erase(std::string(key));
-        if (auto mk = makers.find(key); mk != makers.end()) makers.erase(mk);
-        auto it = pending.find(key);
-        if (it != pending.end()) {
-            it->second = std::move(bytes);
-        } else {
-            order.emplace_back(key);
-            pending.emplace(std::string(key), std::move(bytes));
-        }
-    }
-
-    void enqueue(std::string_view key, std::string bytes) {
-        if (storage::kWriteOnCallerThread) {  // the browser: written (and persisted) at once
-            {
-                std::lock_guard lk(m);
-                enqueueLocked(key, std::move(bytes));
+    // A start after a kill: a journal means its group was staged whole, so its renames are
+    // made; without one, no rename of the last group happened and what it staged goes. Either
+    // way no temporary file is left.
+    void finishInterruptedGroup() {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return;
+        bool changed = false;
+        const fs::path journal = folder / kJournal;
+        if (std::optional<std::string> text = fileops::readWhole(journal, 64 * 1024)) {
+            std::vector<std::pair<std::string, bool>> keys;  // and whether the old is the backup
+            bool whole = false, first = true;
+            std::size_t at = 0;
+            while (at < text->size()) {
+                std::size_t nl = text->find('\n', at);
+                if (nl == std::string::npos) break;  // a line without its end is not ours
+                const std::string line = text->substr(at, nl - at);
+                at = nl + 1;
+                if (first) {
+                    first = false;
+                    if (line != kJournalHead) break;
+                } else if (line == "end") {
+                    whole = true;
+                    break;
+                } else if (plainKey(line)) {
+                    keys.emplace_back(line, false);
+                } else if (endsWith(line, " bak") && plainKey(line.substr(0, line.size() - 4))) {
+                    keys.emplace_back(line.substr(0, line.size() - 4), true);
+                } else {
+                    break;
+                }
             }
-            drain();
-            return;
+            if (whole) {
+                // The same renames as the interrupted writer, each made only if still to do.
+                for (const auto& [key, backup] : keys) {
+                    const fs::path tmp = folder / (key + ".tmp");
+                    const fs::path file = folder / key;
+                    if (!fileops::isRegularFile(tmp)) continue;
+                    if (backup && fileops::isRegularFile(file))
+                        fileops::replace(file, folder / (key + ".bak"));
+                    fileops::replace(tmp, file);
+                }
+                say("Save: finished the group of " + std::to_string(keys.size()) +
+                    " files an interrupted run had begun");
+            }
+            changed = true;
         }
-        {
-            std::lock_guard lk(m);
-            enqueueLocked(key, std::move(bytes));
+        std::vector<fs::path> stale;
+        for (const auto& e : fs::directory_iterator(folder, ec)) {
+            const std::string name = e.path().filename().string();
+            if (endsWith(name, ".tmp")) stale.push_back(e.path());
         }
-        wake.notify_one();
-    }
-
-    void enqueueMaker(std::string_view key, std::function<std::string()> makeJson) {
-        {
-            std::lock_guard lk(m);
-            enqueueLocked(key, {});
-            makers[std::string(key)] = std::move(makeJson);
+        for (const fs::path& p : stale) fileops::removeFile(p);
+        if (changed || !stale.empty()) fileops::syncFolder(folder);
+        if (changed) {
+            fileops::removeFile(journal);
+            fileops::syncFolder(folder);
         }
-        if (storage::kWriteOnCallerThread) return drain();
-        wake.notify_one();
     }
 
     bool queued(std::string_view key) const {
-        if (pending.find(key) != pending.end()) return true;
-        for (const std::string& k : inFlight)
-            if (k == key) return true;
-        return false;
+        return open.find(key) != open.end() || closed.find(key) != closed.end() ||
+               inFlight.find(key) != inFlight.end();
+    }
+
+    void enqueue(std::string_view key, Entry e) {
+        std::lock_guard lk(m);
+        e.idle = idleScope;
+        open[std::string(key)] = std::move(e);
+    }
+
+    // Moves the open group to the writer's queue; lk is held.
+    bool closeLocked() {
+        if (open.empty()) return false;
+        for (auto& [k, e] : open) closed[k] = std::move(e);
+        open.clear();
+        return true;
+    }
+
+    void close(std::optional<double> now) {
+        {
+            std::lock_guard lk(m);
+            if (now) {
+                bool idleOnly = true;
+                for (const auto& [k, e] : open) idleOnly = idleOnly && e.idle;
+                if (open.empty() || (idleOnly && *now - lastClose < kIdleSeconds)) return;
+                lastClose = *now;
+            }
+            if (!closeLocked()) return;
+        }
+        if (inlineWrites) return drain();
+        wake.notify_one();
     }
 
     void waitFor(std::string_view key) {
-        if (inlineWrites) return drain();
+        {
+            std::lock_guard lk(m);
+            if (open.find(key) == open.end() && closed.find(key) == closed.end() &&
+                inFlight.find(key) == inFlight.end())
+                return;
+        }
+        close(std::nullopt);
+        if (inlineWrites) return;
         std::unique_lock lk(m);
         done.wait(lk, [&] { return !queued(key); });
     }
 
-    void waitAll() {
-        if (inlineWrites) return drain();
-        std::unique_lock lk(m);
-        done.wait(lk, [&] { return order.empty() && inFlight.empty(); });
+    bool waitAll() {
+        close(std::nullopt);
+        if (inlineWrites) {
+            drain();
+        } else {
+            std::unique_lock lk(m);
+            // A waiting group is tried once more now: a flush asks for everything on disk.
+            retryAsked = !retry.empty();
+            if (retryAsked) wake.notify_one();
+            done.wait(lk, [&] { return closed.empty() && inFlight.empty() && !retryAsked; });
+        }
+        std::lock_guard lk(m);
+        return retry.empty();
     }
 
     void run() {
         using namespace std::chrono_literals;
         std::unique_lock lk(m);
         for (;;) {
-            // Failed writes are tried again every few seconds, quietly.
-            if (!wake.wait_for(lk, 2s, [&] { return stop || !order.empty(); }) && !retry.empty()) {
-                for (auto& [k, bytes] : retry) {
-                    order.push_back(k);
-                    pending.emplace(k, std::move(bytes));
-                }
-                retry.clear();
-            }
-            if (order.empty()) {
+            // A group that failed is tried again every few seconds, quietly.
+            const bool woken =
+                wake.wait_for(lk, 2s, [&] { return stop || retryAsked || !closed.empty(); });
+            const bool retryNow = !woken || retryAsked;
+            retryAsked = false;
+            if (closed.empty() && (!retryNow || retry.empty())) {
+                done.notify_all();
                 if (stop) return;
                 continue;
             }
-            writeQueued(lk);
+            writeQueued(lk, retryNow);
         }
     }
 
-    // Takes everything queued as one group and writes it; lk is held on entry and exit.
-    void writeQueued(std::unique_lock<std::mutex>& lk) {
-        std::vector<std::pair<std::string, std::string>> group;
-        std::vector<std::function<std::string()>> made;
-        while (!order.empty()) {
-            std::string key = std::move(order.front());
-            order.pop_front();
-            auto node = pending.extract(key);
-            auto maker = makers.extract(key);
-            made.push_back(maker ? std::move(maker.mapped()) : nullptr);
-            inFlight.push_back(key);
-            group.emplace_back(std::move(key), std::move(node.mapped()));
+    // Takes what is closed as one group and writes it; lk is held on entry and exit. A group
+    // that failed joins the next group sharing a file with it (the newer bytes win), so the
+    // records it holds reach the disk together; groups of other files go on meanwhile, and
+    // the waiting group is tried alone when retryNow.
+    void writeQueued(std::unique_lock<std::mutex>& lk, bool retryNow) {
+        Group group = std::move(closed);
+        closed.clear();
+        bool shares = false;
+        for (const auto& [k, e] : group) shares = shares || retry.count(k);
+        if (shares) {
+            for (auto& [k, e] : retry) group.try_emplace(k, std::move(e));
+            retry.clear();
         }
-        std::map<std::string, bool, std::less<>> knownNow = known;
-        lk.unlock();
-        // Snapshots become text and cipher here, off the game's thread.
-        for (std::size_t i = 0; i < group.size(); ++i)
-            if (made[i]) group[i].second = cipher.encrypt(made[i]());
-        made.clear();
-        std::vector<std::string> failed = writeGroup(group, knownNow);
-        storage::persist();
-        lk.lock();
-        for (auto& [key, bytes] : group) {
-            bool ok = true;
-            for (const std::string& f : failed) ok = ok && f != key;
-            if (ok) {
-                known[key] = true;
-            } else if (pending.find(key) == pending.end() && !stop) {
-                retry[key] = std::move(bytes);
-            }
+        commit(lk, std::move(group), shares);
+        if (retryNow && !shares && !retry.empty()) {
+            Group again = std::move(retry);
+            retry.clear();
+            commit(lk, std::move(again), true);
         }
-        if (!failed.empty() && !failing) {
-            messages.push_back("Save: could not write \"" + failed.front() +
-                               "\" (the data folder " + folder.string() +
-                               " is not writable?); the previous files are kept and saving is "
-                               "retried quietly");
-        }
-        if (failed.empty() && failing) messages.push_back("Save: writing works again");
-        failing = !failed.empty();
-        inFlight.clear();
         done.notify_all();
     }
 
-    // Inline mode: writes what is queued (and retries what failed) in the calling thread.
-    void drain() {
-        std::unique_lock lk(m);
-        for (auto& [k, bytes] : retry) {
-            if (pending.count(k)) continue;
-            order.push_back(k);
-            pending.emplace(k, std::move(bytes));
-        }
-        retry.clear();
-        if (!order.empty()) writeQueued(lk);
-    }
-
-    // Temp files, fsync, keep each old good file as ".bak", rename over. At every instant the
-    // file or its backup is complete: the old file stays in place until the rename, and the
-    // backup is replaced by a rename too. Returns the keys that could not be written.
-    std::vector<std::string> writeGroup(const std::vector<std::pair<std::string, std::string>>& g,
-                                        const std::map<std::string, bool, std::less<>>& knownNow) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        std::vector<std::string> failed;
-        std::vector<bool> staged(g.size(), false);
-        for (std::size_t i = 0; i < g.size(); ++i) {
-            const fs::path tmp = folder / (g[i].first + ".tmp");
-            staged[i] = fileops::writeWholeSynced(tmp, g[i].second);
-            if (!staged[i]) {
-                fs::remove(tmp, ec);
-                failed.push_back(g[i].first);
+    // Writes one group; lk is held on entry and exit. waiting: it holds a group that had
+    // failed before (already told).
+    void commit(std::unique_lock<std::mutex>& lk, Group group, bool waiting) {
+        if (group.empty()) return;
+        for (const auto& [k, e] : group) inFlight[k];
+        std::map<std::string, bool, std::less<>> knownNow = known;
+        lk.unlock();
+        // Snapshots become text and cipher here, off the game's thread.
+        for (auto& [k, e] : group)
+            if (e.maker) {
+                e.bytes = cipher.encrypt(e.maker());
+                e.maker = nullptr;
             }
-        }
-        for (std::size_t i = 0; i < g.size(); ++i) {
-            if (!staged[i]) continue;
-            const std::string& key = g[i].first;
-            const fs::path file = folder / key;
-            const fs::path tmp = folder / (key + ".tmp");
-            if (fs::exists(file, ec) && isGood(key, file, knownNow)) {
-                const fs::path bakTmp = folder / (key + ".bak.tmp");
-                fs::remove(bakTmp, ec);
-                if (fileops::copySynced(file, bakTmp)) {
-                    fileops::replace(bakTmp, folder / (key + ".bak"));
+        const std::string failed = writeGroup(group, knownNow);
+        storage::persist();
+        lk.lock();
+        if (failed.empty()) {
+            for (const auto& [k, e] : group) {
+                known[k] = true;
+                if (failedKeys.count(k) && !recoveredKeys.count(k)) {
+                    recoveredKeys.insert(k);
+                    messages.push_back("Save: \"" + k + "\" is written again");
                 }
             }
-            if (!fileops::replace(tmp, file)) {
-                fs::remove(tmp, ec);
-                failed.push_back(key);
+        } else {
+            // One line per failure: when saving starts failing, once for each file a session.
+            const bool told = waiting || !retry.empty();
+            if (!stop) {
+                // Newer requests that arrived meanwhile stay ahead in closed and win the merge.
+                for (auto& [k, e] : group) retry[k] = std::move(e);
+            }
+            if (!told && failedKeys.insert(failed).second)
+                messages.push_back("Save: could not write \"" + failed + "\" (the data folder " +
+                                   folder.string() + " is not writable?); its group of " +
+                                   std::to_string(group.size()) +
+                                   " files is kept and retried quietly");
+        }
+        inFlight.clear();
+    }
+
+    // Inline mode: writes what is closed (and retries what failed) in the calling thread.
+    void drain() {
+        std::unique_lock lk(m);
+        if (!closed.empty() || !retry.empty()) writeQueued(lk, true);
+    }
+
+    // One commit. Until the journal is in place a kill leaves the old files (the staged ones
+    // are removed at the next start); once it is, the next start makes the renames. An old
+    // good file becomes the backup by a rename, so a commit writes each record's bytes once.
+    // Returns the first file that could not be written, or empty when the group is on disk.
+    std::string writeGroup(const Group& g,
+                           const std::map<std::string, bool, std::less<>>& knownNow) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::vector<bool> backup;
+        for (const auto& [key, e] : g) {
+            const fs::path file = folder / key;
+            backup.push_back(fileops::isRegularFile(file) && isGood(key, file, knownNow));
+            if (!fileops::writeWholeSynced(folder / (key + ".tmp"), e.bytes))
+                return unstage(g), key;
+        }
+        std::string journal = std::string(kJournalHead) + "\n";
+        std::size_t i = 0;
+        for (const auto& [key, e] : g) journal += key + (backup[i++] ? " bak\n" : "\n");
+        journal += "end\n";
+        const fs::path jtmp = folder / (std::string(kJournal) + ".tmp");
+        if (!fileops::writeWholeSynced(jtmp, journal) || !fileops::replace(jtmp, folder / kJournal))
+            return unstage(g), g.begin()->first;
+        fileops::syncFolder(folder);
+        i = 0;
+        for (const auto& [key, e] : g) {
+            if (backup[i++]) fileops::replace(folder / key, folder / (key + ".bak"));
+            if (!fileops::replace(folder / (key + ".tmp"), folder / key)) {
+                // The journal stays: the next start finishes the group.
+                return key;
             }
         }
         fileops::syncFolder(folder);
-        return failed;
+        fileops::removeFile(folder / kJournal);
+        fileops::syncFolder(folder);
+        return {};
+    }
+
+    // A group that could not be staged leaves nothing behind.
+    void unstage(const Group& g) {
+        for (const auto& [key, e] : g) fileops::removeFile(folder / (key + ".tmp"));
+        fileops::removeFile(folder / (std::string(kJournal) + ".tmp"));
     }
 
     // Only a good file may become the backup, so a damaged file never displaces it.
@@ -289,7 +403,7 @@ struct SaveStore::Impl {
     // Keeps a complete copy of a file aside (the file itself stays); returns its name.
     std::string copyAside(const std::string& name) {
         const std::string to = asideName(name);
-        if (fileops::copySynced(folder / name, folder / to)) {
+        if (fileops::copySynced(folder / name, folder / to, savelimits::kMaxFileBytes)) {
             fileops::syncFolder(folder);
             return to;
         }
@@ -335,6 +449,11 @@ struct SaveStore::Impl {
             "; original kept as " + kept);
     }
 
+    void noteRepair(const std::string& key, bool fromBackup) {
+        std::lock_guard lk(m);
+        repairs.push_back({key, fromBackup});
+    }
+
     std::optional<std::string> read(std::string_view keyView,
                                     const std::function<RecordCheck(std::string_view)>& accept) {
         passMessages();
@@ -344,16 +463,17 @@ struct SaveStore::Impl {
         fs::create_directories(folder, ec);
         const fs::path file = folder / key;
         const fs::path bak = folder / (key + ".bak");
-        const bool hasFile = fs::exists(file, ec);
-        const bool hasBak = fs::exists(bak, ec);
+        const bool hasFile = fileops::isPresent(file);
+        const bool hasBak = fileops::isPresent(bak);
         if (!hasFile && !hasBak) return std::nullopt;
 
         std::string why = "is missing";
+        std::optional<std::string> raw;
         if (hasFile) {
             std::optional<std::string> plain;
             RecordCheck check;
-            why =
-                problem(fileops::readWhole(file, savelimits::kMaxFileBytes), accept, plain, check);
+            raw = fileops::readWhole(file, savelimits::kMaxFileBytes);
+            why = problem(raw, accept, plain, check);
             if (why.empty()) {
                 setKnown(key, true);
                 accepted(key, key, check);
@@ -371,9 +491,16 @@ struct SaveStore::Impl {
         if (bakWhy.empty()) {
             // A copy is kept aside first; the damaged file stays until the backup replaces it
             // in one rename, so a kill at any point leaves either that file or the restored one.
-            const std::string kept = hasFile ? "; kept as " + copyAside(key) : std::string();
-            enqueue(key, std::move(*bakRaw));
+            // (A file too large or not a file to copy is moved aside: a missing file with a
+            // good backup loads the backup too.)
+            const std::string kept =
+                !hasFile ? std::string()
+                : fileops::isRegularFile(file) && raw && raw->size() <= savelimits::kMaxFileBytes
+                    ? "; kept as " + copyAside(key)
+                    : "; moved to " + moveAside(key);
+            enqueue(key, Entry{std::move(*bakRaw), nullptr, false});
             say(line + kept + "; loaded the backup");
+            noteRepair(key, true);
             accepted(key, key + ".bak", bakCheck);
             return bakPlain;
         }
@@ -385,6 +512,7 @@ struct SaveStore::Impl {
         } else {
             say(line + kept + "; no backup, defaults used");
         }
+        noteRepair(key, false);
         return std::nullopt;
     }
 };
@@ -412,16 +540,16 @@ fs::path SaveStore::GetFilePath(std::string_view key) {
 bool SaveStore::exists(std::string_view key) {
     {
         std::lock_guard lk(impl_->m);
-        if (impl_->queued(key) || impl_->retry.count(std::string(key))) return true;
+        if (impl_->queued(key) || impl_->retry.count(key)) return true;
     }
-    std::error_code ec;
     const fs::path file = GetFilePath(key);
-    return fs::exists(file, ec) || fs::exists(impl_->folder / (std::string(key) + ".bak"), ec);
+    return fileops::isPresent(file) ||
+           fileops::isPresent(impl_->folder / (std::string(key) + ".bak"));
 }
 
 void SaveStore::write(std::string_view key, std::string_view plainJson) {
     impl_->passMessages();
-    impl_->enqueue(key, impl_->cipher.encrypt(plainJson));
+    impl_->enqueue(key, {impl_->cipher.encrypt(plainJson), nullptr, false});
 }
 
 std::optional<std::string> SaveStore::read(std::string_view key) { return impl_->read(key, {}); }
@@ -440,7 +568,7 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 
 bool SaveStore::savingFails() const {
     std::lock_guard lk(impl_->m);
-    return impl_->failing;
+    return !impl_->retry.empty();
 }
 
 std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
@@ -450,27 +578,80 @@ std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
 
 void SaveStore::writeLater(std::string_view key, std::function<std::string()> makeJson) {
     impl_->passMessages();
-    impl_->enqueueMaker(key, std::move(makeJson));
+    impl_->enqueue(key, {{}, std::move(makeJson), false});
 }
 
 void SaveStore::writeEnciphered(std::string_view key, std::string bytes) {
     impl_->passMessages();
-    impl_->enqueue(key, std::move(bytes));
+    impl_->enqueue(key, {std::move(bytes), nullptr, false});
 }
 
 std::string SaveStore::keepCopy(std::string_view key, std::string_view label) {
     impl_->waitFor(key);
-    std::error_code ec;
-    if (!fs::exists(impl_->folder / std::string(key), ec)) return {};
+    if (!fileops::isRegularFile(impl_->folder / std::string(key))) return {};
     const std::string to = impl_->asideName(std::string(key), label);
-    if (!fileops::copySynced(impl_->folder / std::string(key), impl_->folder / to)) return {};
+    if (!fileops::copySynced(impl_->folder / std::string(key), impl_->folder / to,
+                             savelimits::kMaxFileBytes))
+        return {};
     fileops::syncFolder(impl_->folder);
     return to;
 }
 
-void SaveStore::flush() {
-    impl_->waitAll();
+bool SaveStore::flush() {
+    const bool ok = impl_->waitAll();
     impl_->passMessages();
+    return ok;
+}
+
+void SaveStore::closeGroup(double now) {
+    impl_->passMessages();
+    impl_->close(now);
+}
+
+SaveStore::IdleWrites::IdleWrites(SaveStore* store) : store_(store) {
+    if (!store_) return;
+    std::lock_guard lk(store_->impl_->m);
+    store_->impl_->idleScope = true;
+}
+
+SaveStore::IdleWrites::~IdleWrites() {
+    if (!store_) return;
+    std::lock_guard lk(store_->impl_->m);
+    store_->impl_->idleScope = false;
+}
+
+std::vector<SaveStore::Repair> SaveStore::takeRepairs() {
+    std::lock_guard lk(impl_->m);
+    std::vector<Repair> out;
+    out.swap(impl_->repairs);
+    return out;
+}
+
+bool SaveStore::cipherFits(const fs::path& dataFolder, const CipherSettings& settings,
+                           std::string* why) {
+    const SaveCipher cipher(settings);
+    const fs::path dir = dataFolder / "Data";
+    int wrong = 0;
+    for (const char* key :
+         {"UserData", "AchievmentList", "dices", "Equips", "StoryRead", "DestroyMonster"}) {
+        for (const std::string& name : {std::string(key), std::string(key) + ".bak"}) {
+            std::optional<std::string> raw =
+                fileops::readWhole(dir / name, savelimits::kMaxFileBytes);
+            // Text in the files' form (Base64 of whole blocks) that another key would open.
+            if (!raw) continue;
+            const std::optional<std::string> blocks = base64Decode(*raw);
+            if (!blocks || blocks->empty() || blocks->size() % 16 != 0) continue;
+            if (cipher.decrypt(*raw)) return true;
+            ++wrong;
+        }
+    }
+    // One such file alone is damage, repaired from its backup like any other.
+    if (wrong < 2) return true;
+    if (why)
+        *why = "none of the " + std::to_string(wrong) + " save files in " + dir.string() +
+               " opens with the cipher settings (cipherPassphrase, cipherSalt); they belong to "
+               "other settings";
+    return false;
 }
 
 void SaveStore::discardOldCopies() {
@@ -484,9 +665,11 @@ void SaveStore::discardOldCopies() {
             name.find(".tmp") != std::string::npos)
             old.push_back(entry.path());
     }
-    for (const fs::path& p : old) fs::remove(p, ec);
+    for (const fs::path& p : old) fileops::removeFile(p);
     fileops::syncFolder(dir);
 }
+
+void SaveStore::note(std::string_view line) { impl_->say(std::string(line)); }
 
 std::string SaveStore::EncryptString(std::string_view plain) const {
     return impl_->cipher.encrypt(plain);

@@ -1,6 +1,8 @@
 // The six save files: paths, cipher, atomic writes by one background writer, recovery.
 // A frame never waits on the disk; records with long texts hand over a snapshot and the
-// writer makes their bytes.
+// writer makes their bytes. Writes asked for between two group boundaries (the game loop
+// draws one each frame) reach the disk as one group: a kill leaves all of them old or all
+// of them new.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "save/RecordCheck.h"
 
@@ -38,7 +41,13 @@ public:
     std::filesystem::path GetFilePath(std::string_view key);
     // The file exists, or can be restored from its backup (a pending write counts too).
     bool exists(std::string_view key);
-    // Enciphers now and queues the write; requests for one file within a frame coalesce.
+    // Refuses settings that cannot be the ones the saves were made with: files are there and
+    // none of them (nor their backups) deciphers. Reads only; *why says what to tell.
+    static bool cipherFits(const std::filesystem::path& dataFolder, const CipherSettings& cipher,
+                           std::string* why);
+
+    // Enciphers now and queues the write in the open group; requests for one file within a
+    // group coalesce.
     void write(std::string_view key, std::string_view plainJson);
     // Queues a write whose JSON text is made on the writer thread: makeJson holds a snapshot
     // of the record taken by the caller, so changes made after this call do not reach the
@@ -58,10 +67,34 @@ public:
     std::optional<std::string> read(std::string_view key,
                                     const std::function<bool(std::string_view)>& accept);
     // Saving has failed since the last success (folder not writable, disk full): the writer
-    // keeps retrying quietly; the game tells the player once.
+    // keeps the group in memory and retries it whole, quietly; the game tells the player once.
     bool savingFails() const;
-    // Returns when everything asked for is on disk (pause, quit).
-    void flush();
+    // Closes the open group (the game loop, once a frame; now is the game's time in
+    // seconds). A group of idle writes only (see IdleWrites) stays open until 2 seconds have
+    // passed since the last group closed, so a burst of defeats costs one write per record.
+    void closeGroup(double now);
+    // Closes the open group and returns when everything asked for is on disk (pause, quit, a
+    // purchase): true when it is, false when a group could not be written (it stays queued).
+    bool flush();
+    // While one lives, the writes asked for are idle ones (a defeat's record and list), which
+    // may wait for the next group the 2-second rule lets close.
+    class IdleWrites {
+    public:
+        explicit IdleWrites(SaveStore* store);
+        ~IdleWrites();
+        IdleWrites(const IdleWrites&) = delete;
+        IdleWrites& operator=(const IdleWrites&) = delete;
+
+    private:
+        SaveStore* store_;
+    };
+    // Records this start repaired, in the order met: the key and whether it came back from its
+    // backup (true) or took its defaults (false). Each is handed out once.
+    struct Repair {
+        std::string key;
+        bool fromBackup = false;
+    };
+    std::vector<Repair> takeRepairs();
     // The bytes of a record's file as they are on disk once its pending write is done.
     std::optional<std::string> fileBytes(std::string_view key);
     // Queues bytes that are already enciphered (a carried save) as the record's file.
@@ -72,6 +105,9 @@ public:
     // After a full reset: flushes, then removes the backups and moved-aside copies, so the
     // folder holds only the current files and nothing of the old progress can come back.
     void discardOldCopies();
+
+    // A line for the log (on the calling thread).
+    void note(std::string_view line);
 
     std::string EncryptString(std::string_view plain) const;
     // nullopt when the text is not Base64, not whole blocks, badly filled or not UTF-8.

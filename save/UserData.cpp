@@ -178,10 +178,16 @@ RecordCheck UserData::fromJson(std::string_view json) {
     UserData r = *this;
     RecordCheck check;
     bool anyKey = false;
-    std::string wrong;  // the first field of the wrong type or length
+    std::string wrong;    // the first field of the wrong type or length
+    std::string missing;  // the first field a new game writes that the file lacks
+    int missingCount = 0;
     for (const Field& f : kFields) {
         auto it = doc->find(f.key);
-        if (it == doc->end()) continue;
+        if (it == doc->end()) {
+            if (missing.empty()) missing = std::string(f.key);
+            ++missingCount;
+            continue;
+        }
         anyKey = true;
         const nlohmann::json& v = *it;
         const std::string key(f.key);
@@ -274,13 +280,52 @@ RecordCheck UserData::fromJson(std::string_view json) {
     }
     if (!anyKey) return RecordCheck::damaged("has none of the player record's keys");
     if (!wrong.empty()) return RecordCheck::damaged("field " + wrong + " has the wrong type");
+    // Every file the game writes holds all the keys: one without some is not a whole record.
+    if (missingCount > 0)
+        return RecordCheck::damaged(
+            "lacks field " + missing +
+            (missingCount > 1 ? " and " + std::to_string(missingCount - 1) + " more" : ""));
     r.store_ = store_;
     *this = std::move(r);
     return check;
 }
 
+namespace {
+
+// An amount held within what a save file may hold (0 to kMaxAmountDigits nines), so a value
+// play reaches always loads again. True when it had to be held.
+bool holdAmount(BigInteger& v) {
+    if (v.sign() < 0) {
+        v = 0;
+        return true;
+    }
+    // The size in base 10 is exact or one too many: only a value near the bound is compared.
+    if (mpz_sizeinbase(v.raw().get_mpz_t(), 10) <= savelimits::kMaxAmountDigits) return false;
+    static const BigInteger kMax =
+        BigInteger::Pow(10, static_cast<int>(savelimits::kMaxAmountDigits)) - 1;
+    if (v <= kMax) return false;
+    v = kMax;
+    return true;
+}
+
+}  // namespace
+
+bool UserData::holdAmounts() {
+    bool held = false;
+    for (BigInteger* v : {&gold, &thisGameGold, &totalGold, &dim_xp, &dim_val, &dim_bonus})
+        held = holdAmount(*v) || held;
+    return held;
+}
+
 void UserData::SaveUserData() {
     if (!store_) return;
+    // Amounts stop at the largest a file may hold (the record on screen with them), so the
+    // next start loads what was saved; said once a run.
+    if (holdAmounts() && !amountsHeldSaid_) {
+        amountsHeldSaid_ = true;
+        store_->note("Save \"UserData\": an amount reached the largest a save may hold (" +
+                     std::to_string(savelimits::kMaxAmountDigits) + " digits) and stays there");
+    }
     // Decimal text of long amounts is the costly part: made from a copy on the writer thread.
     auto snapshot = std::make_shared<UserData>(*this);
     snapshot->store_ = nullptr;

@@ -73,14 +73,19 @@ public:
 
     // Compact JSON of the 39 keys in file order (runs OnBeforeSerialize first).
     std::string toJson();
-    // Reads the keys present over this record (a missing key keeps its field). Damage (not an
-    // object, none of the keys, a value of the wrong type or an array not of 8) changes
-    // nothing; a value outside what its field may hold takes the field's default.
+    // Reads the record's keys over this record. Damage (not an object, a key of the 39
+    // missing, a value of the wrong type or an array not of 8) changes nothing; a value
+    // outside what its field may hold takes the field's default.
     RecordCheck fromJson(std::string_view json);
+
+    // Holds gold, the totals and the dimension values within what a file may hold (saturating
+    // at the largest, negatives at 0); true when one was held. Saving does this first.
+    bool holdAmounts();
 
     void setStore(SaveStore* store) { store_ = store; }
     SaveStore* store() const { return store_; }
 
 private:
     SaveStore* store_ = nullptr;
+    bool amountsHeldSaid_ = false;
 };

@@ -1,7 +1,9 @@
 #include "services/SandboxStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/Layout.h"
@@ -110,8 +112,12 @@ void SandboxStore::confirm() {
     std::string product = asking_;
     closeDialog();
     ++sequence_;
+    // A random part keeps the id unique when the store's file (and its sequence) was lost.
+    std::random_device rd;
+    char salt[20];
+    std::snprintf(salt, sizeof salt, "%08x%08x", rd(), rd());
     StoreTransaction t{"sandbox-" + std::to_string(engine().clock().now().totalSeconds()) + "-" +
-                           std::to_string(sequence_),
+                           std::to_string(sequence_) + "-" + salt,
                        product};
     // The store keeps the purchase before it tells anyone: a kill from here on still credits.
     pending_.push_back(t);

@@ -7,16 +7,65 @@
 #include "platform/Widgets.h"
 #include "save/SaveStore.h"
 
+std::string SaveFailureNotice::recordName(const std::string& key) {
+    if (key == "UserData") return "プレイヤー";
+    if (key == "AchievmentList") return "実績";
+    if (key == "dices") return "ダイス";
+    if (key == "Equips") return "装備";
+    if (key == "StoryRead") return "ストーリー";
+    if (key == "DestroyMonster") return "モンスター図鑑";
+    return key;
+}
+
+// Records repaired since the last look become one notice: restored from the backup (the last
+// save before the damage) or begun anew (nothing could be read).
+void SaveFailureNotice::takeRepairs() {
+    if (!store) return;
+    const std::vector<SaveStore::Repair> repairs = store->takeRepairs();
+    if (repairs.empty()) return;
+    std::string restored, reset;
+    int count = 0;
+    for (const SaveStore::Repair& r : repairs) {
+        std::string& list = r.fromBackup ? restored : reset;
+        const std::string name = recordName(r.key);
+        if (list.find(name) != std::string::npos) continue;
+        list += (list.empty() ? "" : "、") + name;
+        ++count;
+    }
+    Notice n;
+    if (count == 1) {
+        n.title = restored.empty() ? reset + "のデータを初期化しました"
+                                   : restored + "のデータを復元しました";
+    } else {
+        n.title = restored.empty() ? "保存データを初期化しました" : "保存データを復元しました";
+    }
+    if (!restored.empty()) n.body = "前回の保存に戻しました：" + restored;
+    if (!reset.empty())
+        n.body += (n.body.empty() ? "" : "／") + std::string("初めからになりました：") + reset;
+    engine().log().line("notice: " + n.title + " (" + n.body + ")");
+    queue_.push_back(std::move(n));
+}
+
 // Timed by hand rather than by a tween: closing a tutorial stops every tween, and the notice
 // must still go away.
 void SaveFailureNotice::update(float dt) {
-    if (!shown_) {
-        if (store && store->savingFails()) show();
-        return;
+    takeRepairs();
+    if (!shown_ && store && store->savingFails()) {
+        shown_ = true;
+        engine().log().line("notice: progress cannot be saved");
+        queue_.push_back(
+            {"進行状況を保存できません", "保存先に書き込めないため、この先の進み具合が残りません"});
     }
     // Looked up each frame: a scene change takes the notice with its scene.
     Node* toast = engine().findPath("UICanvas/SaveNotice");
-    if (!toast) return;
+    if (!showing_ || !toast) {
+        showing_ = false;
+        if (!queue_.empty()) {
+            show(queue_.front());
+            queue_.pop_front();
+        }
+        return;
+    }
     age_ += dt;
     const float in = std::min(age_ / kFadeSeconds, 1.0f);
     const float out = std::clamp((kShownSeconds + kFadeSeconds - age_) / kFadeSeconds, 0.0f, 1.0f);
@@ -24,16 +73,24 @@ void SaveFailureNotice::update(float dt) {
     toast->localPosition.y = 236 + 12 * (1 - in);  // slides down a little as it appears
     if (age_ >= kShownSeconds + kFadeSeconds) {
         toast->destroy();
+        showing_ = false;
     }
 }
 
-void SaveFailureNotice::show() {
-    shown_ = true;
-    engine().log().line("notice: progress cannot be saved");
+void SaveFailureNotice::show(const Notice& n) {
     // Overlays go under the scene's "UICanvas"; the title has none, so it gets one.
     Node* ui = engine().find("UICanvas");
     if (!ui) ui = engine().add(std::make_unique<Node>("UICanvas"));
     if (!ui) return;
-    ui->addChild(layout::load(engine(), "layouts/save_notice.json"));
+    std::unique_ptr<Node> toast = layout::load(engine(), "layouts/save_notice.json");
+    if (!toast) return;
+    auto set = [&](const char* child, const std::string& text) {
+        if (Node* c = toast->child(child))
+            if (auto* t = c->getComponent<Text>()) t->text = text;
+    };
+    set("Title", n.title);
+    set("Body", n.body);
+    ui->addChild(std::move(toast));
+    showing_ = true;
     age_ = 0;
 }

@@ -1,7 +1,12 @@
-// Tells the player once per run, as a short notice at the top of the screen, that progress
-// cannot be saved (the data folder is not writable or the disk is full). The save store keeps
-// retrying quietly; the notice does not come back when saving fails again.
+// Tells the player about their saves as a short notice at the top of the screen: once per run
+// that progress cannot be saved (the data folder is not writable or the disk is full; the save
+// store keeps retrying quietly and the notice does not come back), and once for each record
+// the start had to restore from its backup or begin anew, naming it. Notices wait for each
+// other.
 #pragma once
+
+#include <deque>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -17,8 +22,17 @@ public:
     void update(float dt) override;
     bool shown() const { return shown_; }
 
+    // The player's name of a record's file ("Equips" is "装備").
+    static std::string recordName(const std::string& key);
+
 private:
-    void show();
-    bool shown_ = false;
+    struct Notice {
+        std::string title, body;
+    };
+    void takeRepairs();
+    void show(const Notice& n);
+    bool shown_ = false;  // the failure notice came
+    bool showing_ = false;
+    std::deque<Notice> queue_;
     float age_ = 0;
 };

@@ -117,6 +117,49 @@ TEST_F(Purchase, KilledBetweenTheSaveAndTheFinishCreditsNothingMore) {
     EXPECT_FALSE(ledgerHas("a,bb,c", "b"));
 }
 
+TEST_F(Purchase, ASaveThatFailsLeavesThePurchaseWithTheStoreUntilTheNextStart) {
+    auto g = start({}, dir);
+    const int bp = bpOnDisk(*g);
+    // The player record cannot be written: something that is no file stands where its new
+    // file goes.
+    std::filesystem::create_directories(dir / "Data" / "UserData.tmp" / "x");
+    g->game.tap("Canvas/MenuBar/BuyBPPlus");
+    g->game.tap(kP + "/Pack0/Buy");
+    g->game.stepSeconds(0.3);
+    g->game.tap("StoreConfirm/Panel/Buy");
+    EXPECT_EQ(g->data().bp, bp + 10);
+    ASSERT_EQ(StoreService::find(g->game.engine())->unfinished().size(), 1u);
+    EXPECT_TRUE(g->game.log().contains("the credit could not be saved"));
+    // Killed here: the next start finds the purchase still with the store and credits it once.
+    std::filesystem::copy(dir, dir.string() + "-killed", std::filesystem::copy_options::recursive);
+    g.reset();
+    std::filesystem::remove_all(dir);
+    std::filesystem::rename(dir.string() + "-killed", dir);
+    std::filesystem::remove_all(dir / "Data" / "UserData.tmp");
+    auto again = start({}, dir);
+    EXPECT_EQ(again->data().bp, bp + 10);
+    EXPECT_EQ(bpOnDisk(*again), bp + 10);
+    EXPECT_TRUE(StoreService::find(again->game.engine())->unfinished().empty());
+}
+
+TEST_F(Purchase, TwoPurchasesInOneSecondWithoutTheStoresFileAreBothCredited) {
+    auto buy = [](SceneGame& g) {
+        g.game.tap("Canvas/MenuBar/BuyBPPlus");
+        g.game.tap(kP + "/Pack0/Buy");
+        g.game.stepSeconds(0.3);
+        g.game.tap("StoreConfirm/Panel/Buy");
+    };
+    auto g = start({}, dir);
+    const int bp = g->data().bp;
+    buy(*g);
+    g.reset();
+    std::filesystem::remove(dir / "SandboxStore.json");  // lost: its sequence starts again
+    auto again = start({}, dir);                         // the same clock second
+    buy(*again);
+    EXPECT_EQ(again->data().bp, bp + 20);
+    EXPECT_EQ(bpOnDisk(*again), bp + 20);
+}
+
 TEST_F(Purchase, ADismissedNoticeStaysHidden) {
     auto g = start({}, dir);
     g->game.tap("Canvas/MenuBar/BuyBPPlus");

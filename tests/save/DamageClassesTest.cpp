@@ -13,7 +13,9 @@
 
 namespace {
 
-const std::string kGood = R"({"stage":77,"_gold":"123456789012345678901234567890"})";
+std::string good() {
+    return userRecordWith(R"({"stage":77,"_gold":"123456789012345678901234567890"})");
+}
 
 struct Damage {
     const char* name;
@@ -24,18 +26,20 @@ struct Damage {
 const Damage kWholeFile[] = {
     {"missing", nullptr, "is missing"},
     {"empty", [](SaveStore&) { return std::string(); }, "deciphered"},
-    {"truncated", [](SaveStore& s) { return s.EncryptString(kGood).substr(0, 20); }, "deciphered"},
-    {"cut mid-quad", [](SaveStore& s) { return s.EncryptString(kGood).substr(0, 21); },
+    {"truncated", [](SaveStore& s) { return s.EncryptString(good()).substr(0, 20); }, "deciphered"},
+    {"cut mid-quad", [](SaveStore& s) { return s.EncryptString(good()).substr(0, 21); },
      "not Base64"},
     {"garbage", [](SaveStore&) { return std::string("\x01\xff garbage"); }, "not Base64"},
     {"other key",
      [](SaveStore&) {
-         return SaveCipher({"x", "another salt"}).encrypt(kGood);
+         return SaveCipher({"x", "another salt"}).encrypt(good());
      },
      "deciphered"},
     {"not JSON", [](SaveStore& s) { return s.EncryptString("{\"stage\":"); }, "JSON object"},
     {"empty object", [](SaveStore& s) { return s.EncryptString("{}"); }, "none of"},
     {"foreign object", [](SaveStore& s) { return s.EncryptString(R"({"name":"x"})"); }, "none of"},
+    {"partial record", [](SaveStore& s) { return s.EncryptString(R"({"stage":60})"); },
+     "lacks field first and 37 more"},
     {"wrong type", [](SaveStore& s) { return s.EncryptString(R"({"stage":"77"})"); },
      "field stage"},
     {"wrong length", [](SaveStore& s) { return s.EncryptString(R"({"HandLv":[1,1,1,1,1,1,1]})"); },
@@ -51,7 +55,7 @@ TEST_F(DamageClasses, WholeFileDamageLoadsTheBackupOrDefaults) {
             SCOPED_TRACE(std::string(d.name) + (withBackup ? " with backup" : " without backup"));
             std::filesystem::remove_all(root / "Data");
             reopen();
-            if (withBackup) putBytes("UserData.bak", store->EncryptString(kGood));
+            if (withBackup) putBytes("UserData.bak", store->EncryptString(good()));
             std::string broken;
             if (d.bytes) putBytes("UserData", broken = d.bytes(*store));
             const std::size_t before = log.lines().size();
@@ -81,7 +85,8 @@ TEST_F(DamageClasses, WholeFileDamageLoadsTheBackupOrDefaults) {
 }
 
 TEST_F(DamageClasses, OutOfRangeFieldFallsBackAloneAndKeepsTheOriginal) {
-    const std::string text = R"({"stage":100000000,"_gold":"55","HandLv":[1,2,3,4,5,6,7,8]})";
+    const std::string text =
+        userRecordWith(R"({"stage":100000000,"_gold":"55","HandLv":[1,2,3,4,5,6,7,8]})");
     putBytes("UserData", store->EncryptString(text));
     UserData u(store.get());
     u.LoadUserData();

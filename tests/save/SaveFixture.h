@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "save/FileOps.h"
 #include "save/SaveStore.h"
+#include "tests/save/RecordFixture.h"
 
 inline CipherSettings testCipher() { return {"zuvebhowqlytremsgix8", "mizuの夜空3ロケワ雪風"}; }
 

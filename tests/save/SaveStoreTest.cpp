@@ -136,3 +136,85 @@ TEST_F(SaveStoreTest, DamagedFileNeverDisplacesTheBackup) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the game loop does each frame, in game seconds: defeats (idle writes) 4 times a second,
+// and, at the times given, a purchase (a write that must not wait). Returns the times at which
+// the player record reached the disk.
+std::vector<double> writesOf(SaveStore& store, const std::filesystem::path& file,
+                             std::vector<double> purchases, double seconds) {
+    std::vector<double> at;
+    std::string last;
+    for (int f = 0; f <= seconds * 60; ++f) {
+        const double t = f / 60.0;
+        if (f % 15 == 0) {
+            SaveStore::IdleWrites idle(&store);
+            store.write("UserData", "{\"defeat\":" + std::to_string(f) + "}");
+            store.write("DestroyMonster", "{\"list\":" + std::to_string(f) + "}");
+        }
+        for (double p : purchases)
+            if (f == static_cast<int>(p * 60)) store.write("UserData", "{\"bought\":1}");
+        store.closeGroup(t);
+        const std::string now = fileops::readWhole(file).value_or("");
+        if (now != last) at.push_back(t);
+        last = now;
+    }
+    return at;
+}
+
+}  // namespace
+
+TEST(SaveThrottle, DefeatsInABurstAreWrittenOnceEveryTwoSecondsAndAPurchaseAtOnce) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dbthrottle-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    Log log;
+    log.setEcho(false);
+    {
+        SaveStore store(tmpl, testCipher(), &log, SaveStore::Writes::Inline);
+        const std::vector<double> at =
+            writesOf(store, std::filesystem::path(tmpl) / "Data" / "UserData", {5.1}, 10);
+        // The first defeat at once, then one write per 2 seconds; the purchase did not wait.
+        const std::vector<double> want = {0, 2, 4, 5.1, 7.1, 9.1};
+        ASSERT_EQ(at.size(), want.size());
+        for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], want[i], 0.02) << i;
+        // What waits is on disk after a flush (pause, quit).
+        store.write("UserData", "{\"last\":1}");
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(store.read("UserData").value_or(""), "{\"last\":1}");
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+// One record that cannot be written: one log line, the records of its group stay together on
+// disk (the old ones) while the group waits in memory, other files go on, and the whole group
+// lands once writing works again.
+TEST_F(SaveStoreTest, AnUnwritableRecordKeepsItsGroupWholeAndIsLoggedOnce) {
+    store->write("UserData", R"({"gold":1})");
+    store->write("dices", R"({"lv":1})");
+    ASSERT_TRUE(store->flush());
+    std::filesystem::create_directories(file("UserData.tmp") / "in the way");
+    for (int i = 2; i < 40; ++i) {
+        store->write("UserData", "{\"gold\":" + std::to_string(i) + "}");  // a purchase
+        store->write("dices", "{\"lv\":" + std::to_string(i) + "}");
+        EXPECT_FALSE(store->flush());
+        store->write("StoryRead", "{\"n\":" + std::to_string(i) + "}");  // another file
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(plainOf("UserData"), R"({"gold":1})");
+        EXPECT_EQ(plainOf("dices"), R"({"lv":1})");
+        EXPECT_EQ(plainOf("StoryRead"), "{\"n\":" + std::to_string(i) + "}");
+    }
+    EXPECT_TRUE(store->savingFails());
+    std::filesystem::remove_all(file("UserData.tmp"));
+    store->write("StoryRead", R"({"n":0})");
+    EXPECT_TRUE(store->flush());  // a flush tries the waiting group again
+    EXPECT_EQ(plainOf("UserData"), R"({"gold":39})");
+    EXPECT_EQ(plainOf("dices"), R"({"lv":39})");
+    int failed = 0, again = 0;
+    for (const auto& l : log.lines()) {
+        failed += l.find("could not write") != std::string::npos;
+        again += l.find("is written again") != std::string::npos;
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(again, 1);
+}

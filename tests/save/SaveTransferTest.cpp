@@ -153,6 +153,14 @@ TEST_F(SaveTransfer, BadTextsAreRefusedAndChangeNothing) {
                       b.replace(s, e - s, store->EncryptString("{}"));
                   }),
          "ではありません"},
+        {"a partial player record with the right checksum",
+         resealed(text,
+                  [&](std::string& b) {
+                      const auto s = b.find("UserData ") + 9;
+                      const auto e = b.find('\n', s);
+                      b.replace(s, e - s, store->EncryptString(R"({"stage":60})"));
+                  }),
+         "ではありません"},
     };
     const auto before = snapshot();
     for (const auto& r : rows) {

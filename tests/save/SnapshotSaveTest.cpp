@@ -14,7 +14,7 @@ using SnapshotSaveTest = SaveFixture;
 
 TEST_F(SnapshotSaveTest, PlayerRecordIsWrittenAsAtTheSave) {
     UserData u(store.get());
-    u.gold = BigInteger::Parse("9" + std::string(100000, '1'));
+    u.gold = BigInteger::Parse("9" + std::string(99998, '1'));  // totals within the limit
     u.totalGold = u.gold * 3;
     u.stage = 100000;
     u.LastLoginDate = DateTime::fromCivil(2025, 2, 3, 4, 5, 6).value();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SaveFixture.h"
+#include "save/SaveLimits.h"
 #include "save/UserData.h"
 
 namespace {
@@ -60,11 +61,17 @@ TEST(UserDataJson, EveryFieldSurvivesARoundTrip) {
     EXPECT_EQ(b.toJson(), text);
 }
 
-TEST(UserDataJson, MissingKeysKeepDefaultsAndOthersAreIgnored) {
+TEST(UserDataJson, OtherKeysAreIgnoredAndAMissingKeyIsDamage) {
+    const std::string fields = R"({"stage":5,"gold":{},"nonsense":[1,{}],"_gold":"123",)"
+                               R"("GamePlayTime":3600,"SeVolume":0.5,"ChestLv":2.0,)"
+                               R"("_LastLoginDate":"05/01/2019 09:05:03"})";
     UserData u;
-    ASSERT_TRUE(u.fromJson(R"({"stage":5,"gold":{},"nonsense":[1,{}],"_gold":"123",)"
-                           R"("GamePlayTime":3600,"SeVolume":0.5,"ChestLv":2.0,)"
-                           R"("_LastLoginDate":"05/01/2019 09:05:03"})"));
+    const RecordCheck partial = u.fromJson(fields);
+    EXPECT_FALSE(partial);  // a file the game wrote holds every key
+    EXPECT_EQ(partial.why, "lacks field first and 32 more");
+    EXPECT_EQ(u.stage, 1);
+    EXPECT_FALSE(u.fromJson(R"({"stage":60})"));
+    ASSERT_TRUE(u.fromJson(userRecordWith(fields)));
     u.OnAfterDeserialize();
     EXPECT_EQ(u.stage, 5);
     EXPECT_EQ(u.gold, 123);
@@ -94,26 +101,31 @@ TEST(UserDataJson, OutOfRangeFieldsFallBackByName) {
     };
     for (const auto& r : rows) {
         UserData u;
-        const RecordCheck c = u.fromJson(r.text);
+        const RecordCheck c = u.fromJson(userRecordWith(r.text));
         ASSERT_TRUE(c) << r.text;
         EXPECT_EQ(c.fallbacks, r.fields) << r.text;
         u.OnAfterDeserialize();
         EXPECT_EQ(u.toJson(), kNewRecord) << r.text;
     }
     UserData big;
-    ASSERT_TRUE(big.fromJson("{\"_gold\":\"" + std::string(100001, '9') + "\"}").fallbacks.size());
+    ASSERT_TRUE(big.fromJson(userRecordWith("{\"_gold\":\"" + std::string(100001, '9') + "\"}"))
+                    .fallbacks.size());
 }
 
 TEST(UserDataJson, WrongTypesAndForeignObjectsAreDamage) {
-    for (const char* bad :
-         {"", "[1,2]", "\"text\"", "{\"stage\":", "garbage", "{}", R"({"gold":5,"other":1})",
-          R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
+    std::vector<std::string> bad = {
+        "", "[1,2]", "\"text\"", "{\"stage\":", "garbage", "{}", R"({"gold":5,"other":1})"};
+    // One field of the wrong type or length in an otherwise whole record.
+    for (const char* field :
+         {R"({"stage":"5"})", R"({"stage":1.5})", R"({"HandLv":[1,2]})",
           R"({"HandLv":[1,1,1,1,1,1,1,"x"]})", R"({"first":"True"})", R"({"_gold":5})",
-          R"({"GamePlayTime":"1"})", R"({"bp":null})", R"({"stage":5,"PlayBgm":0})"}) {
+          R"({"GamePlayTime":"1"})", R"({"bp":null})", R"({"stage":5,"PlayBgm":0})"})
+        bad.push_back(userRecordWith(field));
+    for (const std::string& text : bad) {
         UserData u;
         u.stage = 9;
-        EXPECT_FALSE(u.fromJson(bad)) << bad;
-        EXPECT_EQ(u.stage, 9) << bad;  // nothing taken over
+        EXPECT_FALSE(u.fromJson(text)) << text;
+        EXPECT_EQ(u.stage, 9) << text;  // nothing taken over
     }
 }
 
@@ -149,6 +161,52 @@ TEST_F(UserDataFile, UnparsableFileFallsBackToTheBackup) {
     EXPECT_EQ(b.gold, a.gold);
     EXPECT_TRUE(log.contains("UserData"));
     EXPECT_EQ(plainOf("UserData.broken-20240102-030405"), "{not json");
+}
+
+}  // namespace
+
+namespace {
+
+using UserDataLimits = SaveFixture;
+
+// From the largest record the limits allow, play goes on: amounts stop at the largest a file
+// holds, and the next start loads every one of them.
+TEST_F(UserDataLimits, AmountsStopAtTheLargestAFileHoldsAndLoadAgain) {
+    const BigInteger largest =
+        BigInteger::Pow(10, static_cast<int>(savelimits::kMaxAmountDigits)) - 1;
+    UserData u(store.get());
+    u.gold = largest;
+    u.totalGold = largest;
+    u.dim_xp = largest;
+    u.dim_bonus = largest;
+    u.SaveUserData();
+    store->flush();
+    reopen();
+    UserData loaded(store.get());
+    loaded.LoadUserData();
+    EXPECT_EQ(loaded.gold, largest);
+    for (int defeat = 0; defeat < 3; ++defeat) {  // a defeat's gold on top, each saved
+        loaded.gold += loaded.dim_xp;
+        loaded.totalGold += loaded.dim_xp;
+        loaded.thisGameGold = BigInteger::Pow(10, 200000);
+        loaded.dim_val = -5;
+        loaded.SaveUserData();
+    }
+    EXPECT_EQ(loaded.gold, largest);
+    EXPECT_EQ(loaded.thisGameGold, largest);
+    EXPECT_EQ(loaded.dim_val, 0);
+    store->flush();
+    reopen();
+    UserData again(store.get());
+    again.LoadUserData();
+    EXPECT_EQ(again.gold, largest);
+    EXPECT_EQ(again.totalGold, largest);
+    EXPECT_EQ(again.thisGameGold, largest);
+    EXPECT_FALSE(log.contains("out of range"));
+    int said = 0;
+    for (const auto& l : log.lines())
+        said += l.find("largest a save may hold") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }
 
 }  // namespace

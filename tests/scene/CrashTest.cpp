@@ -1,7 +1,9 @@
 // kill -9 at random moments: during headless play that saves at every defeat, and during the
 // start-up repair of a damaged or missing file. After each kill the next start must find every
-// record whole, the lifetime counters no lower than before, and every file that was kept
-// aside still there.
+// record whole, the lifetime counters no lower than before, every file that was kept aside
+// still there, and no staged file or journal left. The kills are split into shards with their
+// own folders and seeds, so ctest runs them side by side; the program is given the assets
+// the tests use and the cipher comes from their settings, wherever the build folder is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "SceneFixture.h"
 #include "platform/Log.h"
 #include "save/CollectionRecords.h"
 #include "save/FileOps.h"
@@ -24,7 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const CipherSettings kCipher{"zuvebhowqlytremsgix8", "mizuの夜空3ロケワ雪風"};
+// The shipped cipher settings, read from the assets the program is given.
+const CipherSettings& cipher() {
+    static const CipherSettings c = [] {
+        HeadlessGame g;
+        return CipherSettings{g.settings().get("cipherPassphrase"), g.settings().get("cipherSalt")};
+    }();
+    return c;
+}
 const char* const kKeys[] = {"UserData", "AchievmentList", "dices",
                              "Equips",   "StoryRead",      "DestroyMonster"};
 
@@ -35,6 +45,7 @@ constexpr int kSlow = 6;
 constexpr int kKills = 200;
 constexpr int kSlow = 1;
 #endif
+constexpr int kShards = 4;
 
 struct Counters {
     int defeats = 0, rolls = 0, stageMax = 1;
@@ -44,7 +55,7 @@ struct Counters {
 
 // The next start as the game makes it: every record loaded (repairing what needs it).
 Counters loadAll(const fs::path& data, Log& log) {
-    SaveStore s(data, kCipher, &log, SaveStore::Writes::Inline);
+    SaveStore s(data, cipher(), &log, SaveStore::Writes::Inline);
     UserData u(&s);
     u.LoadUserData();
     AchievmentData(&s, 50).LoadAchievment();
@@ -62,7 +73,7 @@ Counters loadAll(const fs::path& data, Log& log) {
 void expectAllGood(const fs::path& data) {
     Log quiet;
     quiet.setEcho(false);
-    SaveStore s(data, kCipher, &quiet, SaveStore::Writes::Inline);
+    SaveStore s(data, cipher(), &quiet, SaveStore::Writes::Inline);
     for (const char* key : kKeys) {
         const auto raw = fileops::readWhole(data / "Data" / key);
         ASSERT_TRUE(raw) << key;
@@ -90,17 +101,31 @@ std::set<std::string> keptAside(const fs::path& data) {
     return out;
 }
 
-TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
+// Nothing of an interrupted group is left once the next start is done.
+void expectNoStagedFiles(const fs::path& data) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data / "Data", ec)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(e.path().extension() != ".tmp" && n != "group.journal") << n;
+    }
+}
+
+class CrashTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
     const fs::path exe = DICEBATTLE_BINARY;
     if (!fs::exists(exe)) GTEST_SKIP() << "game binary not built";
-    const fs::path data = fs::temp_directory_path() / ("db-crash-" + std::to_string(::getpid()));
+    const int shard = GetParam();
+    const fs::path data = fs::temp_directory_path() /
+                          ("db-crash-" + std::to_string(::getpid()) + "-" + std::to_string(shard));
     fs::remove_all(data);
-    std::mt19937 rng(12345);
+    const std::string assets = defaultAssetsDir().string();
+    std::mt19937 rng(12345 + shard);
     Log log;
     log.setEcho(false);
     Counters before;
     int repairs = 0;
-    for (int k = 0; k < kKills; ++k) {
+    for (int k = 0; k < kKills / kShards; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         // Every third start has a damaged or missing file to repair (its backup is good: a copy
         // of the file as it was, so the counters must not go back).
@@ -120,9 +145,10 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             const std::string d = data.string();
+            ::setenv("DICEBATTLE_ASSETS", assets.c_str(), 1);
             execl(exe.c_str(), exe.c_str(), "--headless", "--autoplay", "--seconds", "100000",
-                  "--dt", "0.1", "--seed", std::to_string(k + 1).c_str(), "--data-dir", d.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--dt", "0.1", "--seed", std::to_string(shard * kKills + k + 1).c_str(),
+                  "--data-dir", d.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         // Early kills land in the start-up (and its repair), later ones in play.
@@ -136,12 +162,15 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         const std::set<std::string> aside = keptAside(data);
         const Counters now = loadAll(data, log);
         expectAllGood(data);
+        expectNoStagedFiles(data);
         for (const std::string& n : aside) EXPECT_TRUE(fs::exists(data / "Data" / n)) << n;
         EXPECT_GE(now.defeats, before.defeats);
         EXPECT_GE(now.rolls, before.rolls);
         EXPECT_GE(now.stageMax, before.stageMax);
         EXPECT_GE(now.totalGold, before.totalGold);
         EXPECT_GE(now.listSum, before.listSum);
+        // A defeat's count and its list entry are saved in one group: they agree after any kill.
+        EXPECT_EQ(now.listSum, now.defeats);
         if (::testing::Test::HasFailure()) {
             for (const auto& l : log.lines()) std::fprintf(stderr, "check: %s\n", l.c_str());
             std::system(("tail -30 " + (data / "log.txt").string() + " >&2; ls -la " +
@@ -152,8 +181,10 @@ TEST(CrashTest, KillsDuringPlayAndRepairLoseNothing) {
         before = now;
     }
     EXPECT_GT(before.defeats, 0);  // play went on between the kills
-    EXPECT_GE(repairs, kKills / 3 - 2);
+    EXPECT_GE(repairs, kKills / kShards / 3 - 2);
     fs::remove_all(data);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, CrashTest, ::testing::Range(0, kShards));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SceneFixture.h"
 #include "save/CollectionRecords.h"
 #include "save/FileOps.h"
+#include "tests/save/RecordFixture.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ TEST(GameDamage, EveryClassStartsKeepsTheOriginalAndLoadsTheRightRecord) {
         {"absurd stage and die level", "UserData",
          [](SaveStore& s, const fs::path& f) {
              fileops::writeWholeSynced(
-                 f, s.EncryptString(R"({"stage":100000000,"stageMax":4,"showTutorial":2})"));
+                 f, s.EncryptString(
+                        userRecordWith(R"({"stage":100000000,"stageMax":4,"showTutorial":2})")));
              fileops::writeWholeSynced(
                  f.parent_path() / "dices",
                  s.EncryptString(

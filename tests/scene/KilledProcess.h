@@ -44,6 +44,21 @@ public:
         m.LoadDestroyList();
         return m.DestroyList;
     }
+    AchievmentData achievments() {
+        AchievmentData a(store_.get(), 0);
+        a.LoadAchievment();
+        return a;
+    }
+    EquipData equips() {
+        EquipData e(store_.get());
+        e.LoadEquips();
+        return e;
+    }
+    StoryData story() {
+        StoryData s(store_.get());
+        s.LoadStoryRead();
+        return s;
+    }
 
 private:
     std::filesystem::path dir_;

@@ -36,4 +36,19 @@ TEST(KilledProcess, RightAfterAPurchaseTheLevelAndThePriceAreOnDisk) {
     EXPECT_EQ(killed.user().gold, g.data().gold);  // the level is not had for free
 }
 
+TEST(KilledProcess, RightAfterAGoalItsFlagAndItsBpAreOnDiskWithTheStory) {
+    SceneGame g;
+    g.enterBattle();
+    g.game.stepSeconds(3);
+    const int bp = g.data().bp;
+    g.data().stageMax = 10;  // the goal for stage 10 is met
+    g.game.stepFrames(1);
+    ASSERT_EQ(g.data().bp, bp + 1);
+    KilledSnapshot killed(g);
+    EXPECT_EQ(killed.user().bp, bp + 1);
+    EXPECT_EQ(killed.achievments().AchievmentList, g.main().achievmentData->AchievmentList);
+    EXPECT_EQ(killed.equips().Equips.size(), g.main().equip->Equips.size());
+    EXPECT_TRUE(killed.story().read(0));  // the opening story, read before the battle
+}
+
 }  // namespace

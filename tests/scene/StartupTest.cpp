@@ -2,12 +2,14 @@
 // standard error, a non-zero exit, the save files untouched), runs from an installed layout,
 // and exits non-zero on bad options and on runs that fail.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "SceneFixture.h"
@@ -101,6 +103,60 @@ TEST_F(Startup, RefusesWithoutAssetsOrCipherSettingsAndTouchesNoSave) {
         EXPECT_NE(line.find(a.string()), std::string::npos) << line;  // where it looked
         EXPECT_TRUE(saveUntouched());
     }
+}
+
+TEST_F(Startup, SavesOfOtherCipherSettingsAreRefusedUntouched) {
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(run(game(defaultAssetsDir(), "--headless --seconds 2")).rc, 0);
+    auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir / "data" / "Data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return out;
+    };
+    const auto before = files();
+    ASSERT_GE(before.size(), 6u);
+    for (const char* settings :
+         {R"({"cipherPassphrase":"zuvebhowqlytremsgix9","cipherSalt":"mizuの夜空3ロケワ雪風"})",
+          R"({"cipherPassphrase":"zuveb","cipherSalt":"another salt"})"}) {
+        SCOPED_TRACE(settings);
+        const Outcome res = run(game(assetsWith(settings)));
+        EXPECT_NE(res.rc, 0);
+        EXPECT_NE(res.err.find("does not start with the wrong settings"), std::string::npos)
+            << res.err;
+        EXPECT_EQ(files(), before);
+    }
+}
+
+TEST_F(Startup, ASecondGameOnTheFolderStopsAndAHangUpQuitsInOrder) {
+    fs::remove_all(dir / "data");
+    const std::string d = (dir / "data").string();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::setenv("DICEBATTLE_ASSETS", defaultAssetsDir().c_str(), 1);
+        execl(exe.c_str(), exe.c_str(), "--headless", "--seconds", "100000", "--dt", "0.1",
+              "--data-dir", d.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && !fs::exists(dir / "data" / "Data" / "DestroyMonster"); ++i)
+        usleep(10000);
+    const auto logBefore = fs::file_size(dir / "data" / "log.txt");
+    const Outcome second = run(game(defaultAssetsDir()));
+    EXPECT_NE(second.rc, 0);
+    EXPECT_NE(second.err.find("another game is already running"), std::string::npos) << second.err;
+    ::kill(first, SIGHUP);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by the hang-up";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "data" / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("\nquit\n"), std::string::npos);  // the orderly quit flushed the saves
+    EXPECT_GE(fs::file_size(dir / "data" / "log.txt"), logBefore);
+    EXPECT_EQ(log.find("another game"), std::string::npos);  // the second wrote nothing there
 }
 
 TEST_F(Startup, InstalledLayoutFindsItsAssets) {
