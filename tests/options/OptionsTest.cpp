@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "../scene/SceneFixture.h"
 #include "services/AudioManager.h"
+#include "tests/scene/SceneFixture.h"
 
 namespace {
 

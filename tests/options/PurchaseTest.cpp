@@ -6,9 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../scene/SceneFixture.h"
 #include "options/Purchasing.h"
 #include "services/StoreService.h"
+#include "tests/scene/SceneFixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // confirm on another device; the restored game comes back through the title and plays on.
 #include <gtest/gtest.h>
 
-#include "../scene/SceneFixture.h"
 #include "options/SaveTransferPanel.h"
 #include "platform/Clipboard.h"
 #include "save/CollectionRecords.h"
+#include "tests/scene/SceneFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The advert chest: opens after its wait, pays only a video watched to the end.
 #include <gtest/gtest.h>
 
-#include "../scene/SceneFixture.h"
 #include "rewards/AD_Chest.h"
 #include "services/AdService.h"
+#include "tests/scene/SceneFixture.h"
 
 namespace {
 AD_Chest& chest(SceneGame& g) {

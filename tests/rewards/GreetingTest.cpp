@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "../scene/SceneFixture.h"
 #include "rewards/LoginBonus.h"
 #include "rewards/ReturnBonus.h"
+#include "tests/scene/SceneFixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../scene/SceneFixture.h"
 #include "app/AutoPlayer.h"
 #include "save/CollectionRecords.h"
+#include "tests/scene/SceneFixture.h"
 #include "upgrades/EquipUpgrade.h"
 #include "upgrades/itemDrop.h"
 
