@@ -114,7 +114,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->particle_gold = comp<ParticleEffect>(canvas, "GoldParticles");
     main->particle_star = comp<ParticleEffect>(canvas, "Meters/StarBurst");
     main->particle_damage = comp<ParticleEffect>(canvas, "DamageParticles");
-    main->DebugSW = comp<Toggle>(canvas, "DebugSW");
     main->DimengeonSlider = comp<Slider>(canvas, "Meters/DimSlider");
     main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
     main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
@@ -171,7 +170,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             main->data->AutoNextStage = on;
             main->data->SaveUserData();
         });
-    if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
     canvas->addComponent<test>();
 
     // Upgrade panels sit above the battle, parked off screen until opened.

@@ -84,7 +84,6 @@ void GameMain::start() {
     }
     setActive(fevertext, false);
     setActive(fevercount, false);
-    setActive(DebugSW, false);
 
     dim_base = dim_base * BigInteger::Pow(3, data->dimengeon);
     DimengeonMeter(0);
@@ -186,10 +185,6 @@ void GameMain::EventStart(int storyID) {
 }
 
 void GameMain::ShowTutorial() { openTutorial(engine()); }
-
-void GameMain::tglDebugSW() {
-    if (DebugSW) debugSW = DebugSW->isOn();
-}
 
 // ---------------------------------------------------------------- login and return bonus
 

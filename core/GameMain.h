@@ -87,8 +87,6 @@ public:
     ParticleEffect* particle_gold = nullptr;
     ParticleEffect* particle_star = nullptr;
     ParticleEffect* particle_damage = nullptr;
-    Toggle* DebugSW = nullptr;
-    bool debugSW = false;
     bool isEvent = false;
     // A reset has ended this run: the battle holds and nothing of it is paid any more.
     bool runClosed = false;
@@ -129,7 +127,6 @@ public:
 
     void EventStart(int storyID);
     void ShowTutorial();
-    void tglDebugSW();
 
     // Roll and judgement.
     void PushRollDice();

@@ -257,11 +257,3 @@ void Monster::stageMove(int arg) {
     for (auto [index, story] : kStories)
         if (id == index && !main->storyData->read(story)) main->EventStart(story);
 }
-
-void Monster::test1() { Damage(0, Hand::FiveCard); }
-void Monster::test2() { Damage(0, Hand::FullHouse); }
-void Monster::test3() { Damage(0, Hand::Straight); }
-void Monster::test1p() { Damage(0, Hand::OnePair); }
-void Monster::test2p() { Damage(0, Hand::TwoPair); }
-void Monster::test3c() { Damage(0, Hand::ThreeCard); }
-void Monster::test4c() { Damage(0, Hand::FourCard); }
