@@ -5,6 +5,12 @@
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 
+void reportMissing(Engine& e, const Node* root, std::string_view path) {
+    std::string where = root ? root->name : std::string("(no root)");
+    if (!path.empty()) where += "/" + std::string(path);
+    e.log().line("wiring: " + where + " is missing");
+}
+
 std::unique_ptr<Node> loadPanel(Engine& e, const char* layoutPath, const char* name) {
     std::unique_ptr<Node> tree = layout::load(e, layoutPath);
     if (!tree || tree->children().empty()) {

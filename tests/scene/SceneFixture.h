@@ -30,7 +30,12 @@ public:
         }
         handle = setupGame(game.engine(), RunnerOptions{});
     }
-    ~SceneGame() { game.engine().applicationQuit(); }
+    // A builder that missed a required child has turned part of a screen off without a word.
+    ~SceneGame() {
+        for (const std::string& l : game.log().lines())
+            EXPECT_EQ(l.rfind("wiring: ", 0), std::string::npos) << l;
+        game.engine().applicationQuit();
+    }
 
     CipherSettings cipher() {
         return {game.settings().get("cipherPassphrase"), game.settings().get("cipherSalt")};
