@@ -25,7 +25,7 @@ AD_Chest* buildADChest(Engine& e, Node& canvas, GameMain& main) {
     chest->main = &main;
     chest->chest = iconNode->getComponent<Image>();
     chest->particle = need<ParticleEffect>(e, iconNode, "Glitter");
-    chest->showADAlert = alertNode;
+    chest->showADAlert = addPanel(e, alertNode, "", {289, 53.8f, 0}, {3000, 53.8f, 0});
     needClick(e, menu, "ADChest", [chest] { chest->ShowADAlert(); });
     needClick(e, alertNode, "Watch", [chest] { chest->ShowAD(); });
     needClick(e, alertNode, "Cancel", [chest, &e] {

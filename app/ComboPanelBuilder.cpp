@@ -18,7 +18,6 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
     Node* root = panel.get();
     auto* screen = root->addComponent<ComboUpgrade>();
     screen->main = &main;
-    screen->combo = root;
 
     for (int hand = 1; hand <= 7; ++hand) {
         Node* row = root->child("Row" + std::to_string(hand));

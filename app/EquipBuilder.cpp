@@ -72,10 +72,12 @@ EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
     if (!panel) return nullptr;
     auto* screen = panel->addComponent<EquipUpgrade>();
     screen->main = &main;
-    screen->equip = panel;
-    screen->equipList = panel->child("List");
-    screen->equipBuy = panel->child("Buy");
-    screen->equipDraw = panel->child("Draw");
+    // The tabs sit a little lower than the panel; all park at the same place.
+    const Vec3 parked{3000, -19, 0}, tabOpen{0, -20, 0};
+    screen->equip = addPanel(e, panel, "", {0, 0, 0}, parked);
+    screen->equipList = addPanel(e, panel, "List", tabOpen, parked);
+    screen->equipBuy = addPanel(e, panel, "Buy", tabOpen, parked);
+    screen->equipDraw = addPanel(e, panel, "Draw", tabOpen, parked);
     screen->titleText = need<Text>(e, panel, "Title");
     screen->tabs = {need<Image>(e, panel, "TabList"), need<Image>(e, panel, "TabBuy"),
                     need<Image>(e, panel, "TabDraw")};

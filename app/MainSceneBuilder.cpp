@@ -107,7 +107,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->gold_text = need<Text>(e, canvas, "GoldBox/Gold");
     main->NextDimengeonButton = canvas->child("NextDimengeon");
     main->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
-    main->DimengeonResetAlert = canvas->child("DimengeonResetAlert");
+    main->DimengeonResetAlert = addPanel(e, canvas, "DimengeonResetAlert");
     main->tgl_AutoNextStage = need<Toggle>(e, canvas, "AutoNext");
     main->fevertext = need<Text>(e, canvas, "FeverText");
     main->fevercount = need<Text>(e, canvas, "FeverCount");

@@ -33,7 +33,7 @@ option* buildOptions(Engine& e, Node& canvas, GameMain& main) {
     opt->tgl_jp = need<Toggle>(e, root, "Settings/tgl_digit/tgl_jp");
     opt->tgl_en = need<Toggle>(e, root, "Settings/tgl_digit/tgl_en");
     opt->tgl_AutoNextStage = need<Toggle>(e, root, "Settings/tgl_AutoNextStage");
-    opt->HardReset = root->child("HardReset");
+    opt->HardReset = addPanel(e, root, "HardReset");
     onToggle(opt->tgl_bgm, [opt](bool) { opt->ChangePlayBGM(); });
     onToggle(opt->tgl_se, [opt](bool) { opt->ChangePlaySE(); });
     onToggle(opt->tgl_jp, [opt](bool on) {

@@ -21,7 +21,7 @@ SaveTransferPanel* buildSaveTransferPanel(Engine& e, GameMain& main, Node& canva
     p->importBox = need<Text>(e, root, "Import/Box/Text");
     p->message = need<Text>(e, root, "Message");
     p->copyLabel = need<Text>(e, root, "Export/Copy/Label");
-    p->confirm = root->child("Confirm");
+    p->confirm = addPanel(e, root, "Confirm");
     Engine* en = &e;
     p->onImported = [en] {
         if (auto* f = FadeManager::Instance(*en)) f->LoadScene("title", 0.7f);

@@ -11,6 +11,7 @@
 
 #include "platform/Node.h"
 #include "platform/Widgets.h"
+#include "ui/Panel.h"
 
 // The component T on the node at path below root (e.g. "Meters/ChestSlider").
 template <class T>
@@ -45,6 +46,11 @@ inline Button* needClick(Engine& e, Node* root, std::string_view path, std::func
     if (!b) reportMissing(e, root, path);
     return b;
 }
+
+// Makes the node at path below root ("" for root) a panel that opens at open and parks at
+// closed; null, logged as a wiring error, when there is no such node.
+Node* addPanel(Engine& e, Node* root, std::string_view path, Vec3 open = {0, 0, 0},
+               Vec3 closed = {3000, 0, 0});
 
 // The tree of the layout at layoutPath, renamed to name; null (and logged) when the layout
 // gave nothing.

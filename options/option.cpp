@@ -37,13 +37,13 @@ void option::OpenOption() {
     // The bar's own switch may have changed automatic advance since the last visit.
     if (tgl_AutoNextStage && main && main->data)
         tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
-    node().localPosition = {0, 0, 0};
+    open();
 }
 
 void option::CloseOption() {
     cancelInvokes();
     click();
-    node().localPosition = {3000, 0, 0};
+    close();
 }
 
 void option::ChangePlayBGM() {
@@ -116,12 +116,12 @@ void option::sendMail() {
 
 void option::HardResetAlert() {
     click();
-    if (HardReset) HardReset->localPosition = {0, 0, 0};
+    openPanel(HardReset);
 }
 
 void option::CloseHardResetAlert() {
     click();
-    if (HardReset) HardReset->localPosition = {3000, 0, 0};
+    closePanel(HardReset);
 }
 
 void option::ConfirmHardReset() {

@@ -9,6 +9,7 @@
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/FadeManager.h"
+#include "ui/Panel.h"
 
 // ---------------------------------------------------------------- dimension
 
@@ -36,12 +37,12 @@ void DimensionReset::ShowDimengeonResetAlert() {
             t->text = "次元ボーナス " + main->getDigit(d.dim_xp, 0) + "% から " +
                       main->getDigit(dimensionBonusAfterMove(d.dim_xp, d.dim_val), 0) + "% へ";
         }
-    if (main->DimengeonResetAlert) main->DimengeonResetAlert->localPosition = {0, 0, 0};
+    openPanel(main->DimengeonResetAlert);
 }
 
 void DimensionReset::CloseDimengeonResetAlert() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    if (main->DimengeonResetAlert) main->DimengeonResetAlert->localPosition = {3000, 0, 0};
+    closePanel(main->DimengeonResetAlert);
 }
 
 void DimensionReset::DimengeonReset() {

@@ -15,6 +15,7 @@
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "story/Story.h"
+#include "ui/Panel.h"
 
 class SceneGame {
 public:
@@ -61,7 +62,7 @@ public:
     SceneGame& closeLoginBonus() {
         game.stepFrames(2);
         Node* panel = game.node("UICanvas/LoginBonus");
-        if (panel && panel->activeInHierarchy() && panel->localPosition.x == 0)
+        if (panel && panel->activeInHierarchy() && panelIsOpen(panel))
             game.tap("UICanvas/LoginBonus/OK");
         return *this;
     }

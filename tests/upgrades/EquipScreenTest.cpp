@@ -11,6 +11,7 @@
 #include "app/AutoPlayer.h"
 #include "save/CollectionRecords.h"
 #include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 #include "upgrades/EquipUpgrade.h"
 #include "upgrades/itemDrop.h"
 
@@ -227,7 +228,7 @@ TEST(EquipScreen, FirstOpeningShowsTheTutorialOnceAndTheListTab) {
     e.openEquip();
     EXPECT_EQ(e.g.sounds("button"), button + 2);
     EXPECT_EQ(e.text(kPanel + "Title"), "アイテム一覧");
-    EXPECT_EQ(e.game().node(kPanel + "List")->localPosition, (Vec3{0, -20, 0}));
+    EXPECT_TRUE(panelIsOpen(e.game().node(kPanel + "List")));
     ASSERT_NE(e.game().node("TutorialCanvas5"), nullptr);
     EXPECT_EQ(e.data().showTutorial5, 1);
     e.game().tap("TutorialCanvas5/Panel/Close").stepFrames(1);
@@ -248,8 +249,8 @@ TEST(EquipScreen, TabButtonsNeedTicketsAndBp) {
     EXPECT_TRUE(e.button(kPanel + "TabDraw")->interactable);
     e.game().tap(kPanel + "TabDraw").stepFrames(1);
     EXPECT_EQ(e.text(kPanel + "Title"), "アイテムドロップ");
-    EXPECT_EQ(e.game().node(kPanel + "Draw")->localPosition, (Vec3{0, -20, 0}));
-    EXPECT_EQ(e.game().node(kPanel + "List")->localPosition, (Vec3{3000, -19, 0}));
+    EXPECT_TRUE(panelIsOpen(e.game().node(kPanel + "Draw")));
+    EXPECT_FALSE(panelIsOpen(e.game().node(kPanel + "List")));
 }
 
 TEST(EquipScreen, PriceRisesWithEachPurchaseAndPaysOnce) {
