@@ -64,7 +64,6 @@ void GameMain::awake() {
         mon_object->destroyMonster->LoadDestroyList();
     }
 
-    isEvent = false;
     if (gold_text) gold_text->text = getDigit(data->gold, 0);
     if (data->first && data->BPShopLv[4] >= 1) {
         data->gold += BigInteger(100) * BigInteger(data->BPShopLv[4]);
@@ -118,7 +117,7 @@ void GameMain::start() {
 
 void GameMain::update(float dt) {
     if (rollView) rollView->refreshDiceRow();
-    if (isEvent || runClosed) {
+    if (isEvent()) {
         isRollStart = false;
         return;
     }
@@ -151,7 +150,7 @@ void GameMain::update(float dt) {
         }
     }
     if (returnBonus && !returnBonus->isDestroyed()) returnBonus->setAsLastSibling();
-    if (isEvent) isRollStart = false;
+    if (isEvent()) isRollStart = false;
 }
 
 void GameMain::onApplicationPause(bool paused) {
@@ -179,9 +178,8 @@ void GameMain::onDestroy() {
 
 void GameMain::EventStart(int storyID) {
     if (!storyData || storyData->read(storyID)) return;
-    isEvent = true;
-    // A template without a story screen must not leave the battle held.
-    if (!openStoryEvent(engine(), storyID)) isEvent = false;
+    // The story screen holds the battle from its start (a template without one holds nothing).
+    openStoryEvent(engine(), storyID);
 }
 
 void GameMain::ShowTutorial() { openTutorial(engine()); }

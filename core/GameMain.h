@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/BattleFormulas.h"
+#include "core/BattleHold.h"
 #include "core/GameRecords.h"
 #include "core/Hand.h"
 #include "platform/Component.h"
@@ -87,7 +88,11 @@ public:
     ParticleEffect* particle_gold = nullptr;
     ParticleEffect* particle_star = nullptr;
     ParticleEffect* particle_damage = nullptr;
-    bool isEvent = false;
+    // The battle waits (no roll timer, no roll, no stage buttons) while an overlay holds it
+    // and after a reset has closed the run.
+    bool isEvent() const { return holds_.any() || runClosed; }
+    // A hold on the battle for an overlay screen, let go when the screen closes (BattleHold.h).
+    BattleHold holdBattle() { return holds_.take(); }
     // A reset has ended this run: the battle holds and nothing of it is paid any more.
     bool runClosed = false;
     bool isShowLoginBonus = false;
@@ -193,5 +198,6 @@ public:
 
 private:
     bool isLoginBonusActive = false;
+    BattleHolds holds_;
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };

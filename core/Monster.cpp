@@ -140,16 +140,6 @@ void Monster::Destroy() {
     deathSeq_.append(tw.scaleY(&pic, 0, 0.4f));
     deathSeq_.join(tw.fade(image, 0, 0.4f));
     deathSeq_.onComplete([this] { DestroyComplete(); });
-    // Closing a tutorial or a reset stops every tween: a defeat stopped that way still pays
-    // and brings the next monster instead of leaving the battle stuck. It is finished once the
-    // handler that stopped it has returned, in this frame's timer phase.
-    deathSeq_.onKill([this] {
-        invoke(
-            [this] {
-                if (dying_ && !deathSeq_.isActive()) DestroyComplete();
-            },
-            0);
-    });
 }
 
 void Monster::DestroyComplete() {
@@ -194,7 +184,7 @@ void Monster::LoadMonster() {
 }
 
 void Monster::PressStageMoveButton(int arg) {
-    if (main->isEvent || main->isRollStart || isDamage) return;
+    if (main->isEvent() || main->isRollStart || isDamage) return;
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     stageMove(arg);
 }

@@ -62,8 +62,7 @@ void DimensionReset::DimengeonReset() {
 }
 
 void DimensionReset::closeRun() {
-    main->runClosed = true;
-    main->isEvent = true;
+    main->runClosed = true;  // also holds the battle
     for (Tween& t : main->DiceBounceTweener) t.kill(false);
     main->DiceBounceTweener.clear();
     engine().tweens().killAll(false);

@@ -49,7 +49,7 @@ TEST(BattleScene, FirstStartPlaysTenMinutesAndTheSavedNumbersAgree) {
 TEST(BattleScene, ATapDuringTheBounceChangesNothing) {
     SceneGame g;
     g.enterBattle();
-    ASSERT_FALSE(g.main().isEvent);
+    ASSERT_FALSE(g.main().isEvent());
     int poyo = g.sounds("poyo");
     g.game.tap("Canvas/Roll");
     g.game.stepFrames(2);
@@ -107,7 +107,7 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     SceneGame g;
     g.enterBattle();
     Monster& m = g.monster();
-    g.main().isEvent = true;  // hold the roll timer so only our hits land
+    BattleHold hold = g.main().holdBattle();  // hold the roll timer so only our hits land
     g.game.stepFrames(1);
     BigInteger before = g.data().gold;
     const int deaths = g.sounds("monster_dead");
@@ -116,7 +116,7 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // arrives while dying
     g.game.stepSeconds(0.2);
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // and another half way through the fade
-    g.main().isEvent = false;
+    hold.release();
     g.main().RollCounter = -100;  // no roll of its own for a while
     g.game.stepSeconds(1.0);
     EXPECT_EQ(g.sounds("monster_dead"), deaths + 1);  // one death, not restarted by each hit
@@ -142,14 +142,14 @@ TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
     SceneGame g;
     g.enterBattle(false);
     ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
-    EXPECT_TRUE(g.main().isEvent);
+    EXPECT_TRUE(g.main().isEvent());
     float counter = g.main().RollCounter;
     g.game.stepSeconds(10);
     EXPECT_EQ(g.main().RollCounter, counter);
     EXPECT_EQ(g.data().totalDestroyMonster, 0);
     g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepSeconds(1);
-    EXPECT_FALSE(g.main().isEvent);
+    EXPECT_FALSE(g.main().isEvent());
     EXPECT_GT(g.main().RollCounter, counter);
 }
 
@@ -188,7 +188,7 @@ TEST(Sound, TheSameMusicIsNotRestartedAndNineEffectsAtMost) {
     EXPECT_EQ(g.sounds("5"), starts);
     EXPECT_EQ(audio->currentBGM(), "5");
 
-    g.main().isEvent = true;  // keep the battle quiet
+    BattleHold hold = g.main().holdBattle();  // keep the battle quiet
     g.game.stepSeconds(3);
     int before = g.sounds("attack6");
     for (int i = 0; i < 10; ++i) audio->PlaySE("attack6");

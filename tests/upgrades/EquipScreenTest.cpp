@@ -207,11 +207,11 @@ TEST(BPShop, StartingGoldIsPaidOnceAndOnlyWhileTheRecordIsNew) {
 
 TEST(BPShop, BoughtLevelsShowInTheRollAndTheChestMeter) {
     EquipGame e({.bp = 60, .chestLv = 2});
-    e.main().isEvent = true;  // the timer waits while the shop is used
+    BattleHold hold = e.main().holdBattle();  // the timer waits while the shop is used
     e.openShop();
     for (int i : {0, 0, 0, 6, 3, 5, 7, 7}) e.boost(i);
     e.g.game.tap(kShop + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
     const auto r = e.rollTiming();
     EXPECT_NEAR(r.interval, 4.0 * 0.95, 1.5 / 60);
     EXPECT_NEAR(r.bounce, 1.0 * 0.95, 1.5 / 60);
@@ -381,7 +381,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     // is then owned in all four tiers: die 1 x4 four times, every face die x15/10 four times,
     // hands x5 four times, the gold x12/10 only once.
     EquipGame e({.bp = 91 + 93, .chests = 1, .equips = EquipGame::allBut({0, 7, 9})});
-    e.main().isEvent = true;
+    BattleHold hold = e.main().holdBattle();
     e.openEquip();
     e.game().tap(kPanel + "TabDraw").stepFrames(1);
     e.take(0);
@@ -392,7 +392,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     EXPECT_EQ(e.status(9), 2);
     EXPECT_EQ(e.data().bp, 0);  // 45 bought: 91, then 93
     e.game().tap(kPanel + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
 
     const auto r = e.rollTiming();
     BigInteger die = BigInteger(r.face) * e.main().Dice_Multi[0] * 256;
@@ -401,7 +401,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     EXPECT_EQ(r.total, e.main().getDigit(die * 625, 0));
 
     Monster& m = e.g.monster();
-    e.main().isEvent = true;
+    hold = e.main().holdBattle();
     e.game().stepFrames(1);
     const BigInteger before = e.data().gold;
     const BigInteger base = m.gold;
@@ -413,12 +413,12 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
 
 TEST(ItemEffects, TimingItemsShortenTheRollAndTheBounce) {
     EquipGame e({.bp = 4, .equips = {{8, 1}, {20, 1}}});
-    e.main().isEvent = true;
+    BattleHold hold = e.main().holdBattle();
     e.openEquip();
     e.buy(10);
     e.buy(22);
     e.game().tap(kPanel + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
     const auto r = e.rollTiming();
     EXPECT_NEAR(r.interval, 4.0 * 0.8 * 0.8, 1.5 / 60);
     EXPECT_NEAR(r.bounce, 1.0 * 0.8 * 0.8, 1.5 / 60);
