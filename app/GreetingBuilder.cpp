@@ -37,5 +37,4 @@ void buildGreetings(GameMain& main, Node& canvas) {
     auto* welcome = canvas.addComponent<WelcomeBack>();
     welcome->main = &main;
     main.greeting = welcome;
-    main.loginbonus = "Prefab/LoginBonus";
 }

@@ -10,6 +10,7 @@
 #include "app/GreetingBuilder.h"
 #include "app/MonsterBookBuilder.h"
 #include "app/OptionsBuilder.h"
+#include "app/OverlayTemplates.h"
 #include "app/PurchaseBuilder.h"
 #include "app/SaveTransferBuilder.h"
 #include "app/Wiring.h"
@@ -28,6 +29,7 @@
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
+#include "ui/SettingSwitch.h"
 #include "ui/ValueLabels.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DicePanel.h"
@@ -108,7 +110,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->NextDimengeonButton = canvas->child("NextDimengeon");
     main->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
     main->DimengeonResetAlert = addPanel(e, canvas, "DimengeonResetAlert");
-    main->tgl_AutoNextStage = need<Toggle>(e, canvas, "AutoNext");
     main->fevertext = need<Text>(e, canvas, "FeverText");
     main->fevercount = need<Text>(e, canvas, "FeverCount");
     main->particle_gold = need<ParticleEffect>(e, canvas, "GoldParticles");
@@ -117,7 +118,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->DimengeonSlider = need<Slider>(e, canvas, "Meters/DimSlider");
     main->NextDimengeonText = need<Text>(e, canvas, "Meters/DimPercent");
     main->chestNum = need<Text>(e, canvas, "Meters/ChestNum");
-    main->loginbonus = "Prefab/LoginBonus";
+    auto* screens = canvas->addComponent<OverlayTemplates>();
+    main->screens = screens;
     auto* rollView = canvas->addComponent<DiceRollView>();
     rollView->main = main;
     main->rollView = rollView;
@@ -163,7 +165,11 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     needClick(e, canvas, "DimengeonResetAlert/Panel/Yes", [main] { main->DimengeonReset(); });
     needClick(e, canvas, "DimengeonResetAlert/Panel/No",
               [main] { main->CloseDimengeonResetAlert(); });
-    if (auto* t = main->tgl_AutoNextStage)
+    if (auto* t = need<Toggle>(e, canvas, "AutoNext")) {
+        // The switch shows the record's setting, whoever changes it.
+        auto* follow = t->node().addComponent<SettingSwitch>();
+        follow->toggle = t;
+        follow->read = [main] { return main->data && main->data->AutoNextStage; };
         t->addListener([main](bool on) {
             // A switch like the options' own: it clicks, and the change is kept at once.
             AudioManager::Play(main->engine(), AUDIO::SE_BUTTON);
@@ -171,6 +177,7 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             main->data->AutoNextStage = on;
             main->data->SaveUserData();
         });
+    }
     canvas->addComponent<test>();
 
     // Upgrade panels sit above the battle, parked off screen until opened.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/BattleOverlays.h"
+#include "core/Absence.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
@@ -88,7 +88,6 @@ void GameMain::start() {
     DimengeonMeter(0);
     if (dim_text) dim_text->text = getDigit(data->dim_xp, 0) + "%";
 
-    if (tgl_AutoNextStage) tgl_AutoNextStage->setIsOnWithoutNotify(data->AutoNextStage);
     // A new record's start-time text already holds the earliest date, so that date also
     // counts as "not set": otherwise the start of the game would never be recorded.
     if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
@@ -179,15 +178,17 @@ void GameMain::onDestroy() {
 void GameMain::EventStart(int storyID) {
     if (!storyData || storyData->read(storyID)) return;
     // The story screen holds the battle from its start (a template without one holds nothing).
-    openStoryEvent(engine(), storyID);
+    if (screens) screens->openStory(storyID);
 }
 
-void GameMain::ShowTutorial() { openTutorial(engine()); }
+void GameMain::ShowTutorial(TutorialScreen which) {
+    if (screens) screens->openTutorial(which);
+}
 
 // ---------------------------------------------------------------- login and return bonus
 
 void GameMain::ShowLoginBonus() {
-    if (openLoginBonus(engine(), loginbonus)) loginbonus.clear();
+    if (!loginBonusOpened_ && screens && screens->openLoginBonus()) loginBonusOpened_ = true;
 }
 
 void GameMain::ReturnBonus() {

@@ -12,6 +12,7 @@
 #include "core/BattleHold.h"
 #include "core/GameRecords.h"
 #include "core/Hand.h"
+#include "core/OverlayScreens.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -21,7 +22,6 @@
 class Image;
 class Text;
 class Slider;
-class Toggle;
 class ParticleEffect;
 class Monster;
 class ItemDropOffer;
@@ -79,7 +79,6 @@ public:
     Slider* ChestSlider = nullptr;
     Node* DimengeonResetAlert = nullptr;
     BigInteger dim_base = 1500000;
-    Toggle* tgl_AutoNextStage = nullptr;
     float ChestTimerCounter = 0;
     bool isChestBonus = false;
     float ChestTimer = 0;
@@ -96,7 +95,6 @@ public:
     // A reset has ended this run: the battle holds and nothing of it is paid any more.
     bool runClosed = false;
     bool isShowLoginBonus = false;
-    std::string loginbonus;  // template path of the login bonus panel
     Node* returnBonus = nullptr;
     float starCounter = 0;
     std::vector<Tween> DiceBounceTweener;
@@ -112,7 +110,8 @@ public:
     Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
     Color fontCol = Color::white();
 
-    GameContext* context = nullptr;  // set by the scene builder
+    GameContext* context = nullptr;     // set by the scene builder
+    OverlayScreens* screens = nullptr;  // opens the overlays; set by the scene builder
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
@@ -131,7 +130,7 @@ public:
     void onDestroy() override;
 
     void EventStart(int storyID);
-    void ShowTutorial();
+    void ShowTutorial(TutorialScreen which = TutorialScreen::First);
 
     // Roll and judgement.
     void PushRollDice();
@@ -198,6 +197,7 @@ public:
 
 private:
     bool isLoginBonusActive = false;
+    bool loginBonusOpened_ = false;  // the panel opens once per battle scene
     BattleHolds holds_;
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };

@@ -80,9 +80,7 @@ void option::ChangeDigit(int arg) {
 void option::ChangeAutoNextStage() {
     click();
     if (!main || !main->data || !tgl_AutoNextStage) return;
-    main->data->AutoNextStage = tgl_AutoNextStage->isOn();
-    if (main->tgl_AutoNextStage)
-        main->tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    main->data->AutoNextStage = tgl_AutoNextStage->isOn();  // the battle's switch follows it
     save();
 }
 

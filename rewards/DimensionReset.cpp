@@ -20,7 +20,7 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     d.dim_val = std::move(p.dimVal);
     // DimensionMeterView shows the meter and, from 100 % on, the button to the next dimension.
     if (dimensionFull(d.dim_val) && d.showTutorial3 == 0) {
-        engine().instantiate("Prefab/TutorialCanvas3");
+        main->ShowTutorial(TutorialScreen::NextDimension);
         d.showTutorial3 = 1;
         d.SaveUserData();
     }

@@ -22,7 +22,7 @@ void EquipUpgrade::ShowEquip() {
     if (main && main->data && main->data->showTutorial5 == 0) {
         main->data->showTutorial5 = 1;
         main->data->SaveUserData();
-        if (Node* t = engine().instantiate("Prefab/TutorialCanvas5")) t->name = "TutorialCanvas5";
+        main->ShowTutorial(TutorialScreen::Equipment);
     }
 }
 

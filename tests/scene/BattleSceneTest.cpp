@@ -282,3 +282,14 @@ TEST(BattleScene, TheAutomaticAdvanceSwitchClicksAndIsKeptAtOnce) {
         EXPECT_EQ(onDisk.AutoNextStage, expected);
     }
 }
+
+TEST(BattleScene, TheAutomaticAdvanceSwitchFollowsTheRecordWhoeverChangesIt) {
+    SceneGame g;
+    g.enterBattle();
+    Toggle* battleSwitch = g.game.node("Canvas/AutoNext")->getComponent<Toggle>();
+    for (bool on : {true, false, true}) {
+        g.data().AutoNextStage = on;  // as the options screen or the automatic player does
+        g.game.stepFrames(1);
+        EXPECT_EQ(battleSwitch->isOn(), on);
+    }
+}

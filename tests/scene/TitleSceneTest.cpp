@@ -174,3 +174,25 @@ TEST(Tutorial, ClosingItMidDefeatLeavesTheDefeatAndThePulsesRunning) {
     for (auto& c : g.game.node("Canvas/Coins")->children()) EXPECT_FALSE(c->activeSelf());
     EXPECT_TRUE(row->seq.isActive());  // the row's pulse was never stopped
 }
+
+TEST(Tutorial, EachTutorialOpensByWhatItTeachesAndHoldsTheBattleUntilClosed) {
+    const std::pair<TutorialScreen, const char*> cases[] = {
+        {TutorialScreen::First, "TutorialCanvas"},
+        {TutorialScreen::DiceEvolution, "TutorialCanvas2"},
+        {TutorialScreen::NextDimension, "TutorialCanvas3"},
+        {TutorialScreen::Equipment, "TutorialCanvas5"}};
+    for (auto [which, name] : cases) {
+        SCOPED_TRACE(name);
+        SceneGame g;
+        g.enterBattle();
+        ASSERT_FALSE(g.main().isEvent());
+        g.main().ShowTutorial(which);
+        g.game.stepFrames(1);
+        ASSERT_NE(g.game.node(name), nullptr);
+        EXPECT_TRUE(g.main().isEvent());
+        g.game.tap(std::string(name) + "/Panel/Close");
+        g.game.stepFrames(1);
+        EXPECT_EQ(g.game.node(name), nullptr);
+        EXPECT_FALSE(g.main().isEvent());
+    }
+}
