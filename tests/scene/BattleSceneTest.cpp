@@ -293,3 +293,43 @@ TEST(BattleScene, TheAutomaticAdvanceSwitchFollowsTheRecordWhoeverChangesIt) {
         EXPECT_EQ(battleSwitch->isOn(), on);
     }
 }
+
+// Roll faces from a fixed seed: a table of the first rolls, and every face of a die turns up.
+TEST(BattleScene, RollFacesFromAFixedSeed) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& main = g.main();
+    for (Dice& d : main.dice->dices) {
+        d.enable = true;
+        d.lv = 1;
+    }
+    main.RollCounter = -1e9f;  // no roll of the timer's own
+    auto roll = [&] {
+        main.RollDice();
+        return main.dices;
+    };
+    main.engine().random().seed(7);
+    const std::array<std::array<int, 8>, 4> expected{{
+        {5, 6, 1, 6, 1, 1, 2, 2},
+        {2, 5, 5, 4, 3, 1, 2, 1},
+        {6, 6, 6, 2, 4, 1, 1, 1},
+        {1, 2, 3, 2, 5, 2, 2, 1},
+    }};
+    for (const auto& want : expected) {
+        EXPECT_EQ(roll(), want);
+    }
+    // Over 600 rolls each face of a die shows about a sixth of the time; a multiplier die at
+    // its first level shows 1 to AddDiceMulti[0] (2).
+    std::array<int, 7> seen{};
+    const int top = main.AddDiceMulti[0];
+    for (int r = 0; r < 600; ++r) {
+        const auto faces = roll();
+        for (int i = 0; i < 5; ++i) ++seen.at(static_cast<std::size_t>(faces[i]));
+        for (int i = 5; i < 8; ++i) {
+            EXPECT_GE(faces[i], 1);
+            EXPECT_LE(faces[i], top);
+        }
+    }
+    EXPECT_EQ(seen[0], 0);
+    for (int f = 1; f <= 6; ++f) EXPECT_NEAR(seen[f], 500, 100) << "face " << f;
+}

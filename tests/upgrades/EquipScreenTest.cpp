@@ -352,6 +352,30 @@ TEST(ItemDrop, BuyingAnOfferedItemRedrawsTheOffer) {
     for (int slot : e.offered()) EXPECT_EQ(e.status(slot), 0);
 }
 
+TEST(ItemDrop, ACardLeftFromAnOlderOfferSpendsNoTicketOnAnItemAlreadyOwned) {
+    // The item of the first card is bought in the shop, or taken with a ticket; the card of
+    // that older offer is then pressed again (what a stale card's button does).
+    for (bool bought : {true, false}) {
+        SCOPED_TRACE(bought ? "bought" : "taken");
+        EquipGame e({.bp = 1, .chests = 2});
+        const int slot = e.offered().at(0);
+        e.openEquip();
+        if (bought) {
+            e.buy(slot);
+        } else {
+            e.game().tap(kPanel + "TabDraw").stepFrames(1);
+            e.take(slot);
+        }
+        const int owned = bought ? 2 : 1, tickets = bought ? 2 : 1;
+        ASSERT_EQ(e.status(slot), owned);
+        e.drop().getItem(slot);
+        e.game().stepFrames(1);
+        EXPECT_EQ(e.status(slot), owned);  // a bought item stays bought
+        EXPECT_EQ(e.data().ChestNum, tickets);
+        EXPECT_EQ(e.savedUser().ChestNum, tickets);
+    }
+}
+
 TEST(ItemDrop, EveryItemOwnedShowsNothingLeftAndKeepsTheTickets) {
     EquipGame e({.chests = 2, .equips = EquipGame::allBut({})});
     e.openEquip();
