@@ -110,8 +110,6 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     main->NextDimengeonButton = canvas->child("NextDimengeon");
     main->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
     main->DimengeonResetAlert = addPanel(e, canvas, "DimengeonResetAlert");
-    main->fevertext = need<Text>(e, canvas, "FeverText");
-    main->fevercount = need<Text>(e, canvas, "FeverCount");
     main->particle_gold = need<ParticleEffect>(e, canvas, "GoldParticles");
     main->particle_star = need<ParticleEffect>(e, canvas, "Meters/StarBurst");
     main->particle_damage = need<ParticleEffect>(e, canvas, "DamageParticles");
@@ -126,6 +124,8 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
 
     auto* chest = canvas->addComponent<TreasureChest>();
     chest->main = main;
+    chest->fevertext = need<Text>(e, canvas, "FeverText");
+    chest->fevercount = need<Text>(e, canvas, "FeverCount");
     main->chestMeters = chest;
     auto* dimension = canvas->addComponent<DimensionReset>();
     dimension->main = main;

@@ -81,8 +81,6 @@ void GameMain::start() {
         p->clear();
         p->node().setActive(false);
     }
-    setActive(fevertext, false);
-    setActive(fevercount, false);
 
     dim_base = dim_base * BigInteger::Pow(3, data->dimengeon);
     DimengeonMeter(0);
@@ -216,6 +214,7 @@ void GameMain::startChestBonus() {
 void GameMain::finishChestBonus() {
     if (chestMeters) chestMeters->finishChestBonus();
 }
+bool GameMain::rushRunning() const { return chestMeters && chestMeters->rushRunning(); }
 void GameMain::DimengeonMeter(const BigInteger& gold) {
     if (dimensionMeters) dimensionMeters->DimengeonMeter(gold);
 }

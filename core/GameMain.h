@@ -79,11 +79,6 @@ public:
     Slider* ChestSlider = nullptr;
     Node* DimengeonResetAlert = nullptr;
     BigInteger dim_base = 1500000;
-    float ChestTimerCounter = 0;
-    bool isChestBonus = false;
-    float ChestTimer = 0;
-    Text* fevertext = nullptr;
-    Text* fevercount = nullptr;
     ParticleEffect* particle_gold = nullptr;
     ParticleEffect* particle_star = nullptr;
     ParticleEffect* particle_damage = nullptr;
@@ -103,7 +98,8 @@ public:
     Text* NextDimengeonText = nullptr;
     Text* chestNum = nullptr;
     bool isStarPlay = false;
-    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none.
+    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
+    // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
     // Selected multi-buy step of the dice panel, index into UpgradeMulti.
     int MultiButton = 0;
@@ -149,6 +145,7 @@ public:
     void GetChest();
     void startChestBonus();
     void finishChestBonus();
+    bool rushRunning() const;
 
     // Dimension meter and resets.
     void DimengeonMeter(const BigInteger& gold);

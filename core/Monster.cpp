@@ -208,7 +208,7 @@ void Monster::stageMove(int arg) {
     if (N == 0) return;
     const MonsterEntry& e = table[monsterEntryFor(s, N)];
 
-    if (!main->isChestBonus && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
+    if (!main->rushRunning() && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
         if (auto* a = AudioManager::Instance(engine()))
             a->PlayBGM(std::string(common::BGMList[e.bgID]), 0.2f);
 
