@@ -24,11 +24,11 @@ AD_Chest* buildADChest(Engine& e, Node& canvas, GameMain& main) {
     auto* chest = iconNode->addComponent<AD_Chest>();
     chest->main = &main;
     chest->chest = iconNode->getComponent<Image>();
-    chest->particle = comp<ParticleEffect>(iconNode, "Glitter");
-    chest->showADAlert = alertNode;
-    onClick(menu, "ADChest", [chest] { chest->ShowADAlert(); });
-    onClick(alertNode, "Watch", [chest] { chest->ShowAD(); });
-    onClick(alertNode, "Cancel", [chest, &e] {
+    chest->particle = need<ParticleEffect>(e, iconNode, "Glitter");
+    chest->showADAlert = addPanel(e, alertNode, "", {289, 53.8f, 0}, {3000, 53.8f, 0});
+    needClick(e, menu, "ADChest", [chest] { chest->ShowADAlert(); });
+    needClick(e, alertNode, "Watch", [chest] { chest->ShowAD(); });
+    needClick(e, alertNode, "Cancel", [chest, &e] {
         AudioManager::Play(e, AUDIO::SE_BUTTON);
         chest->CancelADAlert();
     });

@@ -22,25 +22,25 @@ achievment* buildAchievment(Engine& e, Node& canvas, GameMain& main) {
         e.log().line("layouts/achievment_row.json gave no row");
         a->node = nlohmann::json::object();
     }
-    a->pageLabel = comp<Text>(root, "Page");
-    a->progressLabel = comp<Text>(root, "Progress");
+    a->pageLabel = need<Text>(e, root, "Page");
+    a->progressLabel = need<Text>(e, root, "Progress");
     a->firstRowY = 190;
     a->rowHeight = 78;
-    onClick(root, "Close", [a] { a->CloseAchievment(); });
-    onClick(root, "Prev", [a] { a->MovePage(-1); });
-    onClick(root, "Next", [a] { a->MovePage(1); });
+    needClick(e, root, "Close", [a] { a->CloseAchievment(); });
+    needClick(e, root, "Prev", [a] { a->MovePage(-1); });
+    needClick(e, root, "Next", [a] { a->MovePage(1); });
     Node* c = &canvas;
-    a->bindStats = [a, c] {
+    a->bindStats = [a, c, &e] {
         const std::string stats = "Panels/Options/Stats/";
-        a->opt_playtime = comp<Text>(c, stats + "opt_playtime");
-        a->opt_totalgold = comp<Text>(c, stats + "opt_totalgold");
-        a->opt_totalmonster = comp<Text>(c, stats + "opt_totalmonster");
-        a->opt_handroll = comp<Text>(c, stats + "opt_handroll");
-        a->opt_totalitem = comp<Text>(c, stats + "opt_totalitem");
-        a->opt_demengeon = comp<Text>(c, stats + "opt_demengeon");
+        a->opt_playtime = need<Text>(e, c, stats + "opt_playtime");
+        a->opt_totalgold = need<Text>(e, c, stats + "opt_totalgold");
+        a->opt_totalmonster = need<Text>(e, c, stats + "opt_totalmonster");
+        a->opt_handroll = need<Text>(e, c, stats + "opt_handroll");
+        a->opt_totalitem = need<Text>(e, c, stats + "opt_totalitem");
+        a->opt_demengeon = need<Text>(e, c, stats + "opt_demengeon");
     };
     if (Node* button =
             addLayout(e, canvas, "MenuBar", "layouts/menu_achievment.json", "AchievmentButton"))
-        onClick(button, "", [a] { a->OpenAchievment(); });
+        needClick(e, button, "", [a] { a->OpenAchievment(); });
     return a;
 }

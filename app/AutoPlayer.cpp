@@ -145,7 +145,7 @@ void AutoPlayer::update(float dt) {
         closeOverlays();
     }
     logAchievments();
-    if (main_->isEvent) return;
+    if (main_->isEvent()) return;
     UserData& d = *main_->data;
     static constexpr int kMilestones[] = {13, 32, 53, 100, 182};
     if (d.stageMax > lastStageMax_) {

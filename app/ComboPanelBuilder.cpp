@@ -18,7 +18,6 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
     Node* root = panel.get();
     auto* screen = root->addComponent<ComboUpgrade>();
     screen->main = &main;
-    screen->combo = root;
 
     for (int hand = 1; hand <= 7; ++hand) {
         Node* row = root->child("Row" + std::to_string(hand));
@@ -27,10 +26,10 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
             continue;
         }
         auto* c = row->addComponent<comboUpgradeObjectController>();
-        c->multi = comp<Text>(row, "Info/Multi");
-        c->gold = comp<Text>(row, "Button/Caption");
+        c->multi = need<Text>(e, row, "Info/Multi");
+        c->gold = need<Text>(e, row, "Button/Caption");
         screen->controller[static_cast<std::size_t>(hand - 1)] = c;
-        if (Button* b = onClick(row, "Button", [screen, hand] { screen->ComboLvUp(hand); }))
+        if (Button* b = needClick(e, row, "Button", [screen, hand] { screen->ComboLvUp(hand); }))
             screen->buttons.push_back(b);
         if (Node* b = row->child("Button")) {
             auto* look = b->addComponent<AffordableLook>();
@@ -43,15 +42,15 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
     }
 
     if (Node* sel = root->child("Selector")) {
-        screen->btn = comp<Image>(sel, "Highlight");
+        screen->btn = need<Image>(e, sel, "Highlight");
         for (int id = 0; id < 4; ++id) {
             const std::string name = "Multi" + std::to_string(id);
             if (Node* n = sel->child(name)) n->addComponent<MultiButton_HandUpgrade>();
-            if (Button* b = onClick(sel, name, [screen, id] { screen->MultiButtonMove(id); }))
+            if (Button* b = needClick(e, sel, name, [screen, id] { screen->MultiButtonMove(id); }))
                 screen->buttons.push_back(b);
         }
     }
-    if (Button* b = onClick(root, "Close", [screen] { screen->CloseComboUpgrade(); }))
+    if (Button* b = needClick(e, root, "Close", [screen] { screen->CloseComboUpgrade(); }))
         screen->buttons.push_back(b);
     return panel;
 }

@@ -32,10 +32,10 @@ std::unique_ptr<Node> buildDicePanel(Engine& e, GameMain& main) {
         c->main = &main;
         c->Dice_Image = row->child("Dice");
         c->info = row->child("Info");
-        c->LvText = comp<Text>(row, "Info/Lv");
-        c->MultiText = comp<Text>(row, "Info/Multi");
-        c->UpgradeText = comp<Text>(row, "Button/Caption");
-        c->button = onClick(row, "Button", [c] { c->PushLvUp(); });
+        c->LvText = need<Text>(e, row, "Info/Lv");
+        c->MultiText = need<Text>(e, row, "Info/Multi");
+        c->UpgradeText = need<Text>(e, row, "Button/Caption");
+        c->button = needClick(e, row, "Button", [c] { c->PushLvUp(); });
         if (Node* b = row->child("Button")) {
             auto* look = b->addComponent<AffordableLook>();
             look->face = b->getComponent<Image>();
@@ -52,10 +52,10 @@ std::unique_ptr<Node> buildDicePanel(Engine& e, GameMain& main) {
         auto* mb = sel->addComponent<multibutton>();
         mb->gamemain = &main;
         mb->dicemaster = master;
-        mb->btn = comp<Image>(sel, "Highlight");
+        mb->btn = need<Image>(e, sel, "Highlight");
         for (int id = 0; id < 4; ++id)
-            onClick(sel, "Multi" + std::to_string(id), [mb, id] { mb->MultiButtonMove(id); });
+            needClick(e, sel, "Multi" + std::to_string(id), [mb, id] { mb->MultiButtonMove(id); });
     }
-    onClick(root, "Close", [shown] { shown->Close(); });
+    needClick(e, root, "Close", [shown] { shown->Close(); });
     return panel;
 }

@@ -72,17 +72,19 @@ EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
     if (!panel) return nullptr;
     auto* screen = panel->addComponent<EquipUpgrade>();
     screen->main = &main;
-    screen->equip = panel;
-    screen->equipList = panel->child("List");
-    screen->equipBuy = panel->child("Buy");
-    screen->equipDraw = panel->child("Draw");
-    screen->titleText = comp<Text>(panel, "Title");
-    screen->tabs = {comp<Image>(panel, "TabList"), comp<Image>(panel, "TabBuy"),
-                    comp<Image>(panel, "TabDraw")};
-    onClick(panel, "TabList", [screen] { screen->ShowList(); });
-    screen->buyButton = onClick(panel, "TabBuy", [screen] { screen->ShowBuy(); });
-    screen->DrawButton = onClick(panel, "TabDraw", [screen] { screen->ShowDraw(); });
-    onClick(panel, "Close", [screen] { screen->CloseEquip(); });
+    // The tabs sit a little lower than the panel; all park at the same place.
+    const Vec3 parked{3000, -19, 0}, tabOpen{0, -20, 0};
+    screen->equip = addPanel(e, panel, "", {0, 0, 0}, parked);
+    screen->equipList = addPanel(e, panel, "List", tabOpen, parked);
+    screen->equipBuy = addPanel(e, panel, "Buy", tabOpen, parked);
+    screen->equipDraw = addPanel(e, panel, "Draw", tabOpen, parked);
+    screen->titleText = need<Text>(e, panel, "Title");
+    screen->tabs = {need<Image>(e, panel, "TabList"), need<Image>(e, panel, "TabBuy"),
+                    need<Image>(e, panel, "TabDraw")};
+    needClick(e, panel, "TabList", [screen] { screen->ShowList(); });
+    screen->buyButton = needClick(e, panel, "TabBuy", [screen] { screen->ShowBuy(); });
+    screen->DrawButton = needClick(e, panel, "TabDraw", [screen] { screen->ShowDraw(); });
+    needClick(e, panel, "Close", [screen] { screen->CloseEquip(); });
     countTickets(panel->findPath("DrawBadge/Count"), main, panel->child("DrawBadge"));
     wireBPCounter(panel, main);
 
@@ -102,9 +104,9 @@ BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
     for (int i = 0; i < BPShop::kBoosts; ++i) {
         const std::string path = "Row" + std::to_string(i) + "/Boost" + std::to_string(i);
         shop->buttons[i] = panel->findPath(path);
-        onClick(panel, path, [shop, i] { shop->BuyBPItem(i); });
+        needClick(e, panel, path, [shop, i] { shop->BuyBPItem(i); });
     }
-    onClick(panel, "Close", [shop] { shop->CloseShop(); });
+    needClick(e, panel, "Close", [shop] { shop->CloseShop(); });
     wireBPCounter(panel, main);
     return shop;
 }
@@ -122,10 +124,10 @@ void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
         pulse->itemDrop_ = dynamic_cast<itemDrop*>(main.drop);
         countTickets(sword->findPath("Badge/Count"), main, sword->child("Badge"));
     }
-    onClick(menu, "SwordButton", [screen] {
+    needClick(e, menu, "SwordButton", [screen] {
         if (screen) screen->ShowEquip();
     });
-    onClick(menu, "BPShopButton", [shop] {
+    needClick(e, menu, "BPShopButton", [shop] {
         if (shop) shop->OpenShop();
     });
 }

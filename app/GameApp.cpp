@@ -146,6 +146,25 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         const nlohmann::json& v = j[field];
         return v.is_string() ? v.get<std::string>() : v.dump();
     };
+    // A script's prepared player record: a JSON object of save-file keys, each written over
+    // the saved record; the keys it leaves out keep their values.
+    h.injectRecord = [c](const std::string& text) -> std::string {
+        const nlohmann::json patch = nlohmann::json::parse(text, nullptr, false);
+        if (!patch.is_object()) return "not a JSON object of the player record's keys";
+        UserData u(c->store.get());
+        u.LoadUserData();
+        const nlohmann::json keys = nlohmann::json::parse(u.toJson(), nullptr, false);
+        for (const auto& [key, value] : patch.items())
+            if (!keys.contains(key)) return "the player record has no key " + key;
+        const RecordCheck check = u.fromJson(text);
+        if (!check) return check.why;
+        if (!check.fallbacks.empty())
+            return "a value the record cannot hold: " + check.fallbacks[0];
+        u.OnAfterDeserialize();  // the typed fields from the text ones, as a load does
+        u.SaveUserData();
+        c->store->flush();
+        return {};
+    };
     return h;
 }
 

@@ -21,9 +21,9 @@ std::unique_ptr<Node> buildLoginBonus(Engine& e) {
         lb->ContinueLogins[i] = root->findPath("Continue/" + slot);
         lb->TotalLogins[i] = root->findPath("Total/" + slot);
     }
-    lb->rewardText = comp<Text>(root.get(), "Reward");
-    onClick(root.get(), "Close", [lb] { lb->CloseLoginBonus(); });
-    onClick(root.get(), "OK", [lb] { lb->CloseLoginBonus(); });
+    lb->rewardText = need<Text>(e, root.get(), "Reward");
+    needClick(e, root.get(), "Close", [lb] { lb->CloseLoginBonus(); });
+    needClick(e, root.get(), "OK", [lb] { lb->CloseLoginBonus(); });
     return root;
 }
 
@@ -37,5 +37,4 @@ void buildGreetings(GameMain& main, Node& canvas) {
     auto* welcome = canvas.addComponent<WelcomeBack>();
     welcome->main = &main;
     main.greeting = welcome;
-    main.loginbonus = "Prefab/LoginBonus";
 }

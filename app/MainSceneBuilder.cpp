@@ -10,6 +10,7 @@
 #include "app/GreetingBuilder.h"
 #include "app/MonsterBookBuilder.h"
 #include "app/OptionsBuilder.h"
+#include "app/OverlayTemplates.h"
 #include "app/PurchaseBuilder.h"
 #include "app/SaveTransferBuilder.h"
 #include "app/Wiring.h"
@@ -28,6 +29,7 @@
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
+#include "ui/SettingSwitch.h"
 #include "ui/ValueLabels.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DicePanel.h"
@@ -61,12 +63,12 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     auto* mon = (monNode ? monNode : canvas)->addComponent<Monster>();
     main->mon_object = mon;
     mon->main = main;
-    mon->image = comp<Image>(canvas, "MonsterArea/Monster");
-    mon->hp_slider = comp<Slider>(canvas, "HpBar");
-    mon->monstername = comp<Text>(canvas, "MonsterName");
-    mon->hp_text = comp<Text>(canvas, "HpBar/Value");
-    mon->bg_image = comp<Image>(canvas, "BG");
-    mon->red_filter = comp<Image>(canvas, "RedFilter");
+    mon->image = need<Image>(e, canvas, "MonsterArea/Monster");
+    mon->hp_slider = need<Slider>(e, canvas, "HpBar");
+    mon->monstername = need<Text>(e, canvas, "MonsterName");
+    mon->hp_text = need<Text>(e, canvas, "HpBar/Value");
+    mon->bg_image = need<Image>(e, canvas, "BG");
+    mon->red_filter = need<Image>(e, canvas, "RedFilter");
     mon->effect_normal = wireEffect(canvas, "MonsterArea/EffectNormal", mon);
     mon->effect_power = wireEffect(canvas, "MonsterArea/EffectPower", mon);
     mon->effect_sp = wireEffect(canvas, "MonsterArea/EffectSp", mon);
@@ -93,38 +95,37 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
 
     for (int i = 0; i < 8; ++i) {
         std::string p = "Die" + std::to_string(i);
-        main->dice_image[i] = comp<Image>(canvas, p);
-        if (i >= 5) main->dice_multi_text[i - 5] = comp<Text>(canvas, p + "/Value");
+        main->dice_image[i] = need<Image>(e, canvas, p);
+        if (i >= 5) main->dice_multi_text[i - 5] = need<Text>(e, canvas, p + "/Value");
     }
     for (int f = 1; f <= 6; ++f)
         main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
     main->dice_sprite_null = "pictures/dice/blank.png";
-    main->txtDmg = comp<Text>(canvas, "DamageLine");
-    main->txtTotalDmg = comp<Text>(canvas, "DamageRoot/TotalDmg");
-    main->textRole = comp<Text>(canvas, "HandName");
-    main->RollSlider = comp<Slider>(canvas, "RollSlider");
-    main->dim_text = comp<Text>(canvas, "DimBox/Value");
-    main->gold_text = comp<Text>(canvas, "GoldBox/Gold");
+    main->txtDmg = need<Text>(e, canvas, "DamageLine");
+    main->txtTotalDmg = need<Text>(e, canvas, "DamageRoot/TotalDmg");
+    main->textRole = need<Text>(e, canvas, "HandName");
+    main->RollSlider = need<Slider>(e, canvas, "RollSlider");
+    main->dim_text = need<Text>(e, canvas, "DimBox/Value");
+    main->gold_text = need<Text>(e, canvas, "GoldBox/Gold");
     main->NextDimengeonButton = canvas->child("NextDimengeon");
-    main->ChestSlider = comp<Slider>(canvas, "Meters/ChestSlider");
-    main->DimengeonResetAlert = canvas->child("DimengeonResetAlert");
-    main->tgl_AutoNextStage = comp<Toggle>(canvas, "AutoNext");
-    main->fevertext = comp<Text>(canvas, "FeverText");
-    main->fevercount = comp<Text>(canvas, "FeverCount");
-    main->particle_gold = comp<ParticleEffect>(canvas, "GoldParticles");
-    main->particle_star = comp<ParticleEffect>(canvas, "Meters/StarBurst");
-    main->particle_damage = comp<ParticleEffect>(canvas, "DamageParticles");
-    main->DebugSW = comp<Toggle>(canvas, "DebugSW");
-    main->DimengeonSlider = comp<Slider>(canvas, "Meters/DimSlider");
-    main->NextDimengeonText = comp<Text>(canvas, "Meters/DimPercent");
-    main->chestNum = comp<Text>(canvas, "Meters/ChestNum");
-    main->loginbonus = "Prefab/LoginBonus";
+    main->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
+    main->DimengeonResetAlert = addPanel(e, canvas, "DimengeonResetAlert");
+    main->particle_gold = need<ParticleEffect>(e, canvas, "GoldParticles");
+    main->particle_star = need<ParticleEffect>(e, canvas, "Meters/StarBurst");
+    main->particle_damage = need<ParticleEffect>(e, canvas, "DamageParticles");
+    main->DimengeonSlider = need<Slider>(e, canvas, "Meters/DimSlider");
+    main->NextDimengeonText = need<Text>(e, canvas, "Meters/DimPercent");
+    main->chestNum = need<Text>(e, canvas, "Meters/ChestNum");
+    auto* screens = canvas->addComponent<OverlayTemplates>();
+    main->screens = screens;
     auto* rollView = canvas->addComponent<DiceRollView>();
     rollView->main = main;
     main->rollView = rollView;
 
     auto* chest = canvas->addComponent<TreasureChest>();
     chest->main = main;
+    chest->fevertext = need<Text>(e, canvas, "FeverText");
+    chest->fevercount = need<Text>(e, canvas, "FeverCount");
     main->chestMeters = chest;
     auto* dimension = canvas->addComponent<DimensionReset>();
     dimension->main = main;
@@ -156,14 +157,19 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         cb->prefix = "";
     }
 
-    onClick(canvas, "Roll", [main] { main->PushRollDice(); });
-    onClick(canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });
-    onClick(canvas, "PrevStage", [mon] { mon->PressStageMoveButton(-1); });
-    onClick(canvas, "NextStage", [mon] { mon->PressStageMoveButton(1); });
-    onClick(canvas, "NextDimengeon", [main] { main->ShowDimengeonResetAlert(); });
-    onClick(canvas, "DimengeonResetAlert/Panel/Yes", [main] { main->DimengeonReset(); });
-    onClick(canvas, "DimengeonResetAlert/Panel/No", [main] { main->CloseDimengeonResetAlert(); });
-    if (auto* t = main->tgl_AutoNextStage)
+    needClick(e, canvas, "Roll", [main] { main->PushRollDice(); });
+    needClick(e, canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });
+    needClick(e, canvas, "PrevStage", [mon] { mon->PressStageMoveButton(-1); });
+    needClick(e, canvas, "NextStage", [mon] { mon->PressStageMoveButton(1); });
+    needClick(e, canvas, "NextDimengeon", [main] { main->ShowDimengeonResetAlert(); });
+    needClick(e, canvas, "DimengeonResetAlert/Panel/Yes", [main] { main->DimengeonReset(); });
+    needClick(e, canvas, "DimengeonResetAlert/Panel/No",
+              [main] { main->CloseDimengeonResetAlert(); });
+    if (auto* t = need<Toggle>(e, canvas, "AutoNext")) {
+        // The switch shows the record's setting, whoever changes it.
+        auto* follow = t->node().addComponent<SettingSwitch>();
+        follow->toggle = t;
+        follow->read = [main] { return main->data && main->data->AutoNextStage; };
         t->addListener([main](bool on) {
             // A switch like the options' own: it clicks, and the change is kept at once.
             AudioManager::Play(main->engine(), AUDIO::SE_BUTTON);
@@ -171,21 +177,21 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
             main->data->AutoNextStage = on;
             main->data->SaveUserData();
         });
-    if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
+    }
     canvas->addComponent<test>();
 
     // Upgrade panels sit above the battle, parked off screen until opened.
     if (auto dicePanel = buildDicePanel(e, *main)) {
         Node* p = canvas->addChild(std::move(dicePanel));
         auto* dp = p->getComponent<DicePanel>();
-        onClick(canvas, "DiceButton", [dp] {
+        needClick(e, canvas, "DiceButton", [dp] {
             if (dp) dp->Show();
         });
     }
     if (auto comboPanel = buildComboPanel(e, *main)) {
         Node* p = canvas->addChild(std::move(comboPanel));
         auto* cu = p->getComponentInChildren<ComboUpgrade>();
-        onClick(canvas, "HandButton", [cu] {
+        needClick(e, canvas, "HandButton", [cu] {
             if (cu) cu->ShowComboUpgrade();
         });
     }

@@ -12,19 +12,19 @@ monsterBook* buildMonsterBook(Engine& e, Node& canvas, GameMain& main) {
     auto* b = root->addComponent<monsterBook>();
     b->main = &main;
     b->mon = main.mon_object;
-    b->image = comp<Image>(root, "PictureFrame/Image");
-    b->monName = comp<Text>(root, "monName");
-    b->monStage = comp<Text>(root, "monStageRow/monStage");
-    b->monNum = comp<Text>(root, "monNumRow/monNum");
-    b->monHP = comp<Text>(root, "monHPRow/monHP");
-    b->monGold = comp<Text>(root, "monGoldRow/monGold");
-    b->monInfo = comp<Text>(root, "InfoBack/monInfo");
-    onClick(root, "Close", [b] { b->Close(); });
-    onClick(root, "Prev", [b] { b->moveBeforeBook(); });
-    onClick(root, "Next", [b] { b->moveAfterBook(); });
+    b->image = need<Image>(e, root, "PictureFrame/Image");
+    b->monName = need<Text>(e, root, "monName");
+    b->monStage = need<Text>(e, root, "monStageRow/monStage");
+    b->monNum = need<Text>(e, root, "monNumRow/monNum");
+    b->monHP = need<Text>(e, root, "monHPRow/monHP");
+    b->monGold = need<Text>(e, root, "monGoldRow/monGold");
+    b->monInfo = need<Text>(e, root, "InfoBack/monInfo");
+    needClick(e, root, "Close", [b] { b->Close(); });
+    needClick(e, root, "Prev", [b] { b->moveBeforeBook(); });
+    needClick(e, root, "Next", [b] { b->moveAfterBook(); });
 
     if (Node* button =
             addLayout(e, canvas, "MenuBar", "layouts/menu_monster_book.json", "MonsterBookButton"))
-        onClick(button, "", [b] { b->OpenBook(); });
+        needClick(e, button, "", [b] { b->OpenBook(); });
     return b;
 }

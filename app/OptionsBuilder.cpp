@@ -27,13 +27,13 @@ option* buildOptions(Engine& e, Node& canvas, GameMain& main) {
     Node* root = panels->addChild(std::move(tree));
     auto* opt = root->addComponent<option>();
     opt->main = &main;
-    opt->tgl_bgm = comp<Toggle>(root, "Settings/tgl_bgm");
-    opt->tgl_se = comp<Toggle>(root, "Settings/tgl_se");
-    opt->tgl_digit = comp<ToggleGroup>(root, "Settings/tgl_digit");
-    opt->tgl_jp = comp<Toggle>(root, "Settings/tgl_digit/tgl_jp");
-    opt->tgl_en = comp<Toggle>(root, "Settings/tgl_digit/tgl_en");
-    opt->tgl_AutoNextStage = comp<Toggle>(root, "Settings/tgl_AutoNextStage");
-    opt->HardReset = root->child("HardReset");
+    opt->tgl_bgm = need<Toggle>(e, root, "Settings/tgl_bgm");
+    opt->tgl_se = need<Toggle>(e, root, "Settings/tgl_se");
+    opt->tgl_digit = need<ToggleGroup>(e, root, "Settings/tgl_digit");
+    opt->tgl_jp = need<Toggle>(e, root, "Settings/tgl_digit/tgl_jp");
+    opt->tgl_en = need<Toggle>(e, root, "Settings/tgl_digit/tgl_en");
+    opt->tgl_AutoNextStage = need<Toggle>(e, root, "Settings/tgl_AutoNextStage");
+    opt->HardReset = addPanel(e, root, "HardReset");
     onToggle(opt->tgl_bgm, [opt](bool) { opt->ChangePlayBGM(); });
     onToggle(opt->tgl_se, [opt](bool) { opt->ChangePlaySE(); });
     onToggle(opt->tgl_jp, [opt](bool on) {
@@ -43,15 +43,15 @@ option* buildOptions(Engine& e, Node& canvas, GameMain& main) {
         if (on) opt->ChangeDigit(1);
     });
     onToggle(opt->tgl_AutoNextStage, [opt](bool) { opt->ChangeAutoNextStage(); });
-    onClick(root, "Close", [opt] { opt->CloseOption(); });
-    onClick(root, "Help", [opt] { opt->ViewHelp(); });
-    onClick(root, "Policy", [opt] { opt->ViewPolicy(); });
-    onClick(root, "Review", [opt] { opt->goReview(); });
-    onClick(root, "Mail", [opt] { opt->sendMail(); });
-    onClick(root, "HardResetButton", [opt] { opt->HardResetAlert(); });
-    onClick(root, "HardReset/Panel/No", [opt] { opt->CloseHardResetAlert(); });
-    onClick(root, "HardReset/Panel/Yes", [opt] { opt->ConfirmHardReset(); });
+    needClick(e, root, "Close", [opt] { opt->CloseOption(); });
+    needClick(e, root, "Help", [opt] { opt->ViewHelp(); });
+    needClick(e, root, "Policy", [opt] { opt->ViewPolicy(); });
+    needClick(e, root, "Review", [opt] { opt->goReview(); });
+    needClick(e, root, "Mail", [opt] { opt->sendMail(); });
+    needClick(e, root, "HardResetButton", [opt] { opt->HardResetAlert(); });
+    needClick(e, root, "HardReset/Panel/No", [opt] { opt->CloseHardResetAlert(); });
+    needClick(e, root, "HardReset/Panel/Yes", [opt] { opt->ConfirmHardReset(); });
     menu->addChild(layout::load(e, "layouts/menu_option.json"));
-    onClick(menu, "OptionButton", [opt] { opt->OpenOption(); });
+    needClick(e, menu, "OptionButton", [opt] { opt->OpenOption(); });
     return opt;
 }

@@ -20,12 +20,12 @@ Purchasing* buildPurchase(Engine& e, Node& canvas, GameMain& main) {
     shop->main = &main;
     shop->message = root->child("Message");
     for (int p = 0; p < 4; ++p)
-        onClick(root, "Pack" + std::to_string(p) + "/Buy", [shop, p] { shop->Buy(p); });
-    onClick(root, "Message/OK", [shop] { shop->HideMessage(); });
-    onClick(root, "Close", [shop] { shop->ClosePurchase(); });
-    onClick(panels, "Options/BuyBP", [shop] { shop->OpenPurchase(); });
+        needClick(e, root, "Pack" + std::to_string(p) + "/Buy", [shop, p] { shop->Buy(p); });
+    needClick(e, root, "Message/OK", [shop] { shop->HideMessage(); });
+    needClick(e, root, "Close", [shop] { shop->ClosePurchase(); });
+    needClick(e, panels, "Options/BuyBP", [shop] { shop->OpenPurchase(); });
     // A small "+" on the BP counter: where a player looks when BP runs short.
     menu->addChild(layout::load(e, "layouts/menu_buy_bp.json"));
-    onClick(menu, "BuyBPPlus", [shop] { shop->OpenPurchase(); });
+    needClick(e, menu, "BuyBPPlus", [shop] { shop->OpenPurchase(); });
     return shop;
 }

@@ -17,22 +17,22 @@ SaveTransferPanel* buildSaveTransferPanel(Engine& e, GameMain& main, Node& canva
     auto* p = root->addComponent<SaveTransferPanel>();
     p->main = &main;
     p->store = main.context ? main.context->store.get() : nullptr;
-    p->exportBox = comp<Text>(root, "Export/Box/Text");
-    p->importBox = comp<Text>(root, "Import/Box/Text");
-    p->message = comp<Text>(root, "Message");
-    p->copyLabel = comp<Text>(root, "Export/Copy/Label");
-    p->confirm = root->child("Confirm");
+    p->exportBox = need<Text>(e, root, "Export/Box/Text");
+    p->importBox = need<Text>(e, root, "Import/Box/Text");
+    p->message = need<Text>(e, root, "Message");
+    p->copyLabel = need<Text>(e, root, "Export/Copy/Label");
+    p->confirm = addPanel(e, root, "Confirm");
     Engine* en = &e;
     p->onImported = [en] {
         if (auto* f = FadeManager::Instance(*en)) f->LoadScene("title", 0.7f);
     };
-    onClick(root, "Close", [p] { p->Close(); });
-    onClick(root, "Export/Copy", [p] { p->Copy(); });
-    onClick(root, "Import/Paste", [p] { p->Paste(); });
-    onClick(root, "Import/Load", [p] { p->AskLoad(); });
-    onClick(root, "Confirm/Panel/Yes", [p] { p->ConfirmLoad(); });
-    onClick(root, "Confirm/Panel/No", [p] { p->CancelLoad(); });
+    needClick(e, root, "Close", [p] { p->Close(); });
+    needClick(e, root, "Export/Copy", [p] { p->Copy(); });
+    needClick(e, root, "Import/Paste", [p] { p->Paste(); });
+    needClick(e, root, "Import/Load", [p] { p->AskLoad(); });
+    needClick(e, root, "Confirm/Panel/Yes", [p] { p->ConfirmLoad(); });
+    needClick(e, root, "Confirm/Panel/No", [p] { p->CancelLoad(); });
     // The entry on the options screen, when that screen is built.
-    onClick(&canvas, "Panels/Options/TransferButton", [p] { p->Show(); });
+    needClick(e, &canvas, "Panels/Options/TransferButton", [p] { p->Show(); });
     return p;
 }

@@ -18,30 +18,30 @@ std::unique_ptr<Node> buildEvent(Engine& e) {
     r->addComponent<Canvas>();
     if (!r->getComponent<CanvasGroup>()) r->addComponent<CanvasGroup>()->alpha = 0;
     auto* story = r->addComponent<Story>();
-    story->bg = comp<Image>(r, "BG");
-    story->eventChar = comp<Image>(r, "Char");
+    story->bg = need<Image>(e, r, "BG");
+    story->eventChar = need<Image>(e, r, "Char");
     if (story->eventChar)
         story->eventChar->enabled = false;  // no picture until the script names one
-    story->FadePanel = comp<Image>(r, "FadePanel");
+    story->FadePanel = need<Image>(e, r, "FadePanel");
     if (Node* w = r->findPath("Window")) {
         auto* m = w->addComponent<eventMessage>();
         m->story = story;
-        m->txt = comp<Text>(r, "Window/Text");
+        m->txt = need<Text>(e, r, "Window/Text");
         story->eventmessage = m;
     }
     auto* cues = r->addComponent<ReadingCues>();
     cues->story = story;
     cues->marker = r->findPath("Window/Next");
     cues->skip = r->findPath("Skip");
-    cues->skipLabel = comp<Text>(r, "Skip/Label");
+    cues->skipLabel = need<Text>(e, r, "Skip/Label");
     eventMessage* m = story->eventmessage;
     auto tap = [m] {
         if (m) m->ShowMsgNest();
     };
-    onClick(r, "TapArea", tap);
-    onClick(r, "Window", tap);
-    onClick(r, "Back", [story] { story->storyreadBefore(); });
-    onClick(r, "Skip", [story] { story->skip(); });
+    needClick(e, r, "TapArea", tap);
+    needClick(e, r, "Window", tap);
+    needClick(e, r, "Back", [story] { story->storyreadBefore(); });
+    needClick(e, r, "Skip", [story] { story->skip(); });
     return root;
 }
 
@@ -51,9 +51,9 @@ std::unique_ptr<Node> buildEnding(Engine& e) {
     r->addComponent<Canvas>();
     // Fields first: the component awakes once the tree joins the scene.
     auto* end = r->addComponent<ending>();
-    end->bg = comp<Image>(r, "BG");
+    end->bg = need<Image>(e, r, "BG");
     end->txt = r->findPath("Credits");
-    end->front = comp<Image>(r, "Front");
+    end->front = need<Image>(e, r, "Front");
     if (Node* hold = r->findPath("Hold")) {
         auto* h = hold->getComponent<PointerHandler>();
         if (!h) h = hold->addComponent<PointerHandler>();

@@ -13,9 +13,9 @@ void buildTitle(Engine& e, Node& root, GameContext& ctx, AdService& ads) {
     auto* t = canvas->addComponent<title>();
     t->store = ctx.store.get();
     t->adUtility = &ads;
-    t->version = comp<Text>(canvas, "Version");
-    onClick(canvas, "Start", [t] { t->PressStartButton(); });
-    onClick(canvas, "Reservation", [t] { t->Reservation(); });
+    t->version = need<Text>(e, canvas, "Version");
+    needClick(e, canvas, "Start", [t] { t->PressStartButton(); });
+    needClick(e, canvas, "Reservation", [t] { t->Reservation(); });
     if (ctx.autoplay) canvas->addComponent<AutoStart>();
     // The glow behind the start button breathes so the screen invites a tap.
     if (Node* glow = canvas->child("Glow")) glow->addComponent<DiceAnimation>();

@@ -82,9 +82,9 @@ std::unique_ptr<Node> buildTutorial(Engine& e, const std::string& layoutPath) {
     }
     t->btnNext = panel->child("Next");
     t->btnForward = panel->child("Back");
-    onClick(panel, "Next", [t] { t->MoveDesc(1); });
-    onClick(panel, "Back", [t] { t->MoveDesc(-1); });
-    onClick(panel, "Close", [t] { t->btnClose(); });
+    needClick(e, panel, "Next", [t] { t->MoveDesc(1); });
+    needClick(e, panel, "Back", [t] { t->MoveDesc(-1); });
+    needClick(e, panel, "Close", [t] { t->btnClose(); });
     return root;
 }
 

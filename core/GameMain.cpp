@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/BattleOverlays.h"
+#include "core/Absence.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
@@ -64,7 +64,6 @@ void GameMain::awake() {
         mon_object->destroyMonster->LoadDestroyList();
     }
 
-    isEvent = false;
     if (gold_text) gold_text->text = getDigit(data->gold, 0);
     if (data->first && data->BPShopLv[4] >= 1) {
         data->gold += BigInteger(100) * BigInteger(data->BPShopLv[4]);
@@ -82,15 +81,11 @@ void GameMain::start() {
         p->clear();
         p->node().setActive(false);
     }
-    setActive(fevertext, false);
-    setActive(fevercount, false);
-    setActive(DebugSW, false);
 
     dim_base = dim_base * BigInteger::Pow(3, data->dimengeon);
     DimengeonMeter(0);
     if (dim_text) dim_text->text = getDigit(data->dim_xp, 0) + "%";
 
-    if (tgl_AutoNextStage) tgl_AutoNextStage->setIsOnWithoutNotify(data->AutoNextStage);
     // A new record's start-time text already holds the earliest date, so that date also
     // counts as "not set": otherwise the start of the game would never be recorded.
     if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
@@ -119,7 +114,7 @@ void GameMain::start() {
 
 void GameMain::update(float dt) {
     if (rollView) rollView->refreshDiceRow();
-    if (isEvent || runClosed) {
+    if (isEvent()) {
         isRollStart = false;
         return;
     }
@@ -152,7 +147,7 @@ void GameMain::update(float dt) {
         }
     }
     if (returnBonus && !returnBonus->isDestroyed()) returnBonus->setAsLastSibling();
-    if (isEvent) isRollStart = false;
+    if (isEvent()) isRollStart = false;
 }
 
 void GameMain::onApplicationPause(bool paused) {
@@ -180,21 +175,18 @@ void GameMain::onDestroy() {
 
 void GameMain::EventStart(int storyID) {
     if (!storyData || storyData->read(storyID)) return;
-    isEvent = true;
-    // A template without a story screen must not leave the battle held.
-    if (!openStoryEvent(engine(), storyID)) isEvent = false;
+    // The story screen holds the battle from its start (a template without one holds nothing).
+    if (screens) screens->openStory(storyID);
 }
 
-void GameMain::ShowTutorial() { openTutorial(engine()); }
-
-void GameMain::tglDebugSW() {
-    if (DebugSW) debugSW = DebugSW->isOn();
+void GameMain::ShowTutorial(TutorialScreen which) {
+    if (screens) screens->openTutorial(which);
 }
 
 // ---------------------------------------------------------------- login and return bonus
 
 void GameMain::ShowLoginBonus() {
-    if (openLoginBonus(engine(), loginbonus)) loginbonus.clear();
+    if (!loginBonusOpened_ && screens && screens->openLoginBonus()) loginBonusOpened_ = true;
 }
 
 void GameMain::ReturnBonus() {
@@ -222,6 +214,7 @@ void GameMain::startChestBonus() {
 void GameMain::finishChestBonus() {
     if (chestMeters) chestMeters->finishChestBonus();
 }
+bool GameMain::rushRunning() const { return chestMeters && chestMeters->rushRunning(); }
 void GameMain::DimengeonMeter(const BigInteger& gold) {
     if (dimensionMeters) dimensionMeters->DimengeonMeter(gold);
 }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/BattleFormulas.h"
+#include "core/BattleHold.h"
 #include "core/GameRecords.h"
 #include "core/Hand.h"
+#include "core/OverlayScreens.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -20,7 +22,6 @@
 class Image;
 class Text;
 class Slider;
-class Toggle;
 class ParticleEffect;
 class Monster;
 class ItemDropOffer;
@@ -78,22 +79,17 @@ public:
     Slider* ChestSlider = nullptr;
     Node* DimengeonResetAlert = nullptr;
     BigInteger dim_base = 1500000;
-    Toggle* tgl_AutoNextStage = nullptr;
-    float ChestTimerCounter = 0;
-    bool isChestBonus = false;
-    float ChestTimer = 0;
-    Text* fevertext = nullptr;
-    Text* fevercount = nullptr;
     ParticleEffect* particle_gold = nullptr;
     ParticleEffect* particle_star = nullptr;
     ParticleEffect* particle_damage = nullptr;
-    Toggle* DebugSW = nullptr;
-    bool debugSW = false;
-    bool isEvent = false;
+    // The battle waits (no roll timer, no roll, no stage buttons) while an overlay holds it
+    // and after a reset has closed the run.
+    bool isEvent() const { return holds_.any() || runClosed; }
+    // A hold on the battle for an overlay screen, let go when the screen closes (BattleHold.h).
+    BattleHold holdBattle() { return holds_.take(); }
     // A reset has ended this run: the battle holds and nothing of it is paid any more.
     bool runClosed = false;
     bool isShowLoginBonus = false;
-    std::string loginbonus;  // template path of the login bonus panel
     Node* returnBonus = nullptr;
     float starCounter = 0;
     std::vector<Tween> DiceBounceTweener;
@@ -102,14 +98,16 @@ public:
     Text* NextDimengeonText = nullptr;
     Text* chestNum = nullptr;
     bool isStarPlay = false;
-    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none.
+    // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
+    // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
     // Selected multi-buy step of the dice panel, index into UpgradeMulti.
     int MultiButton = 0;
     Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
     Color fontCol = Color::white();
 
-    GameContext* context = nullptr;  // set by the scene builder
+    GameContext* context = nullptr;     // set by the scene builder
+    OverlayScreens* screens = nullptr;  // opens the overlays; set by the scene builder
     // The reward meters the chest and dimension operations below delegate to (rewards/).
     ChestMeters* chestMeters = nullptr;
     DimensionMeters* dimensionMeters = nullptr;
@@ -128,8 +126,7 @@ public:
     void onDestroy() override;
 
     void EventStart(int storyID);
-    void ShowTutorial();
-    void tglDebugSW();
+    void ShowTutorial(TutorialScreen which = TutorialScreen::First);
 
     // Roll and judgement.
     void PushRollDice();
@@ -148,6 +145,7 @@ public:
     void GetChest();
     void startChestBonus();
     void finishChestBonus();
+    bool rushRunning() const;
 
     // Dimension meter and resets.
     void DimengeonMeter(const BigInteger& gold);
@@ -196,5 +194,7 @@ public:
 
 private:
     bool isLoginBonusActive = false;
+    bool loginBonusOpened_ = false;  // the panel opens once per battle scene
+    BattleHolds holds_;
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };

@@ -29,7 +29,7 @@ void GameMain::PushRollDice() {
 }
 
 void GameMain::BounceDice() {
-    if (isEvent) return;
+    if (isEvent()) return;
     AudioManager::Play(engine(), AUDIO::SE_POYO);
     isRollStart = true;
     if (rollView) rollView->showBouncing();
@@ -39,7 +39,7 @@ void GameMain::BounceDice() {
 }
 
 void GameMain::RollDice() {
-    if (isEvent) return;
+    if (isEvent()) return;
     for (Tween& t : DiceBounceTweener) t.kill(false);
     DiceBounceTweener.clear();
 

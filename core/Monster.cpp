@@ -141,16 +141,6 @@ void Monster::Destroy() {
     deathSeq_.append(tw.scaleY(&pic, 0, 0.4f));
     deathSeq_.join(tw.fade(image, 0, 0.4f));
     deathSeq_.onComplete([this] { DestroyComplete(); });
-    // Closing a tutorial or a reset stops every tween: a defeat stopped that way still pays
-    // and brings the next monster instead of leaving the battle stuck. It is finished once the
-    // handler that stopped it has returned, in this frame's timer phase.
-    deathSeq_.onKill([this] {
-        invoke(
-            [this] {
-                if (dying_ && !deathSeq_.isActive()) DestroyComplete();
-            },
-            0);
-    });
 }
 
 void Monster::DestroyComplete() {
@@ -198,7 +188,7 @@ void Monster::LoadMonster() {
 }
 
 void Monster::PressStageMoveButton(int arg) {
-    if (main->isEvent || main->isRollStart || isDamage) return;
+    if (main->isEvent() || main->isRollStart || isDamage) return;
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     stageMove(arg);
 }
@@ -222,7 +212,7 @@ void Monster::stageMove(int arg) {
     if (N == 0) return;
     const MonsterEntry& e = table[monsterEntryFor(s, N)];
 
-    if (!main->isChestBonus && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
+    if (!main->rushRunning() && e.bgID >= 0 && e.bgID < static_cast<int>(common::BGMList.size()))
         if (auto* a = AudioManager::Instance(engine()))
             a->PlayBGM(std::string(common::BGMList[e.bgID]), 0.2f);
 
@@ -261,11 +251,3 @@ void Monster::stageMove(int arg) {
     for (auto [index, story] : kStories)
         if (id == index && !main->storyData->read(story)) main->EventStart(story);
 }
-
-void Monster::test1() { Damage(0, Hand::FiveCard); }
-void Monster::test2() { Damage(0, Hand::FullHouse); }
-void Monster::test3() { Damage(0, Hand::Straight); }
-void Monster::test1p() { Damage(0, Hand::OnePair); }
-void Monster::test2p() { Damage(0, Hand::TwoPair); }
-void Monster::test3c() { Damage(0, Hand::ThreeCard); }
-void Monster::test4c() { Damage(0, Hand::FourCard); }

@@ -53,15 +53,6 @@ public:
     void stageMove(int arg);
     void HpSliderValue();
 
-    // Previews of each hand's hit with zero damage.
-    void test1();
-    void test2();
-    void test3();
-    void test1p();
-    void test2p();
-    void test3c();
-    void test4c();
-
     // Number of kill rewards paid (a defeat pays once even if hits keep arriving).
     int defeatsPaid() const { return defeatsPaid_; }
 

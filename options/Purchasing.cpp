@@ -74,12 +74,12 @@ void Purchasing::HideMessage() {
 
 void Purchasing::OpenPurchase() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {0, 0, 0};
+    open();
 }
 
 void Purchasing::ClosePurchase() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {3000, 0, 0};
+    close();
 }
 
 void Purchasing::Buy(int position) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Node;
 class StoreService;
 struct StoreTransaction;
 
-class Purchasing : public Component {
+class Purchasing : public Panel {
 public:
     GameMain* main = nullptr;
     Node* message = nullptr;

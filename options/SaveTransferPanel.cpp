@@ -32,14 +32,12 @@ void SaveTransferPanel::say(const std::string& text) {
     if (message) message->text = text;
 }
 
-bool SaveTransferPanel::confirmShown() const {
-    return confirm && confirm->localPosition.x == kShownX;
-}
+bool SaveTransferPanel::confirmShown() const { return panelIsOpen(confirm); }
 
 void SaveTransferPanel::Show() {
     button();
-    node().localPosition = {kShownX, 0, 0};
-    if (confirm) confirm->localPosition = {kParkedX, 0, 0};
+    open();
+    closePanel(confirm);
     std::string why;
     exported_ = store ? savetransfer::exportText(*store, &why) : std::string();
     if (exportBox) exportBox->text = exported_.empty() ? why : preview(exported_, 260);
@@ -51,7 +49,7 @@ void SaveTransferPanel::Show() {
 
 void SaveTransferPanel::Close() {
     button();
-    node().localPosition = {kParkedX, 0, 0};
+    close();
 }
 
 void SaveTransferPanel::Copy() {
@@ -79,17 +77,17 @@ void SaveTransferPanel::AskLoad() {
     if (pasted_.empty()) return say("先に引き継ぎデータを貼り付けてください。");
     const savetransfer::Result r = savetransfer::check(*store, pasted_);
     if (!r.ok) return say(r.message);
-    if (confirm) confirm->localPosition = {kShownX, 0, 0};
+    openPanel(confirm);
 }
 
 void SaveTransferPanel::CancelLoad() {
     button();
-    if (confirm) confirm->localPosition = {kParkedX, 0, 0};
+    closePanel(confirm);
 }
 
 void SaveTransferPanel::ConfirmLoad() {
     button();
-    if (confirm) confirm->localPosition = {kParkedX, 0, 0};
+    closePanel(confirm);
     const savetransfer::Result r = savetransfer::importText(*store, pasted_);
     say(r.message);
     if (!r.ok) return;

@@ -8,17 +8,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Node;
 class SaveStore;
 class Text;
 
-class SaveTransferPanel : public Component {
+class SaveTransferPanel : public Panel {
 public:
-    static constexpr float kShownX = 0, kParkedX = 3000;
-
     GameMain* main = nullptr;
     SaveStore* store = nullptr;
     Text* exportBox = nullptr;

@@ -37,13 +37,13 @@ void option::OpenOption() {
     // The bar's own switch may have changed automatic advance since the last visit.
     if (tgl_AutoNextStage && main && main->data)
         tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
-    node().localPosition = {0, 0, 0};
+    open();
 }
 
 void option::CloseOption() {
     cancelInvokes();
     click();
-    node().localPosition = {3000, 0, 0};
+    close();
 }
 
 void option::ChangePlayBGM() {
@@ -80,9 +80,7 @@ void option::ChangeDigit(int arg) {
 void option::ChangeAutoNextStage() {
     click();
     if (!main || !main->data || !tgl_AutoNextStage) return;
-    main->data->AutoNextStage = tgl_AutoNextStage->isOn();
-    if (main->tgl_AutoNextStage)
-        main->tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    main->data->AutoNextStage = tgl_AutoNextStage->isOn();  // the battle's switch follows it
     save();
 }
 
@@ -116,12 +114,12 @@ void option::sendMail() {
 
 void option::HardResetAlert() {
     click();
-    if (HardReset) HardReset->localPosition = {0, 0, 0};
+    openPanel(HardReset);
 }
 
 void option::CloseHardResetAlert() {
     click();
-    if (HardReset) HardReset->localPosition = {3000, 0, 0};
+    closePanel(HardReset);
 }
 
 void option::ConfirmHardReset() {

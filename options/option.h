@@ -5,14 +5,14 @@
 
 #include <functional>
 
-#include "platform/Component.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Node;
 class Toggle;
 class ToggleGroup;
 
-class option : public Component {
+class option : public Panel {
 public:
     GameMain* main = nullptr;
     Toggle* tgl_bgm = nullptr;

@@ -2,8 +2,10 @@
 // (sdl/SdlRunner.cpp) and the shared frame work in RunnerSession.cpp.
 #include "platform/Runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string_view>
@@ -187,6 +189,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
             out.push_back(std::move(c));
             continue;
         }
+        if (line.substr(0, 8) == "include " || line.substr(0, 7) == "inject ") {
+            c.verb = std::string(nextWord(line));
+            c.path = std::string(line);
+            out.push_back(std::move(c));
+            continue;
+        }
         std::string_view timeWord = nextWord(line);
         if (!parseNumber(timeWord, &c.time) || c.time < 0) {
             std::string msg(timeWord);
@@ -245,5 +253,80 @@ std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std:
         }
         out.push_back(std::move(c));
     }
+    return out;
+}
+
+namespace {
+
+constexpr std::uintmax_t kMaxScriptBytes = 4u << 20;
+constexpr int kMaxIncludeDepth = 8;
+
+// A script is a small text file: a folder, a device or anything huge is refused.
+bool readScriptFile(const std::filesystem::path& file, std::string* text, std::string* why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        *why = "the script " + file.string() + " is not a file";
+        return false;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxScriptBytes || ec) {
+        *why = "the script " + file.string() + " is larger than 4 MB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *why = "cannot read the script " + file.string();
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *text = ss.str();
+    return true;
+}
+
+void loadInto(const std::filesystem::path& file, std::vector<std::filesystem::path>& open,
+              std::vector<ScriptCommand>& out, std::vector<std::string>* errors) {
+    auto report = [&](const std::string& msg) {
+        if (errors) errors->push_back(msg);
+    };
+    std::string text, why;
+    if (!readScriptFile(file, &text, &why)) return report(why);
+    const bool included = !open.empty();
+    std::vector<std::string> lineErrors;
+    std::vector<ScriptCommand> commands = parseScript(text, &lineErrors);
+    for (const std::string& e : lineErrors) report(included ? file.string() + ": " + e : e);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::weakly_canonical(file, ec);
+    open.push_back(self);
+    const std::filesystem::path folder = file.parent_path();
+    for (ScriptCommand& c : commands) {
+        if (included && c.file.empty()) c.file = file.string();
+        if (c.verb == "inject") {
+            c.path = (folder / c.path).string();
+            out.push_back(std::move(c));
+        } else if (c.verb == "include") {
+            const std::filesystem::path inc = folder / c.path;
+            const std::string where = (included ? file.string() + ": " : std::string()) +
+                                      "script line " + std::to_string(c.line) + ": ";
+            const std::filesystem::path incSelf = std::filesystem::weakly_canonical(inc, ec);
+            if (std::find(open.begin(), open.end(), incSelf) != open.end())
+                report(where + "include " + c.path + " would include itself");
+            else if (static_cast<int>(open.size()) >= kMaxIncludeDepth)
+                report(where + "include " + c.path + " goes deeper than 8 scripts");
+            else
+                loadInto(inc, open, out, errors);
+        } else {
+            out.push_back(std::move(c));
+        }
+    }
+    open.pop_back();
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> loadScript(const std::filesystem::path& file,
+                                      std::vector<std::string>* errors) {
+    std::vector<ScriptCommand> out;
+    std::vector<std::filesystem::path> open;
+    loadInto(file, open, out, errors);
     return out;
 }

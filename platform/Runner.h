@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ struct GameHandle {
     // Reads a field of the game's record by name for a script's "expect record" line: its
     // value as text, or nullopt when there is no such field (or no record right now).
     std::function<std::optional<std::string>(const std::string& field)> recordField;
+    // Writes a prepared record over the saved one before the game's first frame, for a script's
+    // "inject" line: text is the file's content; returns what is wrong with it, empty when done.
+    std::function<std::string(const std::string& text)> injectRecord;
 };
 using GameSetup = std::function<GameHandle(Engine&, const RunnerOptions&)>;
 
@@ -73,6 +77,10 @@ int runGame(const RunnerOptions& options, const GameSetup& setup);
 //   timeout <seconds>         watchdog: from its time on, a tap or expect waits (later lines
 //                             wait with it) until it can be made or holds; at this game time
 //                             the run fails. Without it a tap or expect must work at its time.
+//   include <file>            the lines of another script (a shared opening) in this place,
+//                             with their own times; the file is named from this script's folder
+//   inject <file>             before the first frame, a prepared record written over the saved
+//                             one (what the file holds is the game's business; see GameHandle)
 // A failed line ends the run with one line naming it and a non-zero exit code.
 struct ScriptCommand {
     double time = 0;
@@ -81,6 +89,14 @@ struct ScriptCommand {
     float x = 0, y = 0;
     std::string property, value;  // expect
     int line = 0;                 // in the script file
+    std::string file;             // the included script the line comes from; empty: the script
 };
 // Lines that cannot be read are reported in *errors (one line each) and skipped.
+// "include" and "inject" lines come back as commands with their file in path, as written.
 std::vector<ScriptCommand> parseScript(const std::string& text, std::vector<std::string>* errors);
+// Reads the script file and the scripts it includes (each in place of its include line, at
+// most 8 deep, never one that is already being read); inject paths come back named from the
+// folder of the script that holds them. Files that are not small regular text files and
+// lines that cannot be read are reported in *errors.
+std::vector<ScriptCommand> loadScript(const std::filesystem::path& file,
+                                      std::vector<std::string>* errors);

@@ -157,10 +157,12 @@ GameSession::GameSession(const RunnerOptions& o, const fs::path& data, const fs:
             error_ = "cannot read the script " + o.scriptFile;
             return;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::vector<std::string> errors;
-        script_ = std::make_unique<ScriptPlayer>(parseScript(ss.str(), &errors), o.scriptFile);
+        std::vector<ScriptCommand> commands = loadScript(file, &errors);
+        for (const ScriptCommand& c : commands)
+            if (c.verb == "inject") injects_.push_back(c.path);
+        std::erase_if(commands, [](const ScriptCommand& c) { return c.verb == "inject"; });
+        script_ = std::make_unique<ScriptPlayer>(std::move(commands), o.scriptFile);
         for (const std::string& e : errors) log_->line(o.scriptFile + ": " + e);
         // A script that cannot be read as written would test something else: refuse it.
         if (!errors.empty()) error_ = o.scriptFile + ": " + errors.front();
@@ -205,7 +207,7 @@ bool GameSession::start(const GameSetup& setup) {
     try {
         game_ = setup(*engine_, options_);
         if (script_) script_->setRecordReader(game_.recordField);
-        return true;
+        if (injectRecords()) return true;
     } catch (const std::exception& e) {
         error_ = std::string("cannot start: ") + e.what();
     } catch (...) {
@@ -216,6 +218,27 @@ bool GameSession::start(const GameSetup& setup) {
     log_->line(error_);
     log_->setEcho(true);
     return false;
+}
+
+bool GameSession::injectRecords() {
+    for (const std::string& path : injects_) {
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        if (!in || !fs::is_regular_file(path, ec) || fs::file_size(path, ec) > (4u << 20)) {
+            error_ = options_.scriptFile + ": cannot read the record to inject " + path;
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string why = game_.injectRecord ? game_.injectRecord(ss.str())
+                                                   : std::string("this game takes no record");
+        if (!why.empty()) {
+            error_ = options_.scriptFile + ": inject " + path + ": " + why;
+            return false;
+        }
+        log_->line("injected the record " + path);
+    }
+    return true;
 }
 
 bool GameSession::frame(float dt) {

@@ -108,6 +108,9 @@ public:
     const FrameStats& frameStats() const { return stats_; }
 
 private:
+    // Writes the script's prepared records over the saved ones; false (error_ says why) on one
+    // that the game refuses.
+    bool injectRecords();
     std::unique_ptr<FolderLock> lock_;  // released last, after the saves are flushed
     RunnerOptions options_;
     std::filesystem::path data_, assets_;
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<RunnerClock> clock_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> script_;
+    std::vector<std::string> injects_;  // prepared records of the script, in order
     GameHandle game_;
     std::vector<std::pair<double, std::string>> shots_;  // pending, by time
     std::chrono::steady_clock::time_point wallStart_;

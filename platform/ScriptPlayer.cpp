@@ -94,8 +94,8 @@ std::string ScriptPlayer::unmet(Engine& engine, const ScriptCommand& c) const {
 void ScriptPlayer::fail(const ScriptCommand& c, const std::string& why, double now) {
     char at[32];
     std::snprintf(at, sizeof at, "%.2f", now);
-    failure_ = name_ + ":" + std::to_string(c.line) + ": " + describe(c) + " failed at " + at +
-               " s: " + why;
+    failure_ = (c.file.empty() ? name_ : c.file) + ":" + std::to_string(c.line) + ": " +
+               describe(c) + " failed at " + at + " s: " + why;
 }
 
 bool ScriptPlayer::finish(Engine& engine, double now) {

@@ -102,6 +102,8 @@ public:
 
     void killAll(bool complete = false);
     void killTarget(const Node* n, bool complete = false);  // every tween on that node
+    // Every tween on root or a node under it (a screen stopping only its own tweens).
+    void killUnder(const Node* root, bool complete = false);
     void killById(int id, bool complete = false);
     // Ends every tween on that node without callbacks or kill hooks (the node is going away).
     void dropTarget(const Node* n);

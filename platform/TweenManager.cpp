@@ -241,6 +241,18 @@ void TweenManager::killTarget(const Node* n, bool complete) {
     });
 }
 
+void TweenManager::killUnder(const Node* root, bool complete) {
+    if (!root) return;
+    auto under = [root](const Node* n) {
+        for (; n; n = n->parent())
+            if (n == root) return true;
+        return false;
+    };
+    impl_->forEachTop([&](TweenCore& c) {
+        if (std::any_of(c.targets.begin(), c.targets.end(), under)) tweenKill(c, complete);
+    });
+}
+
 void TweenManager::killById(int id, bool complete) {
     impl_->forEachTop([&](TweenCore& c) {
         if (c.id && *c.id == id) tweenKill(c, complete);

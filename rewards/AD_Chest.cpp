@@ -9,6 +9,7 @@
 #include "services/AdService.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "ui/Panel.h"
 
 void AD_Chest::start() {
     ad_ = AdService::find(engine());
@@ -25,7 +26,7 @@ void AD_Chest::start() {
         chest->setPicture(chest_close);
         chest->color = Color{0.75f, 0.75f, 0.8f, 0.85f};  // resting: dimmed until it opens
     }
-    if (showADAlert) showADAlert->localPosition = outPos;
+    closePanel(showADAlert);
 }
 
 void AD_Chest::update(float dt) {
@@ -52,7 +53,7 @@ void AD_Chest::enableChest() {
 void AD_Chest::ShowADAlert() {
     if (!isChestEnable) return;
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    if (showADAlert) showADAlert->localPosition = showPos;
+    openPanel(showADAlert);
 }
 
 void AD_Chest::ShowAD() {
@@ -61,9 +62,7 @@ void AD_Chest::ShowAD() {
     if (ad_) ad_->PlayRewardedVideo();
 }
 
-void AD_Chest::CancelADAlert() {
-    if (showADAlert) showADAlert->localPosition = outPos;
-}
+void AD_Chest::CancelADAlert() { closePanel(showADAlert); }
 
 std::string AD_Chest::applyOutcome(int r, int count) {
     UserData& data = *main->data;

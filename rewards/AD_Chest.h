@@ -24,8 +24,6 @@ public:
     float counter = 0;
     bool isChestEnable = false;
     float ChestEnableCounter = 0;
-    Vec3 showPos{289, 53.8f, 0};
-    Vec3 outPos{3000, 53.8f, 0};
     bool isPlayMovie = false;
 
     void start() override;

@@ -9,6 +9,7 @@
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/FadeManager.h"
+#include "ui/Panel.h"
 
 // ---------------------------------------------------------------- dimension
 
@@ -19,7 +20,7 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     d.dim_val = std::move(p.dimVal);
     // DimensionMeterView shows the meter and, from 100 % on, the button to the next dimension.
     if (dimensionFull(d.dim_val) && d.showTutorial3 == 0) {
-        engine().instantiate("Prefab/TutorialCanvas3");
+        main->ShowTutorial(TutorialScreen::NextDimension);
         d.showTutorial3 = 1;
         d.SaveUserData();
     }
@@ -36,12 +37,12 @@ void DimensionReset::ShowDimengeonResetAlert() {
             t->text = "次元ボーナス " + main->getDigit(d.dim_xp, 0) + "% から " +
                       main->getDigit(dimensionBonusAfterMove(d.dim_xp, d.dim_val), 0) + "% へ";
         }
-    if (main->DimengeonResetAlert) main->DimengeonResetAlert->localPosition = {0, 0, 0};
+    openPanel(main->DimengeonResetAlert);
 }
 
 void DimensionReset::CloseDimengeonResetAlert() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    if (main->DimengeonResetAlert) main->DimengeonResetAlert->localPosition = {3000, 0, 0};
+    closePanel(main->DimengeonResetAlert);
 }
 
 void DimensionReset::DimengeonReset() {
@@ -61,8 +62,7 @@ void DimensionReset::DimengeonReset() {
 }
 
 void DimensionReset::closeRun() {
-    main->runClosed = true;
-    main->isEvent = true;
+    main->runClosed = true;  // also holds the battle
     for (Tween& t : main->DiceBounceTweener) t.kill(false);
     main->DiceBounceTweener.clear();
     engine().tweens().killAll(false);

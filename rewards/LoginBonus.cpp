@@ -51,7 +51,7 @@ void LoginBonus::start() {
 void LoginBonus::ShowLoginBonus() {
     UserData& data = *main->data;
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
-    node().localPosition = {0, 0, 0};
+    open();
     if (d_ >= 2) data.ContinueLogin = 0;  // a day was missed
     int paid = 0;
     // The counters move on as the day is paid, so a record saved at any moment after this
@@ -88,6 +88,6 @@ Task LoginBonus::stamp(std::array<Node*, 7> slots, int upto) {
 
 void LoginBonus::CloseLoginBonus() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {3000, 0, 0};
+    close();
     node().setActive(false);
 }

@@ -5,15 +5,15 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Task.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Node;
 class Text;
 
-class LoginBonus : public Component {
+class LoginBonus : public Panel {
 public:
     GameMain* main = nullptr;
     std::array<Node*, 7> TotalLogins{};  // each with a child "check", the stamp

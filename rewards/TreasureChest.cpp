@@ -70,13 +70,18 @@ void TreasureChest::GetChest() {
 
 // ---------------------------------------------------------------- rushes
 
+void TreasureChest::start() {
+    if (fevertext) fevertext->node().setActive(false);
+    if (fevercount) fevercount->node().setActive(false);
+}
+
 void TreasureChest::startChestBonus() {
-    main->isChestBonus = true;
-    main->ChestTimerCounter = 0;
-    if (main->fevertext) main->fevertext->node().setActive(true);
-    if (main->fevercount) main->fevercount->node().setActive(true);
+    isChestBonus = true;
+    ChestTimerCounter = 0;
+    if (fevertext) fevertext->node().setActive(true);
+    if (fevercount) fevercount->node().setActive(true);
     bool damage = main->ChestBonusType == 1 || main->ChestBonusType == 2;
-    main->ChestTimer = (main->ChestBonusType == 1 || main->ChestBonusType == 3) ? 30.0f : 60.0f;
+    ChestTimer = (main->ChestBonusType == 1 || main->ChestBonusType == 3) ? 30.0f : 60.0f;
     if (auto* a = AudioManager::Instance(engine()))
         a->PlayBGM(damage ? AUDIO::BGM_DAMAGERUSH : AUDIO::BGM_GOLDRUSH, 0.2f);
     if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
@@ -85,18 +90,18 @@ void TreasureChest::startChestBonus() {
     }
     // "{0:#.##}": 30 shows as 30, 29.5 as 29.5.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", main->ChestTimer);
+    std::snprintf(buf, sizeof buf, "%.2f", ChestTimer);
     std::string s = buf;
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
-    if (main->fevercount) main->fevercount->text = s + "s";
+    if (fevercount) fevercount->text = s + "s";
 }
 
 void TreasureChest::finishChestBonus() {
-    main->ChestTimerCounter = 0;
-    main->isChestBonus = false;
-    if (main->fevertext) main->fevertext->node().setActive(false);
-    if (main->fevercount) main->fevercount->node().setActive(false);
+    ChestTimerCounter = 0;
+    isChestBonus = false;
+    if (fevertext) fevertext->node().setActive(false);
+    if (fevercount) fevercount->node().setActive(false);
     main->PlayStageMusicForCurrentStage();
     bool damage = main->ChestBonusType == 1 || main->ChestBonusType == 2;
     if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
@@ -107,19 +112,19 @@ void TreasureChest::finishChestBonus() {
 }
 
 void TreasureChest::updateRush(float dt) {
-    if (main->ChestBonusType >= 1 && !main->isChestBonus) startChestBonus();
-    if (!main->isChestBonus) return;
-    if (main->ChestTimerCounter < main->ChestTimer) {
-        main->ChestTimerCounter += dt;
-        float left = main->ChestTimer - main->ChestTimerCounter;
-        if (main->fevercount) {
+    if (main->ChestBonusType >= 1 && !isChestBonus) startChestBonus();
+    if (!isChestBonus) return;
+    if (ChestTimerCounter < ChestTimer) {
+        ChestTimerCounter += dt;
+        float left = ChestTimer - ChestTimerCounter;
+        if (fevercount) {
             // "{0:#.00}": no leading zero below one second.
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.2f", std::max(0.0f, left));
             std::string s = buf;
             if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-            main->fevercount->text = s + "s";
+            fevercount->text = s + "s";
         }
     }
-    if (main->ChestTimerCounter >= main->ChestTimer) finishChestBonus();
+    if (ChestTimerCounter >= ChestTimer) finishChestBonus();
 }

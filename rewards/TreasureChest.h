@@ -10,10 +10,19 @@
 #include "platform/Component.h"
 
 class GameMain;
+class Text;
 
 class TreasureChest : public Component, public ChestMeters {
 public:
     GameMain* main = nullptr;
+    Text* fevertext = nullptr;   // the rush's caption
+    Text* fevercount = nullptr;  // its seconds left
+    // The running rush: its length and the time it has run.
+    bool isChestBonus = false;
+    float ChestTimer = 0;
+    float ChestTimerCounter = 0;
+
+    void start() override;  // the rush labels hidden until a rush starts
 
     void ChestMeter() override;
     float getChestMeter() override;
@@ -23,6 +32,7 @@ public:
     void startChestBonus() override;
     void finishChestBonus() override;
     void updateRush(float dt) override;
+    bool rushRunning() const override { return isChestBonus; }
 
     // What the meter must reach at the current chest level (set by getChestMeter).
     float requirement() const { return chestRequirement_; }

@@ -200,12 +200,12 @@ void achievment::CheckPlayTime() {
 
 void achievment::OpenAchievment() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    Component::node().localPosition = {0, 0, 0};
+    open();
 }
 
 void achievment::CloseAchievment() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    Component::node().localPosition = {3000, 0, 0};
+    close();
 }
 
 int achievment::pageCount() const {

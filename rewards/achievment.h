@@ -14,13 +14,14 @@
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Observer.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Text;
 class Slider;
 struct Achievment_Master;
 
-class achievment : public Component {
+class achievment : public Panel {
 public:
     static constexpr int kTypes = 7;
     static constexpr int kRowsPerPage = 6;

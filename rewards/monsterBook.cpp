@@ -30,12 +30,12 @@ void monsterBook::OpenBook() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     index = main && main->data ? std::max(0, main->data->stage - 1) : 0;
     ReadMonster();
-    node().localPosition = {0, 0, 0};
+    open();
 }
 
 void monsterBook::Close() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {3000, 0, 0};
+    close();
 }
 
 void monsterBook::moveBeforeBook() {

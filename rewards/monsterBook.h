@@ -3,7 +3,7 @@
 // monster list repeats every 182 stages and the book cycles the same way.
 #pragma once
 
-#include "platform/Component.h"
+#include "ui/Panel.h"
 
 class GameMain;
 class Monster;
@@ -11,7 +11,7 @@ class Image;
 class Text;
 struct MonsterData;
 
-class monsterBook : public Component {
+class monsterBook : public Panel {
 public:
     static constexpr int kCycle = 182;
 

@@ -33,7 +33,7 @@ constexpr float kOpenSeconds = 0.7f;
 void Story::StartEvent() {
     canvasGroup = node().getComponent<CanvasGroup>();
     main = GameMain::find(engine());
-    if (main) main->isEvent = true;
+    if (main) hold_ = main->holdBattle();
     events.clear();
     if (auto text = engine().resources().loadText("story")) {
         StoryScript script = loadStoryScript(*text, storyID);
@@ -168,16 +168,13 @@ void Story::FinishEvent() {
             main->storyData->story_reads[storyID] = true;
         main->storyData->SaveStoryRead();
     }
-    if (main) main->isEvent = false;
+    // The tutorial and the ending hold the battle themselves from their creation on.
+    hold_.release();
     UserData* data = main ? main->data : nullptr;
-    if (storyID == 0 && data && data->showTutorial == 0) {
-        main->isEvent = true;
-        main->ShowTutorial();
-    }
+    if (storyID == 0 && data && data->showTutorial == 0) main->ShowTutorial();
     if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
         isShowEnding = true;
         engine().instantiate("Prefab/EndingCanvas");
-        main->isEvent = true;
     }
     if (canvasGroup)
         close_ = engine().tweens().fade(canvasGroup, 0.0f, kOpenSeconds).onComplete([this] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BattleHold.h"
 #include "core/StoryPlayer.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -59,6 +60,7 @@ public:
 
 private:
     Tween open_, fade_, close_;
+    BattleHold hold_;  // from the start to the finish of the event
     bool reading_ = false;
     bool finishing_ = false;
     bool hidden_ = false;

@@ -17,7 +17,7 @@ void ending::awake() {
     }
     if (bg) bg->color = {0, 0, 0, 0};
     if (front) front->color = {1, 1, 1, 0};
-    if (main) main->isEvent = true;
+    if (main) hold_ = main->holdBattle();
 }
 
 void ending::update(float) {
@@ -31,7 +31,7 @@ void ending::update(float) {
                 status = 2;
             break;
         case 1:
-            // A fade stopped from outside (a closed tutorial stops every tween) still ends.
+            // A fade stopped from outside (a reset stops every tween) still ends.
             if (!tween_.isActive()) {
                 if (bg) bg->color.a = 1;
                 status = 2;
@@ -72,8 +72,8 @@ void ending::FadeOut() {
 void ending::Finish() {
     if (status == 5) return;
     status = 5;
+    hold_.release();
     if (main) {
-        main->isEvent = false;
         if (main->data) {
             main->data->isShowEnding = true;
             main->data->SaveUserData();

@@ -3,6 +3,7 @@
 // Made from "Prefab/EndingCanvas" when the last story event finishes.
 #pragma once
 
+#include "core/BattleHold.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -36,4 +37,5 @@ private:
     void FadeOut();
     void Finish();
     Tween tween_;
+    BattleHold hold_;  // from creation to the finish
 };

@@ -6,9 +6,13 @@
 #include "services/AudioManager.h"
 #include "ui/Pulse.h"
 
-void tutorial::start() {
+void tutorial::awake() {
     main = GameMain::find(engine());
-    if (main) main->isEvent = true;
+    if (main) hold = main->holdBattle();
+}
+
+void tutorial::start() {
+    if (!main) main = GameMain::find(engine());
     count = 0;
     for (std::size_t i = 0; i < desc.size(); ++i)
         if (desc[i]) desc[i]->setActive(i == 0);
@@ -29,14 +33,14 @@ void tutorial::MoveDesc(int arg) {
 
 void tutorial::btnClose() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    engine().tweens().killAll(false);
+    engine().tweens().killUnder(&node());
     if (!main) main = GameMain::find(engine());
     if (main && main->data) {
         main->data->showTutorial = 2;
         main->data->SaveUserData();
     }
     node().destroy();
-    if (main) main->isEvent = false;
+    hold.release();
 }
 
 void tutorial::ArrowAnimation(Node* g) {

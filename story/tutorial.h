@@ -1,9 +1,10 @@
-// A paged tutorial screen over the battle; closing it stops every tween and marks the first
-// tutorial as seen.
+// A paged tutorial screen over the battle; it holds the battle while open, and closing it
+// stops its own tweens and marks the first tutorial as seen.
 #pragma once
 
 #include <vector>
 
+#include "core/BattleHold.h"
 #include "platform/Component.h"
 
 class GameMain;
@@ -15,7 +16,9 @@ public:
     GameMain* main = nullptr;
     Node* btnNext = nullptr;
     Node* btnForward = nullptr;
+    BattleHold hold;
 
+    void awake() override;  // holds the battle from the tutorial's creation
     void start() override;
     void MoveDesc(int arg);
     void btnClose();

@@ -4,6 +4,4 @@
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
-#include "ui/StarEffects.h"
-#include "ui/TextLocalize.h"
 #include "ui/ValueLabels.h"

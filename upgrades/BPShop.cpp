@@ -70,10 +70,10 @@ void BPShop::BuyBPItem(int id) {
 
 void BPShop::OpenShop() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {0, 0, 0};
+    open();
 }
 
 void BPShop::CloseShop() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    node().localPosition = {3000, 0, 0};
+    close();
 }

@@ -3,15 +3,15 @@
 
 #include <array>
 
-#include "platform/Component.h"
 #include "platform/Observer.h"
+#include "ui/Panel.h"
 
 class Button;
 class DiceController;
 class DiceControllerMaster;
 class GameMain;
 
-class BPShop : public Component {
+class BPShop : public Panel {
 public:
     static constexpr int kBoosts = 8;
     GameMain* main = nullptr;

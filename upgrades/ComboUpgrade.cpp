@@ -30,16 +30,15 @@ void ComboUpgrade::slideHighlight(int id) {
         engine().tweens().moveX(&btn->node(), pos.x, kSlideSeconds).ease(Ease::OutCirc);
 }
 
-void ComboUpgrade::slidePanel(float x) {
+void ComboUpgrade::ShowComboUpgrade() {
     playSE(AUDIO::SE_BUTTON);
-    if (!combo) return;
-    panelSlide_.kill();
-    panelSlide_ = engine().tweens().moveX(combo, x, kSlideSeconds).ease(Ease::OutCirc);
+    open();
 }
 
-void ComboUpgrade::ShowComboUpgrade() { slidePanel(kShownX); }
-
-void ComboUpgrade::CloseComboUpgrade() { slidePanel(kParkedX); }
+void ComboUpgrade::CloseComboUpgrade() {
+    playSE(AUDIO::SE_BUTTON);
+    close();
+}
 
 void ComboUpgrade::ViewInfo(int id) {
     if (!main || !main->data || id < 0 || id >= static_cast<int>(controller.size())) return;

@@ -5,19 +5,24 @@
 #include <array>
 #include <vector>
 
-#include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
+#include "ui/Panel.h"
 
 class Button;
 class GameMain;
 class Image;
 class comboUpgradeObjectController;
 
-class ComboUpgrade : public Component {
+// Parked beyond the left edge; it slides in and out.
+class ComboUpgrade : public Panel {
 public:
+    ComboUpgrade() {
+        closedPosition = {-3000, 0, 0};
+        slideSeconds = 0.5f;
+    }
+
     GameMain* main = nullptr;
-    Node* combo = nullptr;                                      // the sliding panel
     std::array<comboUpgradeObjectController*, 7> controller{};  // index = hand value - 1
     std::vector<Button*> buttons;
     int btnID = 0;
@@ -25,9 +30,6 @@ public:
     int MultiButton = 0;   // selected step; not saved
     std::array<int, 4> LvUpCount{1, 10, 100, 999};
     Vec3 pos;
-
-    static constexpr float kShownX = 0;
-    static constexpr float kParkedX = -3000;
 
     // Slides the highlight under the start step and prices every row.
     void start() override;
@@ -47,7 +49,5 @@ public:
 private:
     void playSE(const char* name);
     void slideHighlight(int id);
-    void slidePanel(float x);
     Tween highlightSlide_;
-    Tween panelSlide_;
 };

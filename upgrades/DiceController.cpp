@@ -135,7 +135,7 @@ void DiceController::SetView() {
     }
     if (evolution) {
         if (main->data->showTutorial2 == 0) {
-            engine().instantiate("Prefab/TutorialCanvas2");
+            main->ShowTutorial(TutorialScreen::DiceEvolution);
             main->data->showTutorial2 = 1;
             main->data->SaveUserData();
         }

@@ -4,12 +4,12 @@
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
-void DicePanel::Show() { slideTo(shownPosition); }
-
-void DicePanel::Close() { slideTo(parkedPosition); }
-
-void DicePanel::slideTo(Vec3 to) {
+void DicePanel::Show() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    slide_.kill();
-    slide_ = engine().tweens().move(&node(), to, slideSeconds).ease(Ease::OutCirc);
+    open();
+}
+
+void DicePanel::Close() {
+    AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    close();
 }

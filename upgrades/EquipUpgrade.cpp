@@ -3,17 +3,10 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "ui/Panel.h"
 #include "upgrades/ButtonLook.h"
 #include "upgrades/ItemCells.h"
 #include "upgrades/itemDrop.h"
-
-namespace {
-
-void place(Node* n, Vec3 p) {
-    if (n) n->localPosition = p;
-}
-
-}  // namespace
 
 void EquipUpgrade::CheckDropButton() {
     if (!main || !main->data) return;
@@ -23,26 +16,25 @@ void EquipUpgrade::CheckDropButton() {
 
 void EquipUpgrade::ShowEquip() {
     itemcells::click(engine());
-    place(equip, inPos);
+    openPanel(equip);
     CheckDropButton();
     ShowList();
     if (main && main->data && main->data->showTutorial5 == 0) {
         main->data->showTutorial5 = 1;
         main->data->SaveUserData();
-        if (Node* t = engine().instantiate("Prefab/TutorialCanvas5")) t->name = "TutorialCanvas5";
+        main->ShowTutorial(TutorialScreen::Equipment);
     }
 }
 
 void EquipUpgrade::CloseEquip() {
     itemcells::click(engine());
-    place(equip, outPos);
+    closePanel(equip);
 }
 
 void EquipUpgrade::openTab(int which, const char* title) {
     if (titleText) titleText->text = title;
-    place(equipList, which == 0 ? inPos_D : outPos);
-    place(equipBuy, which == 1 ? inPos_D : outPos);
-    place(equipDraw, which == 2 ? inPos_D : outPos);
+    const std::array<Node*, 3> pages{equipList, equipBuy, equipDraw};
+    for (int i = 0; i < 3; ++i) (i == which ? openPanel : closePanel)(pages[i]);
     for (int i = 0; i < 3; ++i)
         if (tabs[i])
             tabs[i]->setPicture(i == which ? "pictures/ui/tab_selected.png"

@@ -16,7 +16,7 @@ class Text;
 
 class EquipUpgrade : public Component {
 public:
-    Node* equip = nullptr;      // the whole panel
+    Node* equip = nullptr;      // the whole panel; it and each tab is a Panel
     Node* equipList = nullptr;  // list tab (Equip_ItemList)
     Node* equipDraw = nullptr;  // drop tab (itemDrop)
     Node* equipBuy = nullptr;   // shop tab (equip_buyItem)
@@ -24,9 +24,6 @@ public:
     GameMain* main = nullptr;
     Button* DrawButton = nullptr;
     Button* buyButton = nullptr;
-    Vec3 inPos{0, 0, 0};
-    Vec3 inPos_D{0, -20, 0};
-    Vec3 outPos{3000, -19, 0};
     // Tab buttons in the order list, shop, drop; the open one is drawn raised.
     std::array<Image*, 3> tabs{};
 

@@ -2,7 +2,7 @@
 // player was away.
 #include <gtest/gtest.h>
 
-#include "core/BattleOverlays.h"
+#include "core/Absence.h"
 #include "core/StageMusic.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "../scene/SceneFixture.h"
 #include "services/AudioManager.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(Options, SwitchesSaveAtOnceAndComeBackAfterARestart) {
         g.enterBattle();
         g.game.tap("Canvas/MenuBar/OptionButton");
         g.game.stepSeconds(0.1);
-        ASSERT_EQ(g.game.node(kOpt)->localPosition.x, 0);
+        ASSERT_TRUE(panelIsOpen(g.game.node(kOpt)));
         int clicks = g.sounds("button");
         g.game.tap(opt("Settings/tgl_se"));  // off: no click
         EXPECT_EQ(g.sounds("button"), clicks);
@@ -119,7 +120,7 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     g.main().context->store->flush();
     g.game.tap("Canvas/MenuBar/OptionButton");
     g.game.tap(opt("HardResetButton"));
-    ASSERT_EQ(g.game.node(opt("HardReset"))->localPosition.x, 0);
+    ASSERT_TRUE(panelIsOpen(g.game.node(opt("HardReset"))));
     g.game.tap(opt("HardReset/Panel/No"));  // closing changes nothing
     EXPECT_EQ(g.data().bp, 77);
     g.game.tap(opt("HardResetButton"));

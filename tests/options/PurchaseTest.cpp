@@ -6,9 +6,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../scene/SceneFixture.h"
 #include "options/Purchasing.h"
 #include "services/StoreService.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(Purchase, TheThirdPackCreditsFiftyOnceAfterConfirmation) {
     auto g = start({}, dir);
     int bp = g->data().bp;
     g->game.tap("Canvas/MenuBar/BuyBPPlus");
-    ASSERT_EQ(g->game.node(kP)->localPosition.x, 0);
+    ASSERT_TRUE(panelIsOpen(g->game.node(kP)));
     EXPECT_EQ(g->game.textAt(kP + "/Pack2/Title"), "BP 50個");
     g->game.tap(kP + "/Pack2/Buy");
     g->game.stepSeconds(0.3);

@@ -2,10 +2,11 @@
 // confirm on another device; the restored game comes back through the title and plays on.
 #include <gtest/gtest.h>
 
-#include "../scene/SceneFixture.h"
 #include "options/SaveTransferPanel.h"
 #include "platform/Clipboard.h"
 #include "save/CollectionRecords.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(SaveTransferPanel, CopyOnOneDevicePasteOnAnotherAndPlayOn) {
         a.enterBattle().closeLoginBonus();
         press(a, "Canvas/MenuBar/OptionButton");
         press(a, "Canvas/Panels/Options/TransferButton");
-        EXPECT_EQ(a.game.node(kPanel)->localPosition.x, 0);
+        EXPECT_TRUE(panelIsOpen(a.game.node(kPanel)));
         press(a, path("Export/Copy"));
         carried = clipboard().text().value_or("");
         EXPECT_EQ(carried, panel(a).exported());

@@ -310,3 +310,19 @@ TEST_F(TweenFixture, WidgetValuesFollowTheirTweens) {
     EXPECT_EQ(slider.value(), 100);
     EXPECT_EQ(f, -1);
 }
+
+TEST_F(TweenFixture, KillUnderStopsTheTweensOfASubtreeOnly) {
+    Node* child = n.addChild(std::make_unique<Node>("child"));
+    Node* grandchild = child->addChild(std::make_unique<Node>("grandchild"));
+    Node other{"other"};
+    std::vector<std::string> killed;
+    Tween onChild = tw.moveX(child, 1, 1).onKill([&] { killed.push_back("child"); });
+    Tween onGrand = tw.scale(grandchild, 2, 1).onKill([&] { killed.push_back("grandchild"); });
+    Tween onParent = tw.moveY(&n, 1, 1);
+    Tween elsewhere = tw.moveX(&other, 1, 1);
+    frames(3);
+    tw.killUnder(child);
+    EXPECT_EQ(killed, (std::vector<std::string>{"child", "grandchild"}));
+    EXPECT_TRUE(onParent.isActive());  // above the subtree
+    EXPECT_TRUE(elsewhere.isActive());
+}

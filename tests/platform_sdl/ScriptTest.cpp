@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/Runner.h"
 
@@ -84,6 +88,55 @@ TEST(Script, BadLinesAreReportedWithTheirNumberAndSkipped) {
     for (std::size_t i = 0; i < errors.size(); ++i)
         EXPECT_NE(errors[i].find("line " + std::to_string(i + 1) + ":"), std::string::npos)
             << errors[i];
+}
+
+// A folder of script files, removed at the end.
+struct ScriptFiles {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("db-scripts-" + std::to_string(::getpid()));
+    ScriptFiles() { std::filesystem::create_directories(dir / "openings"); }
+    ~ScriptFiles() { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+};
+
+TEST(Script, IncludesComeInPlaceWithTheirOwnFileAndInjectsNameTheirRecord) {
+    ScriptFiles f;
+    f.write("main.txt", "timeout 9\ninclude openings/start.txt\ninject rec.json\n3 quit\n");
+    f.write("openings/start.txt", "# shared\n1 tap Title/Start\ninclude skip.txt\n");
+    f.write("openings/skip.txt", "2 tap Event/Skip\n");
+    std::vector<std::string> errors;
+    auto cmds = loadScript(f.dir / "main.txt", &errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(cmds.size(), 5u);
+    EXPECT_EQ(cmds[0].verb, "timeout");
+    EXPECT_EQ(cmds[1].path, "Title/Start");
+    EXPECT_EQ(cmds[1].file, (f.dir / "openings/start.txt").string());
+    EXPECT_EQ(cmds[1].line, 2);
+    EXPECT_EQ(cmds[2].path, "Event/Skip");
+    EXPECT_EQ(cmds[2].file, (f.dir / "openings/skip.txt").string());
+    EXPECT_EQ(cmds[3].verb, "inject");
+    EXPECT_EQ(cmds[3].path, (f.dir / "rec.json").string());
+    EXPECT_EQ(cmds[4].verb, "quit");
+    EXPECT_TRUE(cmds[4].file.empty());
+}
+
+TEST(Script, AnIncludeLoopOrAMissingIncludeIsReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"include main.txt\n", "would include itself"},
+        {"include openings/loop.txt\n", "would include itself"},
+        {"include nowhere.txt\n", "nowhere.txt is not a file"},
+    };
+    for (auto [text, why] : cases) {
+        ScriptFiles f;
+        f.write("main.txt", text);
+        f.write("openings/loop.txt", "include ../main.txt\n");
+        std::vector<std::string> errors;
+        loadScript(f.dir / "main.txt", &errors);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_NE(errors[0].find(why), std::string::npos) << errors[0];
+    }
 }
 
 }  // namespace

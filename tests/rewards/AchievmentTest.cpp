@@ -9,6 +9,7 @@
 #include "app/GameApp.h"
 #include "rewards/achievment.h"
 #include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST(Achievment, TheScreenOpensClosesAndPagesAndKeepsCountingWhileHidden) {
     Node* panel = g.game.node("Canvas/Panels/Achievment");
     g.game.tap("Canvas/MenuBar/AchievmentButton");
     g.game.stepFrames(1);
-    EXPECT_FLOAT_EQ(panel->localPosition.x, 0);
+    EXPECT_TRUE(panelIsOpen(panel));
     EXPECT_EQ(g.game.textAt("Canvas/Panels/Achievment/Page"), "1 / 9");
     EXPECT_TRUE(g.game.node("Canvas/Panels/Achievment/Content/0")->activeSelf());
     EXPECT_FALSE(g.game.node("Canvas/Panels/Achievment/Content/6")->activeSelf());
@@ -295,7 +296,7 @@ TEST(Achievment, TheScreenOpensClosesAndPagesAndKeepsCountingWhileHidden) {
     EXPECT_EQ(g.game.textAt("Canvas/Panels/Achievment/Page"), "9 / 9");
     g.game.tap("Canvas/Panels/Achievment/Close");
     g.game.stepFrames(1);
-    EXPECT_FLOAT_EQ(panel->localPosition.x, 3000);
+    EXPECT_FALSE(panelIsOpen(panel));
     double t = g.data().GamePlayTime;
     g.data().HandRoll = 10;
     g.game.stepSeconds(2.05);

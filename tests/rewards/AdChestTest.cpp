@@ -1,9 +1,10 @@
 // The advert chest: opens after its wait, pays only a video watched to the end.
 #include <gtest/gtest.h>
 
-#include "../scene/SceneFixture.h"
 #include "rewards/AD_Chest.h"
 #include "services/AdService.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 AD_Chest& chest(SceneGame& g) {
@@ -19,7 +20,7 @@ TEST(AdChest, OpensAfterItsWaitAndPaysOnlyAWatchedVideo) {
     EXPECT_GE(wait, 160);
     EXPECT_LE(wait, 259);
     g.game.tap("Canvas/MenuBar/ADChest");  // closed: nothing happens
-    EXPECT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 3000);
+    EXPECT_FALSE(panelIsOpen(g.game.node("Canvas/Panels/ADAlert")));
     g.game.stepSeconds(wait - c.counter - 0.5);
     EXPECT_FALSE(c.isChestEnable);
     g.game.stepSeconds(1);
@@ -28,7 +29,7 @@ TEST(AdChest, OpensAfterItsWaitAndPaysOnlyAWatchedVideo) {
     // Closed early: nothing paid, the chest stays available.
     UserData before = g.data();
     g.game.tap("Canvas/MenuBar/ADChest");
-    EXPECT_FLOAT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 289);
+    EXPECT_TRUE(panelIsOpen(g.game.node("Canvas/Panels/ADAlert")));
     g.game.tap("Canvas/Panels/ADAlert/Watch");
     g.game.stepSeconds(1);
     ASSERT_NE(g.game.node("RewardedVideo"), nullptr);
@@ -46,7 +47,7 @@ TEST(AdChest, OpensAfterItsWaitAndPaysOnlyAWatchedVideo) {
     g.game.stepSeconds(6);
     EXPECT_FALSE(c.isChestEnable);
     EXPECT_FALSE(AdService::find(g.game.engine())->videoFinished);
-    EXPECT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 3000);
+    EXPECT_FALSE(panelIsOpen(g.game.node("Canvas/Panels/ADAlert")));
     Node* popup = g.game.node("UICanvas/AchievmentGet");
     ASSERT_NE(popup, nullptr);
     Node* title = popup->findDescendant("title");

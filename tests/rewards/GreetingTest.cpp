@@ -4,9 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include "../scene/SceneFixture.h"
 #include "rewards/LoginBonus.h"
 #include "rewards/ReturnBonus.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST(LoginBonus, PaysOncePerCalendarDayOnBothLadders) {
         g.game.stepSeconds(2);
         Node* panel = g.game.node("UICanvas/LoginBonus");
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->activeSelf() && panel->localPosition.x == 0, v.panel);
+        EXPECT_EQ(panel->activeSelf() && panelIsOpen(panel), v.panel);
         const int goals = achievmentBP(g);
         EXPECT_EQ(g.data().bp - goals, v.bp);
         EXPECT_EQ(g.data().ContinueLogin, v.contAfter);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "rewards/TreasureChest.h"
 #include "services/AudioManager.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -65,14 +66,16 @@ TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
     ASSERT_NE(bossMusic, std::string(common::BGMList[table[50].bgID]));
     m.ChestBonusType = 3;
     g.game.stepFrames(2);
-    EXPECT_TRUE(m.isChestBonus);
-    EXPECT_EQ(m.ChestTimer, 30.0f);
+    auto* chest = g.game.node("Canvas")->getComponent<TreasureChest>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(m.rushRunning());
+    EXPECT_EQ(chest->ChestTimer, 30.0f);
     EXPECT_GE(g.sounds("GoldRush"), 1);
     g.game.stepSeconds(29.6);
     std::string left = g.game.textAt("Canvas/FeverCount");
     EXPECT_EQ(left.rfind('.', 0), 0u) << left;  // below one second: no leading zero
     g.game.stepSeconds(1);
-    EXPECT_FALSE(m.isChestBonus);
+    EXPECT_FALSE(m.rushRunning());
     EXPECT_EQ(m.ChestBonusType, 0);
     EXPECT_FALSE(g.game.node("Canvas/FeverText")->activeSelf());
     EXPECT_EQ(AudioManager::Instance(g.game.engine())->currentBGM(), bossMusic);

@@ -4,6 +4,7 @@
 
 #include "rewards/monsterBook.h"
 #include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(MonsterBook, OpensOnTheFirstMonsterAtStageOneShownInFull) {
     g.enterBattle();
     Book b{g};
     b.open();
-    EXPECT_FLOAT_EQ(g.game.node(kBook)->localPosition.x, 0);
+    EXPECT_TRUE(panelIsOpen(g.game.node(kBook)));
     EXPECT_EQ(b.book().index, 0);
     const MonsterEntry& first = g.main().monster->monsters[0];
     EXPECT_EQ(b.name(), first.monName);
@@ -65,7 +66,7 @@ TEST(MonsterBook, OpensOnTheFirstMonsterAtStageOneShownInFull) {
     EXPECT_EQ(b.tint().r, 1.0f);
     g.game.tap(at("Close"));
     g.game.stepFrames(1);
-    EXPECT_FLOAT_EQ(g.game.node(kBook)->localPosition.x, 3000);
+    EXPECT_FALSE(panelIsOpen(g.game.node(kBook)));
 }
 
 TEST(MonsterBook, PagingBackStopsAtZeroSilentlyAndForwardWrapsAfter182) {

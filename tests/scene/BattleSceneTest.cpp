@@ -49,7 +49,7 @@ TEST(BattleScene, FirstStartPlaysTenMinutesAndTheSavedNumbersAgree) {
 TEST(BattleScene, ATapDuringTheBounceChangesNothing) {
     SceneGame g;
     g.enterBattle();
-    ASSERT_FALSE(g.main().isEvent);
+    ASSERT_FALSE(g.main().isEvent());
     int poyo = g.sounds("poyo");
     g.game.tap("Canvas/Roll");
     g.game.stepFrames(2);
@@ -107,7 +107,7 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     SceneGame g;
     g.enterBattle();
     Monster& m = g.monster();
-    g.main().isEvent = true;  // hold the roll timer so only our hits land
+    BattleHold hold = g.main().holdBattle();  // hold the roll timer so only our hits land
     g.game.stepFrames(1);
     BigInteger before = g.data().gold;
     const int deaths = g.sounds("monster_dead");
@@ -116,7 +116,7 @@ TEST(BattleScene, AHitWhileTheMonsterDiesDoesNotPayTwice) {
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // arrives while dying
     g.game.stepSeconds(0.2);
     m.HitEffectComplete(BigInteger(5), Hand::OnePair);  // and another half way through the fade
-    g.main().isEvent = false;
+    hold.release();
     g.main().RollCounter = -100;  // no roll of its own for a while
     g.game.stepSeconds(1.0);
     EXPECT_EQ(g.sounds("monster_dead"), deaths + 1);  // one death, not restarted by each hit
@@ -142,14 +142,14 @@ TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
     SceneGame g;
     g.enterBattle(false);
     ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
-    EXPECT_TRUE(g.main().isEvent);
+    EXPECT_TRUE(g.main().isEvent());
     float counter = g.main().RollCounter;
     g.game.stepSeconds(10);
     EXPECT_EQ(g.main().RollCounter, counter);
     EXPECT_EQ(g.data().totalDestroyMonster, 0);
     g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepSeconds(1);
-    EXPECT_FALSE(g.main().isEvent);
+    EXPECT_FALSE(g.main().isEvent());
     EXPECT_GT(g.main().RollCounter, counter);
 }
 
@@ -188,7 +188,7 @@ TEST(Sound, TheSameMusicIsNotRestartedAndNineEffectsAtMost) {
     EXPECT_EQ(g.sounds("5"), starts);
     EXPECT_EQ(audio->currentBGM(), "5");
 
-    g.main().isEvent = true;  // keep the battle quiet
+    BattleHold hold = g.main().holdBattle();  // keep the battle quiet
     g.game.stepSeconds(3);
     int before = g.sounds("attack6");
     for (int i = 0; i < 10; ++i) audio->PlaySE("attack6");
@@ -281,4 +281,55 @@ TEST(BattleScene, TheAutomaticAdvanceSwitchClicksAndIsKeptAtOnce) {
         onDisk.LoadUserData();
         EXPECT_EQ(onDisk.AutoNextStage, expected);
     }
+}
+
+TEST(BattleScene, TheAutomaticAdvanceSwitchFollowsTheRecordWhoeverChangesIt) {
+    SceneGame g;
+    g.enterBattle();
+    Toggle* battleSwitch = g.game.node("Canvas/AutoNext")->getComponent<Toggle>();
+    for (bool on : {true, false, true}) {
+        g.data().AutoNextStage = on;  // as the options screen or the automatic player does
+        g.game.stepFrames(1);
+        EXPECT_EQ(battleSwitch->isOn(), on);
+    }
+}
+
+// Roll faces from a fixed seed: a table of the first rolls, and every face of a die turns up.
+TEST(BattleScene, RollFacesFromAFixedSeed) {
+    SceneGame g;
+    g.enterBattle();
+    GameMain& main = g.main();
+    for (Dice& d : main.dice->dices) {
+        d.enable = true;
+        d.lv = 1;
+    }
+    main.RollCounter = -1e9f;  // no roll of the timer's own
+    auto roll = [&] {
+        main.RollDice();
+        return main.dices;
+    };
+    main.engine().random().seed(7);
+    const std::array<std::array<int, 8>, 4> expected{{
+        {5, 6, 1, 6, 1, 1, 2, 2},
+        {2, 5, 5, 4, 3, 1, 2, 1},
+        {6, 6, 6, 2, 4, 1, 1, 1},
+        {1, 2, 3, 2, 5, 2, 2, 1},
+    }};
+    for (const auto& want : expected) {
+        EXPECT_EQ(roll(), want);
+    }
+    // Over 600 rolls each face of a die shows about a sixth of the time; a multiplier die at
+    // its first level shows 1 to AddDiceMulti[0] (2).
+    std::array<int, 7> seen{};
+    const int top = main.AddDiceMulti[0];
+    for (int r = 0; r < 600; ++r) {
+        const auto faces = roll();
+        for (int i = 0; i < 5; ++i) ++seen.at(static_cast<std::size_t>(faces[i]));
+        for (int i = 5; i < 8; ++i) {
+            EXPECT_GE(faces[i], 1);
+            EXPECT_LE(faces[i], top);
+        }
+    }
+    EXPECT_EQ(seen[0], 0);
+    for (int f = 1; f <= 6; ++f) EXPECT_NEAR(seen[f], 500, 100) << "face " << f;
 }

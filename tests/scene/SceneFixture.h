@@ -15,6 +15,7 @@
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "story/Story.h"
+#include "ui/Panel.h"
 
 class SceneGame {
 public:
@@ -30,7 +31,12 @@ public:
         }
         handle = setupGame(game.engine(), RunnerOptions{});
     }
-    ~SceneGame() { game.engine().applicationQuit(); }
+    // A builder that missed a required child has turned part of a screen off without a word.
+    ~SceneGame() {
+        for (const std::string& l : game.log().lines())
+            EXPECT_EQ(l.rfind("wiring: ", 0), std::string::npos) << l;
+        game.engine().applicationQuit();
+    }
 
     CipherSettings cipher() {
         return {game.settings().get("cipherPassphrase"), game.settings().get("cipherSalt")};
@@ -56,7 +62,7 @@ public:
     SceneGame& closeLoginBonus() {
         game.stepFrames(2);
         Node* panel = game.node("UICanvas/LoginBonus");
-        if (panel && panel->activeInHierarchy() && panel->localPosition.x == 0)
+        if (panel && panel->activeInHierarchy() && panelIsOpen(panel))
             game.tap("UICanvas/LoginBonus/OK");
         return *this;
     }

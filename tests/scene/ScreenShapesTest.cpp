@@ -13,6 +13,7 @@
 #include "save/SaveStore.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST(ScreenShapes, TheBonusChestOfferShadesTheWholeScreenBehindIt) {
             EXPECT_EQ(buttonsOutsideTheSafeArea(g.game.engine()), std::vector<std::string>{})
                 << shape;
             g.game.tap("Canvas/Panels/ADAlert/Cancel");
-            EXPECT_EQ(g.game.node("Canvas/Panels/ADAlert")->localPosition.x, 3000) << shape;
+            EXPECT_FALSE(panelIsOpen(g.game.node("Canvas/Panels/ADAlert"))) << shape;
         }
     }
     setCanvasSize({kDesignWidth, kDesignHeight});

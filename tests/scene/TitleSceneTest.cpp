@@ -66,7 +66,7 @@ TEST(TitleScene, TheTenthTapGivesTwentyBpOncePerDevice) {
     EXPECT_EQ(g.sounds("lvup"), 1);
 }
 
-TEST(Tutorial, PagesShowTheRightButtonsAndClosingStopsEveryTween) {
+TEST(Tutorial, PagesShowTheRightButtonsAndClosingStopsOnlyItsOwnTweens) {
     SceneGame g;
     g.enterBattle(false);
     Node* t = g.game.node("TutorialCanvas");
@@ -91,20 +91,24 @@ TEST(Tutorial, PagesShowTheRightButtonsAndClosingStopsEveryTween) {
     g.game.stepFrames(1);
     EXPECT_EQ(tut->count, pages - 2);
 
-    // An endless pulse elsewhere in the game stops too.
+    // An endless pulse elsewhere in the game runs on; one on the tutorial is stopped (its
+    // clean-up runs) rather than dropped with the screen.
     auto& tw = g.game.engine().tweens();
     Node* roll = g.game.node("Canvas/Roll");
     Sequence pulse = tw.sequence(roll);
     pulse.append(tw.scale(roll, 1.2f, 0.8f));
     pulse.append(tw.scale(roll, 1.0f, 0.8f));
     pulse.loops(-1);
+    bool ownStopped = false;
+    tw.scale(tut->desc[pages - 2], 1.2f, 5.0f).onKill([&] { ownStopped = true; });
     g.game.stepFrames(2);
     ASSERT_TRUE(pulse.isActive());
     g.game.tap("TutorialCanvas/Panel/Close");
     g.game.stepFrames(2);
-    EXPECT_FALSE(pulse.isActive());
+    EXPECT_TRUE(pulse.isActive());
+    EXPECT_TRUE(ownStopped);
     EXPECT_EQ(g.game.node("TutorialCanvas"), nullptr);
-    EXPECT_FALSE(g.main().isEvent);
+    EXPECT_FALSE(g.main().isEvent());
     EXPECT_EQ(g.data().showTutorial, 2);
 }
 
@@ -114,7 +118,7 @@ TEST(Tutorial, TheFirstTutorialOpensOnlyOncePerRecord) {
     g.game.loadScene("MainGame");
     g.game.stepFrames(3);
     EXPECT_EQ(g.game.node("TutorialCanvas"), nullptr);
-    EXPECT_FALSE(g.main().isEvent);
+    EXPECT_FALSE(g.main().isEvent());
 }
 
 TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
@@ -145,7 +149,7 @@ TEST(TitleScene, AScriptedRunStartsOnTheTitleAndReachesTheBattle) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Tutorial, ClosingItMidDefeatStillPaysAndTheRowsPulseAgain) {
+TEST(Tutorial, ClosingItMidDefeatLeavesTheDefeatAndThePulsesRunning) {
     SceneGame g;
     g.enterBattle(false);
     ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
@@ -159,13 +163,36 @@ TEST(Tutorial, ClosingItMidDefeatStillPaysAndTheRowsPulseAgain) {
     m.isDamage = true;
     m.HitEffectComplete(m.hp, Hand::none);
     g.game.stepFrames(3);
-    g.game.tap("TutorialCanvas/Panel/Close");  // stops every tween, the death's too
-    g.game.stepFrames(3);
+    g.game.tap("TutorialCanvas/Panel/Close");  // the death animation runs on
+    EXPECT_TRUE(m.isDamage);
+    g.game.stepSeconds(0.5);
     EXPECT_EQ(g.data().totalDestroyMonster, 1);
     EXPECT_FALSE(m.isDamage);
     EXPECT_EQ(m.hp, m.hp_max);
     // No coin is left frozen in the air: the burst of that defeat lands.
     g.game.stepSeconds(1.5);
     for (auto& c : g.game.node("Canvas/Coins")->children()) EXPECT_FALSE(c->activeSelf());
-    EXPECT_TRUE(row->seq.isActive());  // the row pulses again rather than freezing mid-grow
+    EXPECT_TRUE(row->seq.isActive());  // the row's pulse was never stopped
+}
+
+TEST(Tutorial, EachTutorialOpensByWhatItTeachesAndHoldsTheBattleUntilClosed) {
+    const std::pair<TutorialScreen, const char*> cases[] = {
+        {TutorialScreen::First, "TutorialCanvas"},
+        {TutorialScreen::DiceEvolution, "TutorialCanvas2"},
+        {TutorialScreen::NextDimension, "TutorialCanvas3"},
+        {TutorialScreen::Equipment, "TutorialCanvas5"}};
+    for (auto [which, name] : cases) {
+        SCOPED_TRACE(name);
+        SceneGame g;
+        g.enterBattle();
+        ASSERT_FALSE(g.main().isEvent());
+        g.main().ShowTutorial(which);
+        g.game.stepFrames(1);
+        ASSERT_NE(g.game.node(name), nullptr);
+        EXPECT_TRUE(g.main().isEvent());
+        g.game.tap(std::string(name) + "/Panel/Close");
+        g.game.stepFrames(1);
+        EXPECT_EQ(g.game.node(name), nullptr);
+        EXPECT_FALSE(g.main().isEvent());
+    }
 }

@@ -15,7 +15,7 @@ const char* kTalk =
 TEST(StoryEvent, TapsCompleteTypingFirstAndThenMoveOn) {
     StoryGame s(kTalk);
     s.g.main().EventStart(5);
-    EXPECT_TRUE(s.g.main().isEvent);
+    EXPECT_TRUE(s.g.main().isEvent());
     s.g.game.stepFrames(2);
     s.tap();  // still opening: nothing is read twice
     s.g.game.tap("EventCanvas/Back");
@@ -94,14 +94,14 @@ TEST(StoryEvent, SkipDuringTypingOrAFadeEndsTheEventAndSavesItsFlag) {
         }
         s.g.game.tap("EventCanvas/Skip");
         EXPECT_TRUE(st.finishing());
-        EXPECT_FALSE(s.g.main().isEvent);
+        EXPECT_FALSE(s.g.main().isEvent());
         EXPECT_TRUE(s.savedFlags().story_reads[5]) << duringFade;
         s.g.game.stepSeconds(1.5);  // the fade cannot finish the event a second time
         EXPECT_TRUE(s.story() && s.story()->hidden());
         s.g.game.stepSeconds(2.1);
         EXPECT_EQ(s.g.game.node("EventCanvas"), nullptr);
         s.g.main().EventStart(5);  // read: nothing starts
-        EXPECT_FALSE(s.g.main().isEvent);
+        EXPECT_FALSE(s.g.main().isEvent());
     }
 }
 
@@ -144,7 +144,7 @@ TEST(StoryEvent, MalformedLinesAreNamedAndNeverHoldTheBattle) {
     EXPECT_TRUE(s.g.game.log().contains("story line 1: fewer than five fields: 5,1"));
     EXPECT_TRUE(s.g.game.log().contains("story line 2: the entry number is not a number"));
     s.tap();
-    EXPECT_FALSE(s.g.main().isEvent);
+    EXPECT_FALSE(s.g.main().isEvent());
     EXPECT_TRUE(s.savedFlags().story_reads[5]);
     s.g.game.stepSeconds(3);
     EXPECT_EQ(s.g.game.node("EventCanvas"), nullptr);
@@ -163,14 +163,15 @@ TEST(StoryEvent, TheOpeningHandsOverToTheFirstTutorialOnlyWhenItWasNeverClosed) 
         s.g.game.tap("EventCanvas/Skip");
         s.g.game.stepFrames(2);
         EXPECT_EQ(s.g.game.node("TutorialCanvas") != nullptr, seen == 0);
-        EXPECT_EQ(s.g.main().isEvent, seen == 0);
+        EXPECT_EQ(s.g.main().isEvent(), seen == 0);
         if (seen == 0) {
-            // Closing the tutorial at once stops the event's closing fade with every other
-            // tween; the event screen still goes.
+            // Closing the tutorial at once leaves the event's closing fade running (the
+            // tutorial stops only its own tweens); the event screen goes when it has faded.
             s.g.game.tap("TutorialCanvas/Panel/Close");
-            s.g.game.stepSeconds(2.5);
+            EXPECT_FALSE(s.g.main().isEvent());
+            s.g.game.stepSeconds(3.0);
             EXPECT_EQ(s.g.game.node("EventCanvas"), nullptr);
-            EXPECT_FALSE(s.g.main().isEvent);
+            EXPECT_FALSE(s.g.main().isEvent());
         }
     }
 }
@@ -185,7 +186,7 @@ TEST(StoryEvent, TheFinaleOpensTheEndingOnce) {
         s.g.game.tap("EventCanvas/Skip");
         s.g.game.stepFrames(2);
         EXPECT_EQ(s.g.game.engine().findComponent<ending>() != nullptr, !seen);
-        EXPECT_EQ(s.g.main().isEvent, !seen);
+        EXPECT_EQ(s.g.main().isEvent(), !seen);
     }
 }
 
@@ -226,10 +227,10 @@ TEST(Ending, ScrollsHoldSpeedsItUpAndItMovesOneStageOn) {
     s.g.game.engine().pushPointer({PointerEvent::Kind::Up, {568, 320}});
     s.g.game.stepFrames(1);
     EXPECT_FALSE(end->isPush);
-    EXPECT_TRUE(s.g.main().isEvent);
+    EXPECT_TRUE(s.g.main().isEvent());
     s.g.game.stepSeconds(140);  // the rest of the scroll and the white cover
     EXPECT_EQ(s.g.game.engine().findComponent<ending>(), nullptr);
-    EXPECT_FALSE(s.g.main().isEvent);
+    EXPECT_FALSE(s.g.main().isEvent());
     EXPECT_TRUE(s.g.data().isShowEnding);
     EXPECT_EQ(s.g.data().stage, 183);
 }

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "../scene/SceneFixture.h"
 #include "core/GameContext.h"
 #include "platform/headless/HeadlessGame.h"
 #include "save/CollectionRecords.h"
 #include "story/Story.h"
+#include "tests/scene/SceneFixture.h"
 
 inline std::filesystem::path assetsWithScript(const std::string& script) {
     namespace fs = std::filesystem;

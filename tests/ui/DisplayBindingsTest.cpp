@@ -62,19 +62,3 @@ TEST(FloatingGold, ASecondAmountReplacesTheFirstUntilTheFadeHidesIt) {
     g.game.stepSeconds(1);
     EXPECT_FALSE(ga->node().activeSelf());
 }
-
-TEST(LanguageLabel, EnglishJapaneseOrTheAuthoredText) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"en", "ROLL!"}, {"ja", "ダイスを振る"}, {"fr", "authored"}};
-    for (auto [lang, expected] : cases) {
-        HeadlessGame g;
-        g.system().lang = lang;
-        auto node = std::make_unique<Node>("Label");
-        node->addComponent<Text>()->text = "authored";
-        auto* loc = node->addComponent<TextLocalize>();
-        loc->jpn = "ダイスを振る";
-        loc->eng = "ROLL!";
-        Node* n = g.engine().add(std::move(node));
-        EXPECT_EQ(n->getComponent<Text>()->text, expected) << lang;
-    }
-}

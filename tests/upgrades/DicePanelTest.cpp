@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "platform/Widgets.h"
 #include "ui/AffordableLook.h"
+#include "ui/Panel.h"
 #include "upgrades/DicePanel.h"
 
 namespace {
@@ -289,14 +290,14 @@ TEST_F(DicePanelTest, SelectorSlidesSavesAndComesBackWithTheScene) {
 
 TEST_F(DicePanelTest, PanelSlidesInAndOut) {
     Node* panel = game.node("Canvas/DicePanel");
-    EXPECT_EQ(panel->localPosition.x, 3000.0f);
+    EXPECT_FALSE(panelIsOpen(panel));
     const int buttons = sounds("button");
     press("Canvas/DiceButton");
     game.stepSeconds(0.6);
-    EXPECT_EQ(panel->localPosition, (Vec3{0, 0, 0}));
+    EXPECT_TRUE(panelIsOpen(panel));
     press("Canvas/DicePanel/Close");
     game.stepSeconds(0.6);
-    EXPECT_EQ(panel->localPosition, (Vec3{3000, 0, 0}));
+    EXPECT_FALSE(panelIsOpen(panel));
     EXPECT_EQ(sounds("button"), buttons + 2);
 }
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../scene/SceneFixture.h"
 #include "app/AutoPlayer.h"
 #include "save/CollectionRecords.h"
+#include "tests/scene/SceneFixture.h"
+#include "ui/Panel.h"
 #include "upgrades/EquipUpgrade.h"
 #include "upgrades/itemDrop.h"
 
@@ -206,11 +207,11 @@ TEST(BPShop, StartingGoldIsPaidOnceAndOnlyWhileTheRecordIsNew) {
 
 TEST(BPShop, BoughtLevelsShowInTheRollAndTheChestMeter) {
     EquipGame e({.bp = 60, .chestLv = 2});
-    e.main().isEvent = true;  // the timer waits while the shop is used
+    BattleHold hold = e.main().holdBattle();  // the timer waits while the shop is used
     e.openShop();
     for (int i : {0, 0, 0, 6, 3, 5, 7, 7}) e.boost(i);
     e.g.game.tap(kShop + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
     const auto r = e.rollTiming();
     EXPECT_NEAR(r.interval, 4.0 * 0.95, 1.5 / 60);
     EXPECT_NEAR(r.bounce, 1.0 * 0.95, 1.5 / 60);
@@ -227,7 +228,7 @@ TEST(EquipScreen, FirstOpeningShowsTheTutorialOnceAndTheListTab) {
     e.openEquip();
     EXPECT_EQ(e.g.sounds("button"), button + 2);
     EXPECT_EQ(e.text(kPanel + "Title"), "アイテム一覧");
-    EXPECT_EQ(e.game().node(kPanel + "List")->localPosition, (Vec3{0, -20, 0}));
+    EXPECT_TRUE(panelIsOpen(e.game().node(kPanel + "List")));
     ASSERT_NE(e.game().node("TutorialCanvas5"), nullptr);
     EXPECT_EQ(e.data().showTutorial5, 1);
     e.game().tap("TutorialCanvas5/Panel/Close").stepFrames(1);
@@ -248,8 +249,8 @@ TEST(EquipScreen, TabButtonsNeedTicketsAndBp) {
     EXPECT_TRUE(e.button(kPanel + "TabDraw")->interactable);
     e.game().tap(kPanel + "TabDraw").stepFrames(1);
     EXPECT_EQ(e.text(kPanel + "Title"), "アイテムドロップ");
-    EXPECT_EQ(e.game().node(kPanel + "Draw")->localPosition, (Vec3{0, -20, 0}));
-    EXPECT_EQ(e.game().node(kPanel + "List")->localPosition, (Vec3{3000, -19, 0}));
+    EXPECT_TRUE(panelIsOpen(e.game().node(kPanel + "Draw")));
+    EXPECT_FALSE(panelIsOpen(e.game().node(kPanel + "List")));
 }
 
 TEST(EquipScreen, PriceRisesWithEachPurchaseAndPaysOnce) {
@@ -351,6 +352,30 @@ TEST(ItemDrop, BuyingAnOfferedItemRedrawsTheOffer) {
     for (int slot : e.offered()) EXPECT_EQ(e.status(slot), 0);
 }
 
+TEST(ItemDrop, ACardLeftFromAnOlderOfferSpendsNoTicketOnAnItemAlreadyOwned) {
+    // The item of the first card is bought in the shop, or taken with a ticket; the card of
+    // that older offer is then pressed again (what a stale card's button does).
+    for (bool bought : {true, false}) {
+        SCOPED_TRACE(bought ? "bought" : "taken");
+        EquipGame e({.bp = 1, .chests = 2});
+        const int slot = e.offered().at(0);
+        e.openEquip();
+        if (bought) {
+            e.buy(slot);
+        } else {
+            e.game().tap(kPanel + "TabDraw").stepFrames(1);
+            e.take(slot);
+        }
+        const int owned = bought ? 2 : 1, tickets = bought ? 2 : 1;
+        ASSERT_EQ(e.status(slot), owned);
+        e.drop().getItem(slot);
+        e.game().stepFrames(1);
+        EXPECT_EQ(e.status(slot), owned);  // a bought item stays bought
+        EXPECT_EQ(e.data().ChestNum, tickets);
+        EXPECT_EQ(e.savedUser().ChestNum, tickets);
+    }
+}
+
 TEST(ItemDrop, EveryItemOwnedShowsNothingLeftAndKeepsTheTickets) {
     EquipGame e({.chests = 2, .equips = EquipGame::allBut({})});
     e.openEquip();
@@ -380,7 +405,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     // is then owned in all four tiers: die 1 x4 four times, every face die x15/10 four times,
     // hands x5 four times, the gold x12/10 only once.
     EquipGame e({.bp = 91 + 93, .chests = 1, .equips = EquipGame::allBut({0, 7, 9})});
-    e.main().isEvent = true;
+    BattleHold hold = e.main().holdBattle();
     e.openEquip();
     e.game().tap(kPanel + "TabDraw").stepFrames(1);
     e.take(0);
@@ -391,7 +416,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     EXPECT_EQ(e.status(9), 2);
     EXPECT_EQ(e.data().bp, 0);  // 45 bought: 91, then 93
     e.game().tap(kPanel + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
 
     const auto r = e.rollTiming();
     BigInteger die = BigInteger(r.face) * e.main().Dice_Multi[0] * 256;
@@ -400,7 +425,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     EXPECT_EQ(r.total, e.main().getDigit(die * 625, 0));
 
     Monster& m = e.g.monster();
-    e.main().isEvent = true;
+    hold = e.main().holdBattle();
     e.game().stepFrames(1);
     const BigInteger before = e.data().gold;
     const BigInteger base = m.gold;
@@ -412,12 +437,12 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
 
 TEST(ItemEffects, TimingItemsShortenTheRollAndTheBounce) {
     EquipGame e({.bp = 4, .equips = {{8, 1}, {20, 1}}});
-    e.main().isEvent = true;
+    BattleHold hold = e.main().holdBattle();
     e.openEquip();
     e.buy(10);
     e.buy(22);
     e.game().tap(kPanel + "Close").stepFrames(1);
-    e.main().isEvent = false;
+    hold.release();
     const auto r = e.rollTiming();
     EXPECT_NEAR(r.interval, 4.0 * 0.8 * 0.8, 1.5 / 60);
     EXPECT_NEAR(r.bounce, 1.0 * 0.8 * 0.8, 1.5 / 60);

@@ -3,6 +3,7 @@
 
 #include "PanelScene.h"
 #include "platform/Widgets.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ TEST_F(HandPanelTest, EmptyOfferPlaysTheSoundAndOnlySaves) {
 
 TEST_F(HandPanelTest, PanelSlidesAndKeepsItsStepUntilTheSceneIsRebuilt) {
     Node* panel = game.node("Canvas/ComboPanel");
-    EXPECT_EQ(panel->localPosition.x, -3000.0f);
+    EXPECT_FALSE(panelIsOpen(panel));
     press("Canvas/HandButton");
     game.stepSeconds(0.6);
-    EXPECT_EQ(panel->localPosition.x, 0.0f);
+    EXPECT_TRUE(panelIsOpen(panel));
     handStep(1);
     press("Canvas/ComboPanel/Close");
     game.stepSeconds(0.6);
-    EXPECT_EQ(panel->localPosition.x, -3000.0f);
+    EXPECT_FALSE(panelIsOpen(panel));
     press("Canvas/HandButton");
     game.stepSeconds(0.6);
     EXPECT_EQ(hands().MultiButton, 1);

@@ -13,6 +13,7 @@
 #include "platform/headless/HeadlessGame.h"
 #include "save/CollectionRecords.h"
 #include "save/UserData.h"
+#include "ui/Panel.h"
 #include "upgrades/ComboUpgrade.h"
 #include "upgrades/DiceController.h"
 #include "upgrades/DiceControllerMaster.h"
@@ -73,7 +74,7 @@ protected:
     void press(const std::string& path) { game.tap(path); }
     // Opens a panel with its entry button, as a player would, unless it is open already.
     void open(const char* panel, const char* entryButton) {
-        if (game.node(panel)->localPosition == Vec3{0, 0, 0}) return;
+        if (panelIsOpen(game.node(panel))) return;
         press(entryButton);
         game.stepSeconds(0.6);  // the slide in
     }

@@ -1,0 +1,45 @@
+#include "app/OverlayTemplates.h"
+
+#include "core/StoryPlayer.h"
+#include "platform/Engine.h"
+
+bool OverlayTemplates::openStory(int storyID) {
+    Engine& e = engine();
+    Node* ev = e.instantiate("Prefab/EventCanvas");
+    auto* story = ev ? ev->getComponentInChildren<StoryPlayer>() : nullptr;
+    if (!story) {
+        if (ev) ev->destroy();
+        return false;
+    }
+    story->storyID = storyID;
+    ev->name = "EventCanvas";
+    story->StartEvent();
+    return true;
+}
+
+void OverlayTemplates::openTutorial(TutorialScreen which) {
+    Engine& e = engine();
+    switch (which) {
+        case TutorialScreen::First:
+            if (e.find("TutorialCanvas")) return;
+            if (Node* t = e.instantiate("Prefab/TutorialCanvas")) t->name = "TutorialCanvas";
+            return;
+        case TutorialScreen::DiceEvolution:
+            e.instantiate("Prefab/TutorialCanvas2");
+            return;
+        case TutorialScreen::NextDimension:
+            e.instantiate("Prefab/TutorialCanvas3");
+            return;
+        case TutorialScreen::Equipment:
+            if (Node* t = e.instantiate("Prefab/TutorialCanvas5")) t->name = "TutorialCanvas5";
+            return;
+    }
+}
+
+bool OverlayTemplates::openLoginBonus() {
+    Engine& e = engine();
+    const char* path = "Prefab/LoginBonus";
+    if (!e.hasTemplate(path)) return false;
+    e.instantiate(path, e.find("UICanvas"));
+    return true;
+}
