@@ -153,10 +153,13 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         if (!patch.is_object()) return "not a JSON object of the player record's keys";
         UserData u(c->store.get());
         u.LoadUserData();
-        const nlohmann::json keys = nlohmann::json::parse(u.toJson(), nullptr, false);
-        for (const auto& [key, value] : patch.items())
-            if (!keys.contains(key)) return "the player record has no key " + key;
-        const RecordCheck check = u.fromJson(text);
+        nlohmann::json whole = nlohmann::json::parse(u.toJson(), nullptr, false);
+        for (const auto& [key, value] : patch.items()) {
+            if (!whole.contains(key)) return "the player record has no key " + key;
+            whole[key] = value;
+        }
+        // The record takes only whole texts, so the patch goes over the saved record's keys.
+        const RecordCheck check = u.fromJson(whole.dump());
         if (!check) return check.why;
         if (!check.fallbacks.empty())
             return "a value the record cannot hold: " + check.fallbacks[0];
