@@ -26,7 +26,13 @@ void openTutorial(Engine& e) {
 
 bool openLoginBonus(Engine& e, const std::string& templatePath) {
     if (templatePath.empty() || !e.hasTemplate(templatePath)) return false;
-    e.instantiate(templatePath, e.find("UICanvas"));
+    Node* ui = e.find("UICanvas");
+    // A panel from an earlier day goes, so the new one is the one its path names.
+    if (Node* old = ui ? ui->findPath("LoginBonus") : nullptr) {
+        old->name = "LoginBonus (closed)";
+        old->destroy();
+    }
+    e.instantiate(templatePath, ui);
     return true;
 }
 

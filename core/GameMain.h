@@ -12,6 +12,7 @@
 #include "core/GameRecords.h"
 #include "core/Hand.h"
 #include "platform/Component.h"
+#include "platform/DateTime.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
 #include "save/CollectionRecords.h"
@@ -195,6 +196,11 @@ public:
     void PlayStageMusicForCurrentStage();
 
 private:
+    // A calendar day that begins during play is greeted as well: the panel opens again once
+    // the day the last one opened on is over (at the first moment nothing holds the battle).
+    void greetNewDay();
     bool isLoginBonusActive = false;
+    std::string loginbonusTemplate_;  // loginbonus before it was cleared
+    DateTime loginDayEnd_;            // 23:59:59 of the day the panel last opened on
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };
