@@ -81,8 +81,10 @@ void Story::showPicture(const std::string& name) {
 void Story::story_read() {
     if (count < 0 || count >= static_cast<int>(events.size())) return;
     const Event& e = events[count];
-    if (!e.chr_name.empty()) showPicture(e.chr_name);
     const std::string& type = e.type.empty() ? std::string("talk") : e.type;
+    // A fade changes the picture once the screen is dark, so the change is never seen.
+    const bool fading = type == "fade_in" || type == "fade";
+    if (!e.chr_name.empty() && !fading) showPicture(e.chr_name);
     if (type == "fade_in")
         Fade_In();
     else if (type == "fade")
@@ -126,22 +128,39 @@ void Story::storyreadBefore() {
 
 // ---------------------------------------------------------------- fades
 
+void Story::whileDark() {
+    if (count < 0 || count >= static_cast<int>(events.size())) return;
+    const Event& e = events[count];
+    if (!e.chr_name.empty()) showPicture(e.chr_name);
+    // The line before the break goes with the old picture.
+    if (eventmessage) {
+        eventmessage->isShowMsg = false;
+        if (eventmessage->txt) eventmessage->txt->text.clear();
+    }
+}
+
 void Story::Fade_In() {
     if (!FadePanel) {
+        whileDark();
         fadeComplete();
         return;
     }
-    fade_ = engine().tweens().fade(FadePanel, 1.0f, 0.3f).onComplete([this] { fadeComplete(); });
+    fade_ = engine().tweens().fade(FadePanel, 1.0f, 0.3f).onComplete([this] {
+        whileDark();
+        fadeComplete();
+    });
 }
 
 void Story::Fade() {
     if (!FadePanel) {
+        whileDark();
         fadeComplete();
         return;
     }
     auto& tw = engine().tweens();
     Sequence s = tw.sequence(&node());
     s.append(tw.fade(FadePanel, 1.0f, 0.5f));
+    s.appendCallback([this] { whileDark(); });
     s.append(tw.fade(FadePanel, 0.0f, 0.5f));
     s.onComplete([this] { fadeComplete(); });
     fade_ = s;
@@ -215,6 +234,7 @@ void Story::update(float dt) {
         reading_ = true;
         story_read();
     } else if (fade_ && !fade_.isActive()) {
+        whileDark();
         if (FadePanel)
             FadePanel->color.a =
                 count < static_cast<int>(events.size()) && events[count].type == "fade_in" ? 1.0f

@@ -63,6 +63,7 @@ private:
     bool finishing_ = false;
     bool hidden_ = false;
     void showPicture(const std::string& name);
+    void whileDark();  // a fade's own picture, shown while the fade panel covers the screen
 };
 
 // The message window: types the message one character per 0.05 s, a tap completes it, the
