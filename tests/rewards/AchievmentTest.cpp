@@ -91,6 +91,12 @@ TEST(Achievment, AGoalMetBeforeTheSceneUnlocksInTheFirstFrameWithItsPopup) {
     EXPECT_FLOAT_EQ(
         g.game.node("Canvas/Panels/Achievment/Content/0/Slider")->getComponent<Slider>()->value(),
         1.0f);
+    // It waits for the screens that greet the start, then slides in and out.
+    for (Node* r : g.game.engine().roots())
+        for (Story* st : r->getComponentsInChildren<Story>()) st->skip();
+    g.game.stepFrames(2);
+    if (g.game.node("TutorialCanvas")) g.game.tap("TutorialCanvas/Panel/Close");
+    g.closeLoginBonus();
     g.game.stepSeconds(3.1);
     EXPECT_TRUE(popups(g).empty());  // slid out and gone
 }

@@ -148,11 +148,14 @@ TEST(ReturnBonus, PaysSixTenthsOfTheMonsterGoldPerTenMinutesAway) {
         Node* info = popup->findDescendant("info");
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->getComponent<Text>()->text, "+" + g.main().getDigit(expected, 0) + "G");
-        // It stays in front of what opens after it (the login panel), then goes.
+        // The login panel waits until the pop-up has gone: one after the other, never one
+        // over the other.
         g.game.stepSeconds(1);
         EXPECT_EQ(popup->parent()->children().back().get(), popup);
+        EXPECT_EQ(g.game.node("UICanvas/LoginBonus"), nullptr);
         g.game.stepSeconds(3.5);
         EXPECT_EQ(g.main().returnBonus, nullptr);
+        EXPECT_NE(g.game.node("UICanvas/LoginBonus"), nullptr);
         EXPECT_EQ(g.game.node("UICanvas/AchievmentGet"), nullptr);
     }
     EXPECT_EQ(WelcomeBack::amountFor(BigInteger(1000), 599), BigInteger(0));
