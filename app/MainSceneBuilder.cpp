@@ -25,6 +25,7 @@
 #include "rewards/TreasureChest.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "story/StageHint.h"
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
@@ -173,6 +174,10 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         });
     if (auto* t = main->DebugSW) t->addListener([main](bool) { main->tglDebugSW(); });
     canvas->addComponent<test>();
+    auto* hint = canvas->addComponent<StageHint>();
+    hint->main = main;
+    hint->nextStage = canvas->child("NextStage");
+    hint->autoNext = canvas->child("AutoNext");
 
     // Upgrade panels sit above the battle, parked off screen until opened.
     if (auto dicePanel = buildDicePanel(e, *main)) {

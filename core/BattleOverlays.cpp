@@ -24,6 +24,16 @@ void openTutorial(Engine& e) {
     if (t) t->name = "TutorialCanvas";
 }
 
+bool holdingScreenOpen(Engine& e) {
+    for (Node* r : e.roots()) {
+        if (r->isDestroyed() || !r->activeSelf()) continue;
+        const std::string& n = r->name;
+        if (n == "EventCanvas" || n == "EndingCanvas" || n.rfind("TutorialCanvas", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool openLoginBonus(Engine& e, const std::string& templatePath) {
     if (templatePath.empty() || !e.hasTemplate(templatePath)) return false;
     Node* ui = e.find("UICanvas");

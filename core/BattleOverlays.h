@@ -14,6 +14,8 @@ class Engine;
 bool openStoryEvent(Engine& e, int storyID);
 // Makes "Prefab/TutorialCanvas" as "TutorialCanvas" unless one is open.
 void openTutorial(Engine& e);
+// Whether a screen that holds the battle (a story event, a tutorial, the ending) is open.
+bool holdingScreenOpen(Engine& e);
 // Makes the login bonus panel from its template under "UICanvas"; false when there is none.
 bool openLoginBonus(Engine& e, const std::string& templatePath);
 

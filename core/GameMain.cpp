@@ -119,6 +119,7 @@ void GameMain::start() {
 
 void GameMain::update(float dt) {
     if (rollView) rollView->refreshDiceRow();
+    releaseHoldWithoutScreen(dt);
     if (isEvent || runClosed) {
         isRollStart = false;
         return;
@@ -158,6 +159,20 @@ void GameMain::update(float dt) {
     }
     if (returnBonus && !returnBonus->isDestroyed()) returnBonus->setAsLastSibling();
     if (isEvent) isRollStart = false;
+}
+
+void GameMain::releaseHoldWithoutScreen(float dt) {
+    if (!isEvent || runClosed || holdingScreenOpen(engine())) {
+        heldUnseen_ = 0;
+        return;
+    }
+    // A hold that nothing on screen explains (its screen went without letting go) would
+    // stand the battle still with no way out: it lets go after a second.
+    heldUnseen_ += dt;
+    if (heldUnseen_ < 1.0f) return;
+    heldUnseen_ = 0;
+    isEvent = false;
+    engine().log().line("the battle was held with no story, tutorial or ending open; released");
 }
 
 void GameMain::onApplicationPause(bool paused) {

@@ -199,6 +199,8 @@ private:
     // A calendar day that begins during play is greeted as well: the panel opens again once
     // the day the last one opened on is over (at the first moment nothing holds the battle).
     void greetNewDay();
+    void releaseHoldWithoutScreen(float dt);
+    float heldUnseen_ = 0;  // seconds the battle has been held with no holding screen open
     bool isLoginBonusActive = false;
     std::string loginbonusTemplate_;  // loginbonus before it was cleared
     DateTime loginDayEnd_;            // 23:59:59 of the day the panel last opened on
