@@ -1,6 +1,7 @@
 #include "story/Story.h"
 
 #include "core/GameMain.h"
+#include "core/Monster.h"
 #include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -42,9 +43,27 @@ void Story::StartEvent() {
     } else {
         engine().log().line("story is missing");
     }
-    if (bg) bg->color = storyID == 11 ? Color{0, 0, 0, 1} : col_normal;
+    setStage();
     count = 0;
     EventStart();
+}
+
+void Story::setStage() {
+    if (!bg) return;
+    if (storyID == 11) {
+        bg->color = Color{0, 0, 0, 1};
+        return;
+    }
+    // The event plays on its own stage: the place of the battle it interrupts, drawn whole
+    // and a little dimmed, so nothing of the battle's screen shows through.
+    const Image* place = main && main->mon_object ? main->mon_object->bg_image : nullptr;
+    if (place && !place->picture.empty()) {
+        bg->picture = place->picture;
+        bg->preserveAspect = place->preserveAspect;
+        bg->color = col_stage;
+    } else {
+        bg->color = col_backdrop;
+    }
 }
 
 void Story::EventStart() {

@@ -145,6 +145,22 @@ TEST(StoryEvent, AFadeNamingAPictureChangesItOnlyWhileTheScreenIsDark) {
     }
 }
 
+TEST(StoryEvent, AnEventPlaysOnItsOwnStageNotOverTheBattle) {
+    for (int id : {5, 11}) {
+        SCOPED_TRACE(id);
+        StoryGame s(std::to_string(id) + ",1,lulu_normal,A,talk\n");
+        Story& st = s.start(id);
+        ASSERT_NE(st.bg, nullptr);
+        // Opaque, so the battle's labels and buttons never show behind the speaker.
+        EXPECT_FLOAT_EQ(st.bg->color.a, 1.0f);
+        if (id == 11) {
+            EXPECT_EQ(st.bg->color, (Color{0, 0, 0, 1}));
+        } else {
+            EXPECT_EQ(st.bg->picture.path, s.g.monster().bg_image->picture.path);
+        }
+    }
+}
+
 TEST(StoryEvent, ABgEntryHoldsUntilSkip) {
     StoryGame s("5,1,,A,talk\n5,2,scene_finale,,bg\n");
     Story& st = s.start(5);
