@@ -148,6 +148,7 @@ Node* ShowRewardPopup(Engine& e, Node& parent, RewardPopupVariant variant, const
     turn->ticket = nextTicket(e);
     turn->variant = variant;
     turn->hold = holdSeconds;
-    turn->update(0);  // at once when nothing is in the way
+    // It looks for its turn from the next frame on, when a screen opened in this one (a story
+    // the same start brings) is there to be waited for.
     return popup;
 }
