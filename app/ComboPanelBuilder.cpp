@@ -34,6 +34,7 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
         if (Node* b = row->child("Button")) {
             auto* look = b->addComponent<AffordableLook>();
             look->face = b->getComponent<Image>();
+            look->label = comp<Text>(row, "Button/Label");
             look->caption = c->gold;
             look->affordable = [c, m = &main] {
                 return c->EnableLvUpCounter > 0 && m->data && c->_gold <= m->data->gold;

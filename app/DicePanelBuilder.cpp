@@ -39,6 +39,7 @@ std::unique_ptr<Node> buildDicePanel(Engine& e, GameMain& main) {
         if (Node* b = row->child("Button")) {
             auto* look = b->addComponent<AffordableLook>();
             look->face = b->getComponent<Image>();
+            look->label = comp<Text>(row, "Button/Label");
             look->caption = c->UpgradeText;
             // An evolution is free; otherwise the price on the caption against the gold.
             look->affordable = [c, m = &main] {

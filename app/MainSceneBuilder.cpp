@@ -26,6 +26,7 @@
 #include "rewards/TreasureChest.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "story/StageHint.h"
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
@@ -179,6 +180,10 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         });
     }
     canvas->addComponent<test>();
+    auto* hint = canvas->addComponent<StageHint>();
+    hint->main = main;
+    hint->nextStage = canvas->child("NextStage");
+    hint->autoNext = canvas->child("AutoNext");
 
     // Upgrade panels sit above the battle, parked off screen until opened.
     if (auto dicePanel = buildDicePanel(e, *main)) {

@@ -40,6 +40,12 @@ bool OverlayTemplates::openLoginBonus() {
     Engine& e = engine();
     const char* path = "Prefab/LoginBonus";
     if (!e.hasTemplate(path)) return false;
-    e.instantiate(path, e.find("UICanvas"));
+    Node* ui = e.find("UICanvas");
+    // A panel from an earlier day goes, so the new one is the one its path names.
+    if (Node* old = ui ? ui->findPath("LoginBonus") : nullptr) {
+        old->name = "LoginBonus (closed)";
+        old->destroy();
+    }
+    e.instantiate(path, ui);
     return true;
 }

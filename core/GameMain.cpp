@@ -129,10 +129,15 @@ void GameMain::update(float dt) {
 
     if (chestMeters) chestMeters->updateRush(dt);
 
-    if (!isShowLoginBonus && !isLoginBonusActive) {
+    // The return bonus shows first; the login panel follows once it has gone.
+    const bool returnShown = returnBonus && !returnBonus->isDestroyed();
+    if (!isShowLoginBonus && !isLoginBonusActive && !returnShown) {
         isShowLoginBonus = true;
         isLoginBonusActive = true;
+        loginDayEnd_ = engine().clock().now().endOfDay();
         ShowLoginBonus();
+    } else if (isLoginBonusActive && !returnShown) {
+        greetNewDay();
     }
 
     if (isStarPlay) {
@@ -152,6 +157,9 @@ void GameMain::update(float dt) {
 
 void GameMain::onApplicationPause(bool paused) {
     if (!paused || !data) return;
+    // A phone app in the background is usually ended without a quit: the time away is
+    // measured from here, as from a quit.
+    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
     data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Pause()");
@@ -187,6 +195,17 @@ void GameMain::ShowTutorial(TutorialScreen which) {
 
 void GameMain::ShowLoginBonus() {
     if (!loginBonusOpened_ && screens && screens->openLoginBonus()) loginBonusOpened_ = true;
+}
+
+void GameMain::greetNewDay() {
+    if (!loginBonusOpened_ || !screens) return;
+    const DateTime now = engine().clock().now();
+    if (now <= loginDayEnd_) return;
+    // Never over a panel the player has not closed yet.
+    if (Node* open = engine().findPath("UICanvas/LoginBonus"); open && open->activeInHierarchy())
+        return;
+    loginDayEnd_ = now.endOfDay();
+    screens->openLoginBonus();
 }
 
 void GameMain::ReturnBonus() {

@@ -14,6 +14,7 @@
 #include "core/Hand.h"
 #include "core/OverlayScreens.h"
 #include "platform/Component.h"
+#include "platform/DateTime.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
 #include "save/CollectionRecords.h"
@@ -193,8 +194,12 @@ public:
     void PlayStageMusicForCurrentStage();
 
 private:
+    // A calendar day that begins during play is greeted as well: the panel opens again once
+    // the day the last one opened on is over (at the first moment nothing holds the battle).
+    void greetNewDay();
     bool isLoginBonusActive = false;
-    bool loginBonusOpened_ = false;  // the panel opens once per battle scene
+    bool loginBonusOpened_ = false;  // the panel opens once per battle scene, then once a day
     BattleHolds holds_;
+    DateTime loginDayEnd_;  // 23:59:59 of the day the panel last opened on
     GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
 };

@@ -85,7 +85,10 @@ void DimensionReset::HardReset() {
         *main->data = UserData(store);
         main->data->SaveUserData();
         if (main->mon_object) {
-            main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, 0);
+            // The same list a new game starts with: one zero per stage.
+            const int stages = main->monster ? static_cast<int>(main->monster->monsters.size()) : 0;
+            main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
+            main->mon_object->destroyMonster->setDestroyList();
             main->mon_object->destroyMonster->SaveDestroyList();
         }
         main->achievmentData->CreateAchievmentList();
@@ -95,6 +98,12 @@ void DimensionReset::HardReset() {
         main->equip->SaveEquips(*main->equip);
         if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
         main->dice->SaveDiceData(*main->dice);
+        // The next start teaches as a new game does: the opening story, then the first
+        // tutorial. The other events stay read.
+        if (main->storyData && !main->storyData->story_reads.empty()) {
+            main->storyData->story_reads[0] = false;
+            main->storyData->SaveStoryRead();
+        }
         // Backups of the old run would bring it back after a damaged file: they go too.
         if (store) store->discardOldCopies();
     });

@@ -17,18 +17,31 @@ bool LoginBonus::isNever(const DateTime& stored, const DateTime& now) {
     return calendarDays(stored, now) > 730000;
 }
 
+bool LoginBonus::isAhead(const DateTime& stored, const DateTime& now) {
+    return calendarDays(now, stored) > 1;
+}
+
 void LoginBonus::awake() {
     if (!main) main = GameMain::find(engine());
     if (!main || !main->data) return;
+    UserData& data = *main->data;
     today = engine().clock().now();
-    lastlogin = main->data->LastLoginDate;
+    // The day last paid, not the last quit: a quit after midnight must not use up that day.
+    lastlogin =
+        data.LoginBonusDate == DateTime::MinValue() ? data.LastLoginDate : data.LoginBonusDate;
     if (isNever(lastlogin, today)) {
         DateTime yesterday = today.addSeconds(-86400);
         lastlogin = *DateTime::fromCivil(yesterday.year(), yesterday.month(), yesterday.day());
         newFlg = true;
+    } else if (isAhead(lastlogin, today)) {
+        engine().log().line("login bonus date " + lastlogin.toText() +
+                            " lies ahead of the clock; counted as " + today.toText());
+        lastlogin = today;
+        data.LoginBonusDate = today;
     }
-    // A clock set back never moves the last login back: that would pay the same days again.
-    main->data->LastLoginDate = std::max(main->data->LastLoginDate, today);
+    if (isAhead(data.LastLoginDate, today)) data.LastLoginDate = today;
+    // A clock set back a little never moves the last login back.
+    data.LastLoginDate = std::max(data.LastLoginDate, today);
     for (auto* ladder : {&TotalLogins, &ContinueLogins})
         for (Node* slot : *ladder)
             if (Node* check = slot ? slot->child("check") : nullptr) check->setActive(false);
@@ -67,6 +80,7 @@ void LoginBonus::ShowLoginBonus() {
     data.TotalLogin = (step + 1) % 7;
     startTask(TotalLogin(step));
     data.bp = saturating::add(data.bp, paid);
+    data.LoginBonusDate = engine().clock().now();
     data.SaveUserData();
     if (rewardText) rewardText->text = "BP +" + std::to_string(paid);
 }

@@ -34,6 +34,11 @@ public:
     static std::int64_t calendarDays(const DateTime& from, const DateTime& to);
     // A stored date this far back (more than 730000 days) means "never".
     static bool isNever(const DateTime& stored, const DateTime& now);
+    // A stored date more than a calendar day ahead of the clock (a clock that once jumped
+    // forward, or a record carried from such a phone) counts as the clock's date: otherwise no
+    // day would be paid until the clock caught up with it. A day or less ahead stays, so a
+    // clock set back a little never pays a day twice.
+    static bool isAhead(const DateTime& stored, const DateTime& now);
 
     std::int64_t days() const { return d_; }
 

@@ -1,5 +1,7 @@
 #include "rewards/ReturnBonus.h"
 
+#include <algorithm>
+
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "rewards/RewardPopup.h"
@@ -19,15 +21,27 @@ public:
 
 BigInteger WelcomeBack::amountFor(const BigInteger& monsterGold, std::int64_t seconds) {
     if (seconds < 600) return 0;
-    auto n = static_cast<std::int64_t>(seconds / 600);
+    auto n = std::min(seconds, kMaxDaysAway * 86400) / 600;
     return monsterGold * BigInteger(n) * BigInteger(6) / BigInteger(10);
 }
 
 void WelcomeBack::ReturnBonus() {
     if (!main || !main->data) return;
     UserData& data = *main->data;
-    std::int64_t s = engine().clock().now() - data.LastLoginDate;
+    const DateTime now = engine().clock().now();
+    // A record from before the paid day was kept apart: its last login was that day.
+    if (data.LoginBonusDate == DateTime::MinValue()) data.LoginBonusDate = data.LastLoginDate;
+    if (data.LastLoginDate - now > 86400) {
+        // A clock that once ran ahead: measured from now on, not from that far date.
+        engine().log().line("last login " + data.LastLoginDate.toText() +
+                            " lies ahead of the clock; counted as " + now.toText());
+        data.LastLoginDate = now;
+    }
+    std::int64_t s = now - data.LastLoginDate;
     if (s >= 600) {
+        // Paid once per absence: the time away is measured from here on, and this date is
+        // saved together with the gold below, so a start after a kill pays nothing again.
+        data.LastLoginDate = now;
         BigInteger amount = amountFor(main->getMonsterGold(data.stage), s);
         data.gold += amount;
         data.totalGold += amount;

@@ -12,6 +12,8 @@ class WelcomeBack : public Component, public Greeting {
 public:
     GameMain* main = nullptr;
     void ReturnBonus() override;
-    // Gold for s seconds away at a stage whose monster pays monsterGold; 0 below ten minutes.
+    // Gold for s seconds away at a stage whose monster pays monsterGold; 0 below ten minutes,
+    // and never more than kMaxDaysAway are counted (a clock jump of years pays a week).
     static BigInteger amountFor(const BigInteger& monsterGold, std::int64_t seconds);
+    static constexpr std::int64_t kMaxDaysAway = 7;
 };

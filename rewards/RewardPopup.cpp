@@ -1,10 +1,12 @@
 #include "rewards/RewardPopup.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
+#include "platform/Transform.h"
 #include "platform/Widgets.h"
 
 namespace {
@@ -47,6 +49,73 @@ void slideBonus(Engine& e, Node* popup, float hold) {
         .onComplete([popup] { popup->destroy(); });
 }
 
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Whether an open dialog or panel lies over `place`. Every dialog and panel of the game is a
+// full-screen dimmer ("Backdrop", the tutorials' "Dim", an event's or the ending's "BG", the
+// dimension alert itself) with its frame on it; a parked one lies off the canvas.
+bool dialogOver(const Node& n, const Rect& place) {
+    if (!n.activeSelf()) return false;
+    const Node* parent = n.parent();
+    const bool overlay =
+        parent && (parent->name == "EventCanvas" || parent->name == "EndingCanvas");
+    const bool dimmer = n.name == "Backdrop" || n.name == "Dim" ||
+                        n.name == "DimengeonResetAlert" || (overlay && n.name == "BG");
+    if (dimmer && overlaps(screenRect(n), place)) return true;
+    for (const auto& c : n.children())
+        if (dialogOver(*c, place)) return true;
+    return false;
+}
+
+bool anyDialogOver(Engine& e, const Rect& place) {
+    for (Node* r : e.roots())
+        if (dialogOver(*r, place)) return true;
+    return false;
+}
+
+// A pop-up waiting for its turn: it slides in once every pop-up made before it has gone and
+// no open dialog or panel lies over the place where it rests.
+class PopupTurn : public Component {
+public:
+    std::uint64_t ticket = 0;
+    RewardPopupVariant variant = RewardPopupVariant::Unlock;
+    float hold = 0;
+    bool started = false;
+
+    void update(float) override {
+        if (started || !mayStart()) return;
+        started = true;
+        if (variant == RewardPopupVariant::Unlock)
+            slideUnlock(engine(), &node(), hold);
+        else
+            slideBonus(engine(), &node(), hold);
+    }
+
+private:
+    bool mayStart() {
+        for (Node* r : engine().roots())
+            for (PopupTurn* t : r->getComponentsInChildren<PopupTurn>())
+                if (t != this && !t->node().isDestroyed() && t->ticket < ticket) return false;
+        Node& n = node();
+        const Vec3 parked = n.localPosition;
+        n.localPosition = {variant == RewardPopupVariant::Unlock ? 300.0f : -274.0f,
+                           variant == RewardPopupVariant::Unlock ? 86.0f : 0.0f, 0};
+        const Rect place = screenRect(n);
+        n.localPosition = parked;
+        return !anyDialogOver(engine(), place);
+    }
+};
+
+std::uint64_t nextTicket(Engine& e) {
+    std::uint64_t last = 0;
+    for (Node* r : e.roots())
+        for (PopupTurn* t : r->getComponentsInChildren<PopupTurn>())
+            last = std::max(last, t->ticket);
+    return last + 1;
+}
+
 }  // namespace
 
 void registerRewardPopupTemplate(Engine& e) {
@@ -72,9 +141,14 @@ Node* ShowRewardPopup(Engine& e, Node& parent, RewardPopupVariant variant, const
     setText(*popup, "info", info);
     setText(*popup, "present", present);
     centreInfoWhenAlone(*popup, present);
-    if (variant == RewardPopupVariant::Unlock)
-        slideUnlock(e, popup, holdSeconds);
-    else
-        slideBonus(e, popup, holdSeconds);
+    // Parked where it slides in from until its turn comes.
+    popup->localPosition =
+        variant == RewardPopupVariant::Unlock ? Vec3{unlockOffX(), 86, 0} : Vec3{-1000, 0, 0};
+    auto* turn = popup->addComponent<PopupTurn>();
+    turn->ticket = nextTicket(e);
+    turn->variant = variant;
+    turn->hold = holdSeconds;
+    // It looks for its turn from the next frame on, when a screen opened in this one (a story
+    // the same start brings) is there to be waited for.
     return popup;
 }

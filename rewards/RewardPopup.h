@@ -20,7 +20,9 @@ void registerRewardPopupTemplate(Engine& e);
 
 // Creates the pop-up from "Prefab/AchievmentGet" under `parent` (placed last among its
 // siblings), fills the "info" and "present" labels (and the title line for Bonus), plays the
-// variant's slide-in, holds `holdSeconds`, slides out and destroys itself. Returns its node,
-// or null when the template is not registered.
+// variant's slide-in, holds `holdSeconds`, slides out and destroys itself. Pop-ups take turns
+// in the order they were made, and one waits while an open dialog or panel lies over its
+// resting place, so it never covers a dialog's title or buttons. Returns its node, or null
+// when the template is not registered.
 Node* ShowRewardPopup(Engine& e, Node& parent, RewardPopupVariant variant, const std::string& title,
                       const std::string& info, const std::string& present, float holdSeconds);

@@ -662,7 +662,7 @@ void SaveStore::discardOldCopies() {
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.find(".bak") != std::string::npos || name.find(".broken-") != std::string::npos ||
-            name.find(".tmp") != std::string::npos)
+            name.find(".tmp") != std::string::npos || name.find(".before-") != std::string::npos)
             old.push_back(entry.path());
     }
     for (const fs::path& p : old) fileops::removeFile(p);

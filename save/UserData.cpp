@@ -122,6 +122,7 @@ void UserData::OnBeforeSerialize() {
     _dim_bonus = dim_bonus.toString();
     _GameStartTime = GameStartTime.toText();
     _LastLoginDate = LastLoginDate.toText();
+    _LoginBonusDate = LoginBonusDate == DateTime::MinValue() ? "" : LoginBonusDate.toText();
 }
 
 // A mirror that does not parse leaves its typed field as it was.
@@ -134,6 +135,8 @@ void UserData::OnAfterDeserialize() {
     parseMirror(_dim_bonus, dim_bonus);
     parseMirror(_GameStartTime, GameStartTime);
     parseMirror(_LastLoginDate, LastLoginDate);
+    LoginBonusDate = DateTime::MinValue();
+    parseMirror(_LoginBonusDate, LoginBonusDate);
 }
 
 std::string UserData::toJson() {
@@ -166,6 +169,10 @@ std::string UserData::toJson() {
     if (!PurchaseLedger.empty()) {
         jsontext::appendKey(out, "PurchaseLedger", false);
         jsontext::appendString(out, PurchaseLedger);
+    }
+    if (!_LoginBonusDate.empty()) {
+        jsontext::appendKey(out, "_LoginBonusDate", false);
+        jsontext::appendString(out, _LoginBonusDate);
     }
     out += '}';
     return out;
@@ -277,6 +284,13 @@ RecordCheck UserData::fromJson(std::string_view json) {
         } else {
             check.fellBack("PurchaseLedger");
         }
+    }
+    if (auto it = doc->find("_LoginBonusDate"); it != doc->end()) {
+        if (it->is_string() && it->get_ref<const std::string&>().size() <= 64 &&
+            DateTime::parse(it->get<std::string>()))
+            r._LoginBonusDate = it->get<std::string>();
+        else
+            check.fellBack("_LoginBonusDate");
     }
     if (!anyKey) return RecordCheck::damaged("has none of the player record's keys");
     if (!wrong.empty()) return RecordCheck::damaged("field " + wrong + " has the wrong type");

@@ -65,6 +65,12 @@ public:
     // Store transactions already credited, comma-separated, newest last (bounded). Written
     // only when not empty, so a record that never bought anything keeps the 39 keys.
     std::string PurchaseLedger;
+    // When the login bonus last paid a day, kept apart from LastLoginDate (which quitting,
+    // pausing and the return bonus move) so a day reached by a quit is still paid. Written only
+    // once set; the earliest date (a record from before it) means LastLoginDate, which then
+    // meant both.
+    DateTime LoginBonusDate;
+    std::string _LoginBonusDate;
 
     void SaveUserData();
     void LoadUserData();

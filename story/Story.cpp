@@ -1,6 +1,7 @@
 #include "story/Story.h"
 
 #include "core/GameMain.h"
+#include "core/Monster.h"
 #include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -42,9 +43,27 @@ void Story::StartEvent() {
     } else {
         engine().log().line("story is missing");
     }
-    if (bg) bg->color = storyID == 11 ? Color{0, 0, 0, 1} : col_normal;
+    setStage();
     count = 0;
     EventStart();
+}
+
+void Story::setStage() {
+    if (!bg) return;
+    if (storyID == 11) {
+        bg->color = Color{0, 0, 0, 1};
+        return;
+    }
+    // The event plays on its own stage: the place of the battle it interrupts, drawn whole
+    // and a little dimmed, so nothing of the battle's screen shows through.
+    const Image* place = main && main->mon_object ? main->mon_object->bg_image : nullptr;
+    if (place && !place->picture.empty()) {
+        bg->picture = place->picture;
+        bg->preserveAspect = place->preserveAspect;
+        bg->color = col_stage;
+    } else {
+        bg->color = col_backdrop;
+    }
 }
 
 void Story::EventStart() {
@@ -81,8 +100,10 @@ void Story::showPicture(const std::string& name) {
 void Story::story_read() {
     if (count < 0 || count >= static_cast<int>(events.size())) return;
     const Event& e = events[count];
-    if (!e.chr_name.empty()) showPicture(e.chr_name);
     const std::string& type = e.type.empty() ? std::string("talk") : e.type;
+    // A fade changes the picture once the screen is dark, so the change is never seen.
+    const bool fading = type == "fade_in" || type == "fade";
+    if (!e.chr_name.empty() && !fading) showPicture(e.chr_name);
     if (type == "fade_in")
         Fade_In();
     else if (type == "fade")
@@ -126,22 +147,39 @@ void Story::storyreadBefore() {
 
 // ---------------------------------------------------------------- fades
 
+void Story::whileDark() {
+    if (count < 0 || count >= static_cast<int>(events.size())) return;
+    const Event& e = events[count];
+    if (!e.chr_name.empty()) showPicture(e.chr_name);
+    // The line before the break goes with the old picture.
+    if (eventmessage) {
+        eventmessage->isShowMsg = false;
+        if (eventmessage->txt) eventmessage->txt->text.clear();
+    }
+}
+
 void Story::Fade_In() {
     if (!FadePanel) {
+        whileDark();
         fadeComplete();
         return;
     }
-    fade_ = engine().tweens().fade(FadePanel, 1.0f, 0.3f).onComplete([this] { fadeComplete(); });
+    fade_ = engine().tweens().fade(FadePanel, 1.0f, 0.3f).onComplete([this] {
+        whileDark();
+        fadeComplete();
+    });
 }
 
 void Story::Fade() {
     if (!FadePanel) {
+        whileDark();
         fadeComplete();
         return;
     }
     auto& tw = engine().tweens();
     Sequence s = tw.sequence(&node());
     s.append(tw.fade(FadePanel, 1.0f, 0.5f));
+    s.appendCallback([this] { whileDark(); });
     s.append(tw.fade(FadePanel, 0.0f, 0.5f));
     s.onComplete([this] { fadeComplete(); });
     fade_ = s;
@@ -212,6 +250,7 @@ void Story::update(float dt) {
         reading_ = true;
         story_read();
     } else if (fade_ && !fade_.isActive()) {
+        whileDark();
         if (FadePanel)
             FadePanel->color.a =
                 count < static_cast<int>(events.size()) && events[count].type == "fade_in" ? 1.0f

@@ -30,6 +30,8 @@ public:
     GameMain* main = nullptr;
     Image* bg = nullptr;
     Color col_normal{0.55f, 0.55f, 0.55f, 0.7f};
+    Color col_stage{0.78f, 0.78f, 0.82f, 1};     // the stage's picture behind an event
+    Color col_backdrop{0.12f, 0.12f, 0.18f, 1};  // when there is no stage picture
     CanvasGroup* canvasGroup = nullptr;
     bool isShowEnding = false;
     float counter = 0;  // seconds hidden
@@ -65,6 +67,8 @@ private:
     bool finishing_ = false;
     bool hidden_ = false;
     void showPicture(const std::string& name);
+    void setStage();   // the backdrop: the battle's place, opaque
+    void whileDark();  // a fade's own picture, shown while the fade panel covers the screen
 };
 
 // The message window: types the message one character per 0.05 s, a tap completes it, the

@@ -47,6 +47,8 @@ std::vector<std::string_view> splitStoryFields(std::string_view line) {
 
 StoryScript loadStoryScript(std::string_view text, int storyID) {
     StoryScript out;
+    // Editors on some systems begin a UTF-8 text with a byte order mark: it is not content.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     const auto lines = splitStoryLines(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string_view line = lines[n];

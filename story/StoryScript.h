@@ -26,7 +26,8 @@ struct StoryScript {
 std::vector<std::string_view> splitStoryLines(std::string_view text);
 // Every comma splits; empty fields are kept.
 std::vector<std::string_view> splitStoryFields(std::string_view line);
-// The entries of one event. Blank lines are passed over. A line whose event id is not an
-// integer, and a line of this event with fewer than five fields or a non-integer entry
-// number, is left out and named in `problems`; the rest of the event still plays.
+// The entries of one event. A leading UTF-8 byte order mark is passed over. Blank lines are passed
+// over. A line whose event id is not an integer, and a line of this event with fewer than five
+// fields or a non-integer entry number, is left out and named in `problems`; the rest of the event
+// still plays.
 StoryScript loadStoryScript(std::string_view text, int storyID);

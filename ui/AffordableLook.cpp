@@ -12,7 +12,8 @@ void AffordableLook::update(float) {
 void AffordableLook::show(bool on) {
     if (!known_) {
         if (face) onPicture_ = face->picture;
-        if (caption) captionColor_ = caption->style.color;
+        if (caption) captionLook_ = {caption->style.color, caption->style.outline};
+        if (label) labelLook_ = {label->style.color, label->style.outline};
         known_ = true;
     }
     shown_ = on;
@@ -22,9 +23,11 @@ void AffordableLook::show(bool on) {
         else
             face->setPicture(offPicture);
     }
-    if (caption) {
-        Color c = captionColor_;
-        if (!on) c.a *= captionAlpha;
-        caption->style.color = c;
-    }
+    auto restyle = [&](Text* t, const Look& own) {
+        if (!t) return;
+        t->style.color = on ? own.color : offText;
+        t->style.outline = on ? own.outline : offOutline;
+    };
+    restyle(caption, captionLook_);
+    restyle(label, labelLook_);
 }

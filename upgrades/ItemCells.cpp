@@ -50,14 +50,19 @@ void drawCells(GameMain* m, Node* items, Color on, Color off, bool (*tappable)(i
         if (Node* frame = cell->child("buy_frame")) frame->setActive(status == 2);
         Node* sprite = cell->child("sprite");
         if (!sprite) continue;
+        // The picture and the whole framed cell around it take the tap.
         auto* b = sprite->getComponent<Button>();
-        if (b) b->removeAllListeners();
+        auto* whole = cell->getComponent<Button>();
+        for (Button* x : {b, whole})
+            if (x) x->removeAllListeners();
         auto* img = sprite->getComponent<Image>();
         if (img)
             if (const item* it = itemOf(m, slot)) img->setPicture(it->sprite);
         const bool can = tappable(status);
         if (img) img->color = can ? on : off;
-        if (b && can) b->addListener([onTap, slot] { onTap(slot); });
+        if (can)
+            for (Button* x : {b, whole})
+                if (x) x->addListener([onTap, slot] { onTap(slot); });
     }
 }
 

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#if defined(DICEBATTLE_NO_ICU)
 #include "platform/web/LineBreakRules.h"
-#else
+#if !defined(DICEBATTLE_NO_ICU)
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 #endif
@@ -136,7 +135,10 @@ private:
 void wrapLine(std::string_view line, float maxWidth, const MeasureFn& measure,
               std::vector<std::string>& lines) {
     LineFiller filler(maxWidth, measure, lines);
-    for (std::string_view seg : segments(line, phraseBreaker())) filler.add(seg, 0);
+    // ICU's phrase rules are not in every ICU build: the game's own phrase rule decides.
+    for (std::string_view seg :
+         linebreak::phrases(segments(line, phraseBreaker()), utf8SequenceLength))
+        filler.add(seg, 0);
     filler.finish();
 }
 

@@ -2,6 +2,9 @@
 // between any two characters, except before closing brackets and punctuation, small kana,
 // the long vowel mark and iteration marks, after opening brackets, and inside a run of ASCII
 // letters and digits (a word stays whole). Spaces stay with the piece before them.
+// On top of these, phrases() keeps each Japanese phrase whole (a word with its endings and
+// particles: 「おかしくなっちゃったプル」 never breaks inside 「なっちゃった」); both the
+// desktop (after ICU) and the browser use it, so a line breaks the same on both.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +62,60 @@ std::vector<std::string_view> segments(std::string_view line, Length length) {
         i += n;
     }
     if (start < line.size()) out.push_back(line.substr(start));
+    return out;
+}
+
+enum class Script { Space, Hiragana, Katakana, Kanji, Ascii, Mark, Other };
+
+inline Script scriptOf(std::uint32_t c) {
+    if (space(c)) return Script::Space;
+    if (noBreakAfter(c)) return Script::Other;
+    if ((c >= 0x3041 && c <= 0x309F) && c != 0x309B && c != 0x309C) return Script::Hiragana;
+    if ((c >= 0x30A0 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+        (c >= 0xFF66 && c <= 0xFF9F))
+        return Script::Katakana;
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == 0x3005 ||
+        c == 0x3006 || c == 0x3007 || (c >= 0xF900 && c <= 0xFAFF))
+        return Script::Kanji;
+    if (wordChar(c)) return Script::Ascii;
+    // Sentence and clause ends: a new phrase begins after them.
+    static constexpr std::u32string_view kEnds = U"、。，．！？!?）］｝〕〉》」』】〙〗〟’”｠»…‥♪";
+    if (kEnds.find(static_cast<char32_t>(c)) != std::u32string_view::npos) return Script::Mark;
+    return Script::Other;
+}
+
+// Whether a new phrase may begin at `next` after `prev`, where the character rules above
+// already allow a break. A phrase is a content word (kanji, katakana or Latin) with the kana
+// that follow it; a break comes after spaces and closing marks, before opening brackets, where
+// kana give way to a new word, and where Latin meets kanji or katakana.
+inline bool phraseBoundary(std::uint32_t prev, std::uint32_t next) {
+    const Script a = scriptOf(prev), b = scriptOf(next);
+    if (a == Script::Space || a == Script::Mark) return true;
+    if (noBreakAfter(next)) return true;  // an opening bracket starts a phrase
+    if (a == Script::Hiragana) return b != Script::Hiragana;
+    if (a == Script::Ascii) return b == Script::Kanji || b == Script::Katakana;
+    if (a == Script::Kanji || a == Script::Katakana) return b == Script::Ascii;
+    return false;
+}
+
+// The pieces of segments() joined into whole phrases.
+template <class Length>
+std::vector<std::string_view> phrases(const std::vector<std::string_view>& pieces, Length length) {
+    std::vector<std::string_view> out;
+    std::uint32_t last = 0;  // last character of the piece before
+    for (std::string_view p : pieces) {
+        if (p.empty()) continue;
+        const std::uint32_t first = decode(p, 0, length(p, 0));
+        if (!out.empty() && !phraseBoundary(last, first)) {
+            // Pieces are consecutive views of one line: widen the last to take this one.
+            out.back() = std::string_view(out.back().data(), out.back().size() + p.size());
+        } else {
+            out.push_back(p);
+        }
+        std::size_t i = p.size() - 1;
+        while (i > 0 && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) --i;
+        last = decode(p, i, length(p, i));
+    }
     return out;
 }
 

@@ -15,6 +15,13 @@ namespace {
 const char* kOpt = "Canvas/Panels/Options";
 std::string opt(const std::string& p) { return std::string(kOpt) + "/" + p; }
 
+// The defeat list as the file holds it.
+std::string readDefeats(SaveStore* store) {
+    DestroyMonster m(store, 0);
+    m.LoadDestroyList();
+    return m.toJson();
+}
+
 std::set<std::string> filesIn(const std::filesystem::path& dir) {
     std::set<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir))
@@ -94,7 +101,7 @@ TEST(Options, PagesAndTheReportMailOpenThroughTheUrlOpener) {
 TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     // What a new game writes, for comparison.
     std::set<std::string> fresh;
-    std::string freshDice;
+    std::string freshDice, freshDefeats;
     {
         SceneGame n;
         n.game.engine().applicationQuit();
@@ -104,6 +111,7 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
         DiceData d(store);
         d.LoadDiceData();
         freshDice = d.toJson();
+        freshDefeats = readDefeats(store);
     }
     ASSERT_EQ(fresh.size(), 6u);
 
@@ -118,6 +126,7 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     g.data().SaveUserData();
     g.data().SaveUserData();  // two writes: a backup of the old run now exists
     g.main().context->store->flush();
+    g.main().context->store->keepCopy("UserData", "before-import");  // an import's copy
     g.game.tap("Canvas/MenuBar/OptionButton");
     g.game.tap(opt("HardResetButton"));
     ASSERT_TRUE(panelIsOpen(g.game.node(opt("HardReset"))));
@@ -137,7 +146,17 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     DiceData d(store);
     d.LoadDiceData();
     EXPECT_EQ(d.toJson(), freshDice);
-    // The next start is a first start: the login panel greets the new game.
-    g.enterBattle();
+    EXPECT_EQ(readDefeats(store), freshDefeats);
+    // The next start teaches as a new game does: the opening story, then the first tutorial,
+    // and the login panel greets the new game.
+    g.game.loadScene("MainGame");
+    g.game.stepFrames(2);
+    ASSERT_NE(g.game.node("EventCanvas"), nullptr);
+    for (Node* r : g.game.engine().roots())
+        for (Story* s : r->getComponentsInChildren<Story>()) s->skip();
+    g.game.stepFrames(2);
+    ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
+    g.game.tap("TutorialCanvas/Panel/Close");
+    g.closeLoginBonus();
     EXPECT_EQ(g.data().bp, 2);
 }

@@ -34,4 +34,27 @@ TEST(LineBreakRules, KeepsWhatMustStayTogether) {
     for (const auto& r : rows) EXPECT_EQ(joined(r.line), r.pieces) << r.line;
 }
 
+TEST(LineBreakRules, PhrasesKeepAWordWithItsEndings) {
+    const struct {
+        const char* line;
+        const char* phrases;
+    } rows[] = {
+        {"「おかしくなっちゃったプル」", "「おかしくなっちゃった|プル」"},
+        {"攻撃力が伸びます。", "攻撃力が|伸びます。"},
+        {"5つのダイスで攻撃！次へ", "5つの|ダイスで|攻撃！|次へ"},
+        {"MAX は上限です", "MAX |は|上限です"},
+        {"ゴールドを100G集めた", "ゴールドを|100G|集めた"},
+        {"One Pair", "One |Pair"},
+    };
+    for (const auto& r : rows) {
+        std::string out;
+        for (std::string_view s : linebreak::phrases(
+                 linebreak::segments(r.line, utf8SequenceLength), utf8SequenceLength)) {
+            if (!out.empty()) out += '|';
+            out += s;
+        }
+        EXPECT_EQ(out, r.phrases) << r.line;
+    }
+}
+
 }  // namespace

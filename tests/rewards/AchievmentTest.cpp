@@ -92,7 +92,13 @@ TEST(Achievment, AGoalMetBeforeTheSceneUnlocksInTheFirstFrameWithItsPopup) {
     EXPECT_FLOAT_EQ(
         g.game.node("Canvas/Panels/Achievment/Content/0/Slider")->getComponent<Slider>()->value(),
         1.0f);
-    g.game.stepSeconds(3.1);
+    // It waits for the screens that greet the start, then slides in and out.
+    for (Node* r : g.game.engine().roots())
+        for (Story* st : r->getComponentsInChildren<Story>()) st->skip();
+    g.game.stepFrames(2);
+    if (g.game.node("TutorialCanvas")) g.game.tap("TutorialCanvas/Panel/Close");
+    g.closeLoginBonus();
+    g.game.stepSeconds(4);  // after the story's closing fade
     EXPECT_TRUE(popups(g).empty());  // slid out and gone
 }
 

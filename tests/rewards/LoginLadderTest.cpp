@@ -40,7 +40,7 @@ TEST(LoginBonus, BothLaddersWrapAfterTheSeventhDayAndAMissedDayResetsOnlyTheCons
             },
             c);
         g.game.loadScene("MainGame");
-        g.game.stepSeconds(1);
+        g.game.stepSeconds(5);  // the return bonus first, then the login panel
         const int contStep = d.day - prev >= 2 ? 0 : cont;  // a missed day starts it again
         const int paid = LoginBonus::BPcontinue[contStep] + LoginBonus::BPtotal[total];
         EXPECT_EQ(g.game.textAt("UICanvas/LoginBonus/Reward"), "BP +" + std::to_string(paid));

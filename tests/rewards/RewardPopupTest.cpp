@@ -19,6 +19,11 @@ struct PopupScene {
         game.loadScene("s");
         game.stepFrames(1);
     }
+    bool has(Node* popup) const {
+        for (auto& c : parent->children())
+            if (c.get() == popup && !c->isDestroyed()) return true;
+        return false;
+    }
     static std::string text(Node* popup, const char* name) {
         return popup->findDescendant(name)->getComponent<Text>()->text;
     }
@@ -72,14 +77,38 @@ TEST(RewardPopup, BonusSlidesFromTheLeftWithItsTitleAndHoldTime) {
     EXPECT_EQ(s.parent->child("AchievmentGet"), nullptr);
 }
 
-TEST(RewardPopup, TwoAtOnceEachGetTheirOwnPanelAtTheSamePlace) {
+TEST(RewardPopup, SeveralTakeTurnsInOrderAndWaitWhileADialogIsOpen) {
     PopupScene s;
     Engine& e = s.game.engine();
+    // A dialog as the game's are made: a full-screen dimmer with its frame, parked off screen.
+    Node* dialog = s.parent->createChild("Dialog");
+    dialog->size = {1136, 640};
+    dialog->localPosition = {0, 0, 0};
+    Node* dim = dialog->createChild("Backdrop");
+    dim->size = {1136, 640};
     Node* a = ShowRewardPopup(e, *s.parent, RewardPopupVariant::Unlock, "", "A", "BP +1", 2.0f);
-    Node* b = ShowRewardPopup(e, *s.parent, RewardPopupVariant::Unlock, "", "B", "BP +2", 2.0f);
-    ASSERT_NE(a, b);
-    EXPECT_EQ(b->siblingIndex(), 2);
+    Node* b = ShowRewardPopup(e, *s.parent, RewardPopupVariant::Bonus, "おかえり", "B", "", 2.0f);
+    Node* c = ShowRewardPopup(e, *s.parent, RewardPopupVariant::Unlock, "", "C", "BP +3", 2.0f);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_NE(a, c);
+    s.game.stepSeconds(5);
+    // While the dialog is open every one waits where it slides in from, off screen.
+    EXPECT_FLOAT_EQ(a->localPosition.x, 800);
+    EXPECT_FLOAT_EQ(b->localPosition.x, -1000);
+    dialog->localPosition = {3000, 0, 0};  // closed
     s.game.stepSeconds(0.6);
-    EXPECT_FLOAT_EQ(a->localPosition.x, b->localPosition.x);
-    EXPECT_FLOAT_EQ(a->localPosition.y, b->localPosition.y);
+    EXPECT_FLOAT_EQ(a->localPosition.x, 300);
+    EXPECT_FLOAT_EQ(b->localPosition.x, -1000);  // its turn comes after A has gone
+    s.game.stepSeconds(2.6);
+    EXPECT_FALSE(s.has(a));
+    s.game.stepSeconds(0.6);
+    EXPECT_NEAR(b->localPosition.x, -275, 1.1);  // resting
+    EXPECT_FLOAT_EQ(c->localPosition.x, 800);
+    // A dialog opened while one is showing stops the next from coming in.
+    dialog->localPosition = {0, 0, 0};
+    s.game.stepSeconds(4);
+    EXPECT_FLOAT_EQ(c->localPosition.x, 800);
+    dialog->localPosition = {3000, 0, 0};
+    s.game.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(c->localPosition.x, 300);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -151,6 +152,17 @@ TEST(BattleScene, WhileATutorialShowsTheRollTimerStandsStill) {
     g.game.stepSeconds(1);
     EXPECT_FALSE(g.main().isEvent());
     EXPECT_GT(g.main().RollCounter, counter);
+
+    // A hold whose screen went without letting go never stands the battle still for good.
+    g.main().ShowTutorial();
+    g.game.stepFrames(2);
+    ASSERT_TRUE(g.main().isEvent());
+    g.game.node("TutorialCanvas")->destroy();
+    g.game.stepSeconds(1.5);
+    EXPECT_FALSE(g.main().isEvent());
+    const int defeats = g.data().totalDestroyMonster;
+    g.game.stepSeconds(40);
+    EXPECT_GT(g.data().totalDestroyMonster, defeats);
 }
 
 TEST(BattleScene, PauseSavesThePlayerRecord) {
@@ -332,4 +344,25 @@ TEST(BattleScene, RollFacesFromAFixedSeed) {
     }
     EXPECT_EQ(seen[0], 0);
     for (int f = 1; f <= 6; ++f) EXPECT_NEAR(seen[f], 500, 100) << "face " << f;
+}
+
+TEST(BattleScene, TheStageArrowAndTheAutoSwitchBreatheUntilANewcomerUsesThem) {
+    SceneGame g;
+    g.enterBattle();
+    Node* arrow = g.game.node("Canvas/NextStage");
+    auto biggest = [&](double seconds) {
+        float most = 0;
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            g.game.stepFrames(1);
+            most = std::max(most, arrow->localScale.x);
+        }
+        return most;
+    };
+    EXPECT_FLOAT_EQ(biggest(2), 1.0f);  // nothing to teach before stage 2 is open
+    g.data().stageMax = 2;
+    EXPECT_GT(biggest(2), 1.1f);
+    g.game.tap("Canvas/AutoNext");  // the player turns the advance on: the lesson is over
+    g.game.stepFrames(1);
+    EXPECT_FLOAT_EQ(biggest(2), 1.0f);
+    EXPECT_FLOAT_EQ(g.game.node("Canvas/AutoNext")->localScale.x, 1.0f);
 }

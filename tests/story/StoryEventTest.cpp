@@ -122,6 +122,45 @@ TEST(StoryEvent, PicturesStayAcrossAFadeAndAnUnknownNameClearsThePicture) {
     EXPECT_EQ(st.eventmessage->msg, "C");
 }
 
+TEST(StoryEvent, AFadeNamingAPictureChangesItOnlyWhileTheScreenIsDark) {
+    for (const char* type : {"fade", "fade_in"}) {
+        SCOPED_TRACE(type);
+        StoryGame s(std::string("5,1,lulu_normal,A,talk\n5,2,maou_normal,,") + type +
+                    "\n5,3,,B,talk\n");
+        Story& st = s.start(5);
+        s.typeOut();
+        s.tap();  // into the fade
+        ASSERT_TRUE(st.fading());
+        // The old picture and line stay until the panel covers the screen.
+        bool changed = false;
+        for (int f = 0; f < 120 && !changed; ++f) {
+            s.g.game.stepFrames(1);
+            changed = st.eventChar->picture.path != "event/lulu_normal";
+            if (!changed) EXPECT_EQ(s.shown(), "A");
+        }
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(st.eventChar->picture.path, "event/maou_normal");
+        EXPECT_GE(st.FadePanel->color.a, 0.99f);
+        EXPECT_NE(s.shown(), "A");
+    }
+}
+
+TEST(StoryEvent, AnEventPlaysOnItsOwnStageNotOverTheBattle) {
+    for (int id : {5, 11}) {
+        SCOPED_TRACE(id);
+        StoryGame s(std::to_string(id) + ",1,lulu_normal,A,talk\n");
+        Story& st = s.start(id);
+        ASSERT_NE(st.bg, nullptr);
+        // Opaque, so the battle's labels and buttons never show behind the speaker.
+        EXPECT_FLOAT_EQ(st.bg->color.a, 1.0f);
+        if (id == 11) {
+            EXPECT_EQ(st.bg->color, (Color{0, 0, 0, 1}));
+        } else {
+            EXPECT_EQ(st.bg->picture.path, s.g.monster().bg_image->picture.path);
+        }
+    }
+}
+
 TEST(StoryEvent, ABgEntryHoldsUntilSkip) {
     StoryGame s("5,1,,A,talk\n5,2,scene_finale,,bg\n");
     Story& st = s.start(5);

@@ -36,6 +36,14 @@ TEST(StoryScript, EntriesPlayInFileOrderEvenApartAndFieldsPastTheFifthAreIgnored
     EXPECT_EQ(s.events[1].type, "fade");
     EXPECT_EQ(s.events[2].txt, "third");
     EXPECT_TRUE(s.problems.empty());
+    // A byte order mark before the first line is not part of it.
+    StoryScript b = loadStoryScript(
+        "\xEF\xBB\xBF"
+        "0,1,,はじめ,talk\r\n0,2,,つぎ,talk\r\n",
+        0);
+    ASSERT_EQ(b.events.size(), 2u);
+    EXPECT_EQ(b.events[0].txt, "はじめ");
+    EXPECT_TRUE(b.problems.empty());
 }
 
 TEST(StoryScript, MalformedLinesAreLeftOutAndNamed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "platform/Transform.h"
 #include "save/CollectionRecords.h"
 #include "tests/scene/SceneFixture.h"
 #include "ui/Panel.h"
@@ -281,6 +282,22 @@ TEST(EquipScreen, PriceRisesWithEachPurchaseAndPaysOnce) {
     EXPECT_TRUE(e.game().node(kPanel + "List/Items/9/buy_frame")->activeSelf());
     EXPECT_EQ(e.game().node(kPanel + "List/Items/9/sprite")->getComponent<Image>()->color,
               Color::white());
+}
+
+TEST(EquipScreen, TheWholeFramedCellTakesTheTapNotOnlyThePicture) {
+    EquipGame e({.bp = 5});
+    e.openEquip();
+    e.game().tap(kPanel + "TabBuy").stepFrames(1);
+    // Inside the cell, just outside the item picture.
+    Node* cell = e.game().node(kPanel + "Buy/Items/9");
+    const Rect r = screenRect(*cell);
+    const Vec2 corner{r.x + 2, r.y + 2};
+    ASSERT_FALSE(screenRect(*cell->child("sprite")).contains(corner));
+    e.game().engine().pushPointer({PointerEvent::Kind::Down, corner});
+    e.game().engine().pushPointer({PointerEvent::Kind::Up, corner});
+    e.game().stepSeconds(0.3);
+    EXPECT_EQ(e.game().node(kPanel + "Buy/BuyDesc")->localScale, (Vec3{1, 1, 1}));
+    EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemName"), e.main().itemData->items[9].itemname);
 }
 
 TEST(EquipScreen, PurchaseButtonIsOffWhileBpIsShort) {
