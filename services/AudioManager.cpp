@@ -1,5 +1,8 @@
 #include "services/AudioManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/Engine.h"
 #include "save/UserData.h"
 
@@ -35,6 +38,7 @@ void AudioManager::awake() {
         } else {
             _seSourceList.push_back(ch);
             dev.setVolume(ch, SE_VOLUME_KEY);
+            seVolume_ = SE_VOLUME_KEY;
         }
     }
     for (auto& [name, clip] : engine().resources().loadAudioFolder(BGM_PATH, true))
@@ -69,10 +73,24 @@ void AudioManager::PlaySE(const std::string& seName, float delay) {
 void AudioManager::DelayPlaySE(const std::string& seName) {
     auto it = _seDic.find(seName);
     if (it == _seDic.end()) return;
+    float gain = 1.0f;
+    const bool limited = std::find(std::begin(kRepeatLimited), std::end(kRepeatLimited), seName) !=
+                         std::end(kRepeatLimited);
+    const double now = engine().time();
+    if (limited) {
+        if (auto last = lastStart_.find(seName);
+            last != lastStart_.end() && now - last->second < kRepeatMinGap)
+            return;
+        if (now - lastLimitedStart_ < kRepeatQuietWindow) gain = kRepeatQuietGain;
+    }
     AudioDevice& dev = engine().audio();
     for (int ch : _seSourceList) {
         if (!dev.isPlaying(ch)) {
+            // A channel keeps its volume: set it for every start, so a quiet repeat's level
+            // never carries over to the next effect on the same channel.
+            dev.setVolume(ch, seVolume_ * gain);
             dev.playOneShot(ch, it->second);
+            if (limited) lastStart_[seName] = lastLimitedStart_ = now;
             return;
         }
     }
@@ -110,6 +128,7 @@ void AudioManager::BGMVolumeChange(float value) { engine().audio().setVolume(_bg
 void AudioManager::ChangeVolume(float BGMVolume, float SEVolume) {
     AudioDevice& dev = engine().audio();
     dev.setVolume(_bgmSource, BGMVolume);
+    seVolume_ = SEVolume;
     for (int ch : _seSourceList) dev.setVolume(ch, SEVolume);
 }
 

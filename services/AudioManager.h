@@ -24,6 +24,17 @@ public:
     static constexpr int SE_SOURCE_NUM = 10;
     // Length of the cross-fade when one piece of music replaces another.
     static constexpr float kTrackCrossFadeSeconds = 0.6f;
+    // The purchase and reward sounds, which a buying spree (or a run of chests and
+    // achievements) sets off many times a second. Each copy would add to the last until the
+    // effects stood far over the music, so a repeat closer than kRepeatMinGap to the last
+    // start of the same sound is dropped (purchases a few frames apart are one sound), and a
+    // start within kRepeatQuietWindow of the last start of any of them plays kRepeatQuietGain
+    // lower.
+    // A spree is one full level-up and a trail of soft ones; the mix stays near the music.
+    static constexpr const char* kRepeatLimited[] = {"lvup", "GetAchievment"};
+    static constexpr double kRepeatMinGap = 0.12;
+    static constexpr double kRepeatQuietWindow = 1.5;
+    static constexpr float kRepeatQuietGain = 0.25f;  // -12 dB
 
     AudioManager();
     ~AudioManager() override;
@@ -74,6 +85,9 @@ private:
     std::map<std::string, ClipId> _bgmDic;
     std::map<std::string, ClipId> _seDic;
     std::string bgmClipName_;
+    float seVolume_ = 1.0f;                    // what ChangeVolume last gave the effects
+    std::map<std::string, double> lastStart_;  // game time of each one's last start
+    double lastLimitedStart_ = -1e9;           // game time of the last start of any of them
     std::unique_ptr<UserData> ownData_;
     bool duplicate_ = false;
 };

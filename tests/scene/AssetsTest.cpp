@@ -1,8 +1,10 @@
 // Every name the code and the data use must exist among the shipped assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -68,6 +70,28 @@ TEST(Assets, TheMonsterTableIsCompleteAndEveryPictureExists) {
         EXPECT_TRUE(BigInteger::tryParse(m.hp)) << i;
         EXPECT_TRUE(BigInteger::tryParse(m.gold)) << i;
     }
+}
+
+TEST(Assets, EveryBattleSceneHasAFieldMusicOfItsOwn) {
+    // A scene's field music is the clip most of its stages play (bosses and story stages play
+    // their own); no two scenes share one.
+    auto table = MonsterData::fromJson(readFile(assets() / "data/MonsterData.json"));
+    ASSERT_TRUE(table);
+    std::map<std::string, std::map<std::string, int>> clipsByScene;
+    for (const MonsterEntry& m : table->monsters)
+        ++clipsByScene[m.bg_sprite][std::string(common::BGMList[m.bgID])];
+    std::map<std::string, std::string> sceneOfClip;
+    for (const auto& [scene, clips] : clipsByScene) {
+        int stages = 0;
+        for (const auto& c : clips) stages += c.second;
+        if (stages < 3) continue;  // the last boss's own scene
+        auto field = std::max_element(clips.begin(), clips.end(),
+                                      [](auto& a, auto& b) { return a.second < b.second; });
+        EXPECT_GT(field->second * 2, stages) << scene;
+        auto [it, fresh] = sceneOfClip.emplace(field->first, scene);
+        EXPECT_TRUE(fresh) << scene << " plays " << field->first << " as " << it->second;
+    }
+    EXPECT_GE(sceneOfClip.size(), 13u);
 }
 
 TEST(Assets, EveryPictureTheLayoutsNameExists) {

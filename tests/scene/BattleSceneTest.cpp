@@ -208,6 +208,51 @@ TEST(Sound, TheSameMusicIsNotRestartedAndNineEffectsAtMost) {
     EXPECT_EQ(g.sounds("attack6") - before, 9);
 }
 
+TEST(Sound, PurchaseAndRewardRepeatsAreMergedOrSofter) {
+    SceneGame g;
+    g.enterBattle();
+    g.main().isEvent = true;  // keep the battle quiet
+    g.game.stepSeconds(3);
+    auto* audio = AudioManager::Instance(g.game.engine());
+    ASSERT_NE(audio, nullptr);
+    const HeadlessAudio& dev = g.game.audio();
+    constexpr float kDropped = -1, kFull = 1, kSoft = AudioManager::kRepeatQuietGain;
+    struct Step {
+        double wait;  // seconds before the request
+        const char* name;
+        float volume;  // of its start, or kDropped
+    };
+    const Step steps[] = {
+        {0, "lvup", kFull},            // the first purchase of a spree
+        {0, "lvup", kDropped},         // the next frame: the same sound again
+        {0.2, "lvup", kSoft},          // a spree goes on softly
+        {0, "GetAchievment", kSoft},   // a reward with it is heard, softly
+        {0, "button", kFull},          // other effects are never touched
+        {0.05, "attack1", kFull},      //
+        {0.05, "attack1", kFull},      //
+        {1.0, "lvup", kSoft},          // still within the spree's window
+        {1.6, "lvup", kFull},          // a pause ends the spree
+        {0.1, "GetAchievment", kSoft}  // a different sound is never dropped
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        if (s.wait > 0) g.game.stepSeconds(s.wait);
+        const int before = g.sounds(s.name);
+        audio->PlaySE(s.name);
+        g.game.stepFrames(1);
+        SCOPED_TRACE(testing::Message() << "step " << i++ << " " << s.name);
+        if (s.volume == kDropped) {
+            EXPECT_EQ(g.sounds(s.name), before);
+            continue;
+        }
+        ASSERT_EQ(g.sounds(s.name), before + 1);
+        auto last = std::find_if(dev.played().rbegin(), dev.played().rend(),
+                                 [&](const HeadlessAudio::Played& p) { return p.name == s.name; });
+        ASSERT_NE(last, dev.played().rend());
+        EXPECT_FLOAT_EQ(dev.volume(last->channel), s.volume);
+    }
+}
+
 TEST(Sound, EffectsOffMeansNoSoundAndNoLogLine) {
     SceneGame g;
     g.enterBattle();

@@ -118,8 +118,9 @@ TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
         gold() = 0;
         const int chest = main->data->ChestMeter;
         const int lvups = sounds("lvup");
-        // The first evolution explains itself over the panel; the player closes it.
-        game.stepFrames(1);
+        // The first evolution explains itself over the panel; the player closes it. The wait
+        // keeps this press's level-up apart from the last one's (quick repeats are one sound).
+        game.stepSeconds(0.2);
         if (game.node("TutorialCanvas2")) press("TutorialCanvas2/Panel/Close");
         pressDie(c.die);
         EXPECT_EQ(die(c.die).lv, c.after);
@@ -204,6 +205,7 @@ TEST_F(DicePanelTest, LevelTenOffersTheNextDieExceptAfterTheLast) {
 
     setDie(7, 9);
     gold() = priceOf(7, 9, 10);
+    game.stepSeconds(0.2);  // apart from the last press's level-up (quick repeats are one sound)
     const int lvups = sounds("lvup");
     pressDie(7);
     EXPECT_EQ(die(7).lv, 10);

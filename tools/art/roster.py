@@ -11,33 +11,35 @@ STAGES = 182
 AREA_LEN = 14
 STORY_STAGES = (13, 32, 53, 84, 93, 108, 136, 147, 168, 182)
 
-# (family, background, field music bgID, palette of seven body colours)
+# (family, background, field music bgID, palette of seven body colours). Every area has its
+# own field music (core/common.h maps the bgID to the clip: "1", "2", "8", "4", "9", "10",
+# "11", "12", "13", "5", "3", "14", "15" in area order).
 AREAS = [
     ("slime", "grassland", 0,
      ["#5ec8f2", "#8ee06a", "#f28dc0", "#ffd54a", "#b48cf2", "#f2784b", "#dfe6ef"]),
-    ("bat", "forest", 1,
+    ("bat", "forest", 7,
      ["#9a78d6", "#5b74c8", "#c0604a", "#4ea594", "#8a8a9e", "#dcaa44", "#4a4266"]),
-    ("mushroom", "mushroom_grove", 4,
+    ("mushroom", "mushroom_grove", 2,
      ["#e8483f", "#4f8fe0", "#f0a23a", "#9b59c6", "#58b368", "#f06ca8", "#f5cf45"]),
-    ("goblin", "cave", 6,
+    ("goblin", "cave", 4,
      ["#7cc25a", "#a9cf3c", "#5aa88a", "#c2864f", "#9275c0", "#d96d4f", "#4f7d3a"]),
-    ("wolf", "snowfield", 7,
+    ("wolf", "snowfield", 5,
      ["#9aa5b8", "#eef2f8", "#6ea7d8", "#c98d4f", "#4a4e63", "#e0b04a", "#8e7cc3"]),
-    ("skeleton", "ruins", 9,
+    ("skeleton", "ruins", 12,
      ["#4fc3ff", "#7dff6a", "#ff5a5a", "#c77dff", "#ffd24a", "#5affd8", "#ff8a3d"]),
-    ("golem", "desert", 21,
+    ("golem", "desert", 14,
      ["#c9a46c", "#8d8f99", "#b5673f", "#6f9160", "#4a4658", "#9fb9c9", "#d8c48a"]),
-    ("crab", "seaside", 3,
+    ("crab", "seaside", 16,
      ["#e8553f", "#f28c38", "#4a9ae0", "#b05ad0", "#4fc0a8", "#f0c83a", "#e86a9a"]),
-    ("ghost", "haunted_castle", 8,
+    ("ghost", "haunted_castle", 18,
      ["#e8f0ff", "#bfe2ff", "#d8c8ff", "#c4f7e0", "#ffd3e6", "#aaa2cc", "#fff0b8"]),
-    ("dragon", "volcano", 15,
+    ("dragon", "volcano", 6,
      ["#e0483a", "#4cae5a", "#3f7fe0", "#f0a030", "#8a4fc8", "#3a4255", "#f2d24a"]),
     ("knight", "sky_castle", 11,
      ["#b8c4d6", "#d4a640", "#5a7fc8", "#e8ecf2", "#b84a4a", "#4a9a8a", "#5a5668"]),
-    ("demon", "demon_realm", 13,
+    ("demon", "demon_realm", 19,
      ["#9a4fd0", "#d8403f", "#4a4f9a", "#7a2f5a", "#3a3848", "#3fa898", "#e06a30"]),
-    ("star", "starry_void", 6,
+    ("star", "starry_void", 20,
      ["#ffd84a", "#7ad0ff", "#ff8ad0", "#a88aff", "#8affc0", "#ff9a5a", "#f0f4ff"]),
 ]
 

@@ -23,10 +23,10 @@ LOUDNESS_TOLERANCE = 0.5  # LU; a clip held down by its peak cap may sit below i
 PEAK_TOLERANCE = 0.3
 # A stage theme plays for minutes: it must run this long before it repeats. Rushes and the
 # ending are shorter scenes.
-STAGE_THEMES = {"1", "2", "3", "4", "5", "6", "7", "98", "99"}
+STAGE_THEMES = {str(n) for n in range(1, 16)} | {"98", "99"}
 STAGE_THEME_MIN_S = 60.0
 OTHER_MUSIC_MIN_S = 30.0
-MUSIC_TOTAL_MAX_MB = 12.0
+MUSIC_TOTAL_MAX_MB = 14.0  # 15 stage themes of over a minute, rushes and the ending
 DC_MAX = 0.002
 EDGE_MAX = 0.002  # an effect must start and end at (near) silence
 DUMP_PEAK_MAX_DB = -1.0

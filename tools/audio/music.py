@@ -8,6 +8,7 @@ a seam, and a section's tails run on into the next.
 """
 import numpy as np
 
+import loudness
 import synth
 from synth import SR
 
@@ -17,6 +18,8 @@ SCALES = {
     "dorian": [0, 2, 3, 5, 7, 9, 10],
     "mixolydian": [0, 2, 4, 5, 7, 9, 10],
     "phrygian": [0, 1, 3, 5, 7, 8, 10],
+    "lydian": [0, 2, 4, 6, 7, 9, 11],
+    "hijaz": [0, 1, 4, 5, 7, 8, 10],  # phrygian with a major third
 }
 
 DEFAULT_VOICE = {
@@ -78,6 +81,14 @@ def render_note(midi, dur, voice, rng):
     wave = voice["wave"]
     if wave == "noise":
         tone = synth.noise(rng, n)
+    elif wave == "fm":
+        # Two-operator FM: a sine modulated at `ratio` times the pitch, its depth falling from
+        # `index` with time constant `index_tau` (mallets, steel pans, electric bells).
+        ratio, index, tau = voice["ratio"], voice["index"], voice["index_tau"]
+        t = np.arange(n) / SR
+        phase = 2 * np.pi * np.cumsum(freq) / SR
+        depth = index * np.exp(-t / tau) + voice.get("index_floor", 0.0)
+        tone = np.sin(phase + depth * np.sin(ratio * phase))
     else:
         tone = synth.osc(wave, freq, n, duty=voice["duty"], cutoff=voice["cutoff"])
         if voice.get("detune"):
@@ -111,6 +122,10 @@ class Track:
 
     def stereo(self):
         x = self.buf * synth.db_gain(self.voice["vol"])
+        if self.voice.get("drive"):
+            # Overdrive: the part is driven into a soft clip at its own peak level.
+            peak = np.max(np.abs(x)) + 1e-12
+            x = synth.soft_clip(x / peak, self.voice["drive"]) * peak
         if self.voice.get("echo"):
             delay, fb, mix = self.voice["echo"]
             x = synth.echo_loop(x, delay, fb, mix)
@@ -258,9 +273,17 @@ class Section:
             "t": synth.tom(rng, f=part.get("tom_hz", 150.0)),
             "c": synth.crash(rng),
         }
-        levels = {"k": -6.0, "s": -9.0, "h": -18.0, "o": -20.0, "t": -10.0, "c": -21.0}
+        # Hand percussion, only where a pattern uses it (the other songs stay as they were).
+        extra = {"b": lambda: synth.tom(rng, dur=0.12, f=part.get("bongo_hz", 330.0)),
+                 "w": lambda: synth.woodblock(rng, f=part.get("block_hz", 1100.0)),
+                 "m": lambda: synth.shaker(rng)}
+        used = {inst for pat in part["patterns"].values() for inst in pat}
+        kit.update({k: make() for k, make in extra.items() if k in used})
+        levels = {"k": -6.0, "s": -9.0, "h": -18.0, "o": -20.0, "t": -10.0, "c": -21.0,
+                  "b": -13.0, "w": -17.0, "m": -21.0}
         levels.update(part.get("levels", {}))
-        pans = {"k": 0.0, "s": 0.05, "h": 0.35, "o": 0.35, "t": -0.3, "c": -0.25}
+        pans = {"k": 0.0, "s": 0.05, "h": 0.35, "o": 0.35, "t": -0.3, "c": -0.25,
+                "b": 0.3, "w": -0.4, "m": 0.45}
         tracks = {k: self.track("drum_" + k, voice_of({"vol": levels[k], "pan": pans[k]}))
                   for k in kit}
         names = part["bars"].split()
@@ -293,6 +316,10 @@ class Section:
             self.render_drums(desc["drums"])
 
 
+def loudness_of(mix):
+    return loudness.integrated(mix, SR)
+
+
 def section_length(desc):
     steps = desc.get("steps", 16)
     step_s = 60.0 / desc["bpm"] / (steps / desc.get("beats", 4))
@@ -317,6 +344,9 @@ class Song:
         self.parts = [section_desc(desc, sections.get(name, {}))
                       for name in desc.get("form", ["A"])]
         self.length = sum(section_length(p) for p in self.parts)
+        # Highest peak over the loudness, in dB, for a song whose sharp attacks would hold its
+        # level under the music's peak cap; None leaves the peaks as they are.
+        self.crest_db = desc.get("crest_db")
 
     def render(self):
         tracks = {}
@@ -327,4 +357,7 @@ class Song:
             offset += sec.length
         mix = sum(t.stereo() for t in tracks.values())
         mix = np.stack([synth.spectral_filter(ch, lo=30.0, hi=13000.0) for ch in mix])
-        return mix - mix.mean(axis=1, keepdims=True)
+        mix = mix - mix.mean(axis=1, keepdims=True)
+        if self.crest_db is not None:
+            mix = synth.limit_loop(mix, loudness_of(mix) + self.crest_db)
+        return mix

@@ -155,6 +155,9 @@ SONGS["6"] = {
 # Dark castle: slow minor lament, organ pad and a bell lead.
 SONGS["7"] = {
     "bpm": 92, "root": 60, "scale": "minor", "seed": 7,
+    # The bell lead's attacks are sharp: without their peaks trimmed the song would sit under
+    # the music's loudness to keep within the peak cap.
+    "crest_db": 12.3,
     "chords": ["0", "6", "5", "4h", "3", "0", "1", "4h"],
     "lead": v(PULSE12, BELL, center=72, vol=-5, echo=(0.489, 0.4, 0.35), pan=0.1,
               bars="A B A C A B C D", patterns={
@@ -281,6 +284,212 @@ SONGS["ending"] = {
               bars="P", patterns={"P": "0/8 4/8"}),
 }
 
+# ---------------------------------------------------------------- area themes
+#
+# One theme per area from the mushroom grove on (the grassland, forest, cave, volcano and sky
+# castle play "1", "2", "4", "5" and "3"), each in its own key, tempo, meter and instruments.
+
+MARIMBA = {"wave": "fm", "ratio": 4.0, "index": 2.0, "index_tau": 0.015,
+           "env": (0.001, 0.15, 0.0, 0.08)}
+CELESTA = {"wave": "fm", "ratio": 3.5, "index": 1.6, "index_tau": 0.25,
+           "env": (0.002, 0.6, 0.15, 0.4)}
+MUSIC_BOX = {"wave": "fm", "ratio": 3.0, "index": 1.0, "index_tau": 0.1,
+             "env": (0.001, 0.4, 0.05, 0.3)}
+STEEL_PAN = {"wave": "fm", "ratio": 1.0, "index": 1.5, "index_tau": 0.08, "index_floor": 0.3,
+             "env": (0.002, 0.25, 0.3, 0.15)}
+SPARKLE = {"wave": "fm", "ratio": 3.0, "index": 0.8, "index_tau": 0.1,
+           "env": (0.001, 0.3, 0.0, 0.3)}
+HARPSICHORD = {"wave": "saw", "cutoff": 4500.0, "env": (0.001, 0.15, 0.0, 0.08)}
+OUD = {"wave": "saw", "cutoff": 2200.0, "env": (0.002, 0.12, 0.0, 0.06), "bend": (0.6, 0.01)}
+
+# Mushroom grove: a goofy shuffle in F, bouncing kazoo lead, marimba and woodblock.
+SONGS["8"] = {
+    "bpm": 108, "steps": 12, "root": 65, "scale": "major", "seed": 8,
+    "crest_db": 12.3,  # the bouncing lead's attacks
+    "chords": ["0", "0", "3", "4", "0", "5", "1 4", "0"],
+    "lead": v(PULSE25, center=77, vol=-7, gate=0.55, env=(0.003, 0.08, 0.6, 0.04),
+              bend=(1.5, 0.025), pan=0.1,
+              bars="A B A C A B C D", patterns={
+                  "A": "0/3 2/2 4/1 7/3 4/3",
+                  "B": "5/2 4/1 2/2 0/1 2/6",
+                  "C": "4/2 5/1 4/2 2/1 0/2 2/1 4/3",
+                  "D": "=4/3 =2/3 =0/6"}),
+    "arp": v(MARIMBA, center=72, vol=-13, pan=-0.3, pattern="0 . 2 1 . 2", rate=2),
+    "bass": v({"wave": "pulse", "duty": 0.3, "cutoff": 900.0}, center=41, vol=-7, gate=0.6,
+              env=(0.004, 0.1, 0.7, 0.04), bars="P P P Q", patterns={
+                  "P": "0/2 r/1 4/2 r/1 7/2 r/1 4/2 r/1",
+                  "Q": "0/3 2/3 4/3 5/3"}),
+    "drums": {"bars": "A A A F", "levels": {"s": -13, "k": -8},
+              "patterns": {
+                  "A": {"k": "x.....x.....", "s": "...x.....x..", "w": "..x..x..x..x"},
+                  "F": {"k": "x.....x.....", "s": "...x.....xxx", "b": "......x.x.x."}}},
+}
+
+# Snowfield: a still waltz in E lydian, celesta over a soft pad, sleigh-bell shaker.
+SONGS["9"] = {
+    "bpm": 84, "beats": 3, "steps": 12, "root": 64, "scale": "lydian", "seed": 9,
+    "chords": ["0", "1", "0", "1", "5", "3", "1", "4"],
+    "lead": v(CELESTA, center=83, vol=-4, echo=(0.536, 0.35, 0.3),
+              bars="A B A C A B C D", patterns={
+                  "A": "4/4 2/2 4/2 7/4",
+                  "B": "6/6 4/2 2/4",
+                  "C": "7/4 9/2 7/2 4/4",
+                  "D": "=4/4 =1/4 =0/4"}),
+    "pad": v({"wave": "tri", "cutoff": 3000.0, "detune": 5.0}, center=64, vol=-14,
+             env=(0.4, 0.5, 0.8, 0.6), pan=-0.2),
+    "bass": v({"wave": "sine"}, center=40, vol=-5, env=(0.02, 0.6, 0.6, 0.4),
+              bars="P P P Q", patterns={"P": "0/12", "Q": "0/8 4/4"}),
+    "arp": v({"wave": "fm", "ratio": 7.0, "index": 1.0, "index_tau": 0.05},
+             env=(0.001, 0.25, 0.0, 0.2), center=88, vol=-19, pan=0.45,
+             echo=(0.357, 0.45, 0.4), pattern="0 2 1 4 3 2", rate=2),
+    "drums": {"bars": "A", "levels": {"k": -13, "m": -22},
+              "patterns": {"A": {"k": "x...........", "m": "..x...x...x."}}},
+}
+
+# Ruins: B dorian, an ocarina over a drone, a harp and hand drums.
+SONGS["10"] = {
+    "bpm": 104, "root": 59, "scale": "dorian", "seed": 10,
+    "chords": ["0", "3", "0", "6", "0", "3", "5 6", "0"],
+    "lead": v(TRI, center=74, vol=-4, env=(0.04, 0.2, 0.75, 0.15), vib=(0.3, 5.2, 0.25),
+              echo=(0.433, 0.35, 0.3), gate=0.95,
+              bars="A B A C A B C D", patterns={
+                  "A": "0/6 2/2 4/4 2/4",
+                  "B": "4/4 5/2 4/2 2/4 0/4",
+                  "C": "7/6 6/2 4/4 5/4",
+                  "D": "=2/4 =1/4 =0/8"}),
+    "counter": v(SQUARE, center=59, vol=-18, cutoff=1200.0, env=(0.1, 0.3, 0.8, 0.2),
+                 pan=-0.25, bars="X Y", patterns={"X": "0/16", "Y": "4/8 2/8"}),
+    "bass": v(TRI, center=35, vol=-5, env=(0.1, 0.5, 0.9, 0.4), gate=0.99,
+              bars="P", patterns={"P": "0/16"}),
+    "arp": v({"wave": "saw", "cutoff": 2500.0}, env=(0.002, 0.2, 0.0, 0.1), center=66,
+             vol=-18, pan=0.35, echo=(0.289, 0.3, 0.25), pattern="0 2 1 2 3 2 1 2", rate=2),
+    "drums": {"bars": "A A A F", "tom_hz": 110.0, "bongo_hz": 260.0,
+              "levels": {"t": -12, "b": -15, "m": -23},
+              "patterns": {
+                  "A": {"t": "x.....x...x.....", "b": "...x.x...x.x.x.x",
+                        "m": "..x...x...x...x."},
+                  "F": {"t": "x.....x...x.x.xx", "b": "...x.x...x......",
+                        "m": "..x...x...x...x."}}},
+}
+
+# Desert: D hijaz, a reedy lead with wide vibrato, a plucked oud and a goblet drum.
+SONGS["11"] = {
+    "bpm": 120, "root": 62, "scale": "hijaz", "seed": 111,
+    "chords": ["0", "0", "1", "0", "3", "1", "0 1", "0"],
+    "lead": v({"wave": "saw", "cutoff": 4500.0}, center=74, vol=-8,
+              env=(0.01, 0.1, 0.8, 0.08), vib=(0.35, 5.8, 0.12), bend=(-1.0, 0.04),
+              echo=(0.375, 0.3, 0.2),
+              bars="A B A C A B C D", patterns={
+                  "A": "0/2 1/2 2/4 1/2 0/2 -1/4",
+                  "B": "2/3 3/1 4/4 3/2 2/2 1/4",
+                  "C": "4/2 5/2 4/2 3/2 2/2 1/2 2/4",
+                  "D": "=1/2 =2/2 =1/4 =0/8"}),
+    "bass": v(TRI, center=38, vol=-5, gate=0.9, env=(0.01, 0.3, 0.8, 0.1),
+              bars="P", patterns={"P": "0/4 0/2 4/2 0/4 4/4"}),
+    "arp": v(OUD, center=62, vol=-15, pan=-0.35, pattern="0 . 1 2 . 1 2 1", rate=2),
+    "drums": {"bars": "A A A F", "tom_hz": 95.0, "bongo_hz": 420.0,
+              "levels": {"t": -10, "b": -15, "m": -24},
+              "patterns": {
+                  "A": {"t": "x.....x...x.....", "b": "...x.x.x...x.xx.",
+                        "m": "x.x.x.x.x.x.x.x."},
+                  "F": {"t": "x.....x...x.x.x.", "b": "...x.x.x.xxxxxxx"}}},
+}
+
+# Seaside: a sunny calypso in A, steel pan, offbeat strums, tresillo bass, shaker and block.
+SONGS["12"] = {
+    "bpm": 140, "root": 57, "scale": "major", "seed": 112,
+    "chords": ["0", "0 3", "4", "0", "3", "0 5", "1 4", "0"],
+    "lead": v(STEEL_PAN, center=81, vol=-6, echo=(0.321, 0.25, 0.2), pan=0.1,
+              bars="A B A C A B C D", patterns={
+                  "A": "4/2 4/1 2/1 0/2 2/3 4/3 2/2 0/2",
+                  "B": "0/3 2/3 4/2 5/3 4/3 2/2",
+                  "C": "7/2 7/2 5/1 4/3 2/2 4/6",
+                  "D": "=4/3 =2/3 =1/2 =0/8"}),
+    "counter": v(PULSE25, center=69, vol=-19, env=(0.01, 0.2, 0.6, 0.1), pan=-0.3,
+                 bars="X Y", patterns={"X": "0/6 2/6 4/4", "Y": "4/8 2/8"}),
+    "bass": v(TRI, center=45, vol=-4, gate=0.7, env=(0.003, 0.1, 0.7, 0.04),
+              bars="P", patterns={"P": "0/3 0/3 4/2 7/3 4/3 2/2"}),
+    "arp": v({"wave": "pulse", "duty": 0.3, "cutoff": 3500.0}, env=(0.002, 0.1, 0.0, 0.05),
+             center=64, vol=-15, pan=-0.4, pattern=". 1 2 . . 1 2 .", rate=2),
+    "drums": {"bars": "A A A F", "levels": {"s": -13, "m": -24, "w": -19},
+              "patterns": {
+                  "A": {"k": "x.......x.......", "s": "......x.......x.",
+                        "m": "xxxxxxxxxxxxxxxx", "w": "..x..x....x..x.."},
+                  "F": {"k": "x.......x.......", "s": "......x.....x.xx",
+                        "m": "xxxxxxxxxxxx....", "b": "........x.x.x.x."}}},
+}
+
+# Haunted castle: a creeping waltz in C# minor, music box, organ, harpsichord and a clock.
+SONGS["13"] = {
+    "bpm": 112, "beats": 3, "steps": 12, "root": 61, "scale": "minor", "seed": 113,
+    "chords": ["0", "4h", "0", "6", "5", "3", "4h", "0"],
+    "lead": v(MUSIC_BOX, center=85, vol=-5, echo=(0.402, 0.35, 0.3),
+              bars="A B A C A B C D", patterns={
+                  "A": "4/4 3/2 4/2 0/4",
+                  "B": "2/2 1/2 2/2 4/2 2/4",
+                  "C": "7/4 6/2 5/2 4/4",
+                  "D": "=2/4 =1/4 =0/4"}),
+    "pad": v(SQUARE, center=61, vol=-17, cutoff=1500.0, detune=7.0,
+             env=(0.15, 0.4, 0.8, 0.3), pan=-0.2),
+    "bass": v(TRI, center=37, vol=-4, env=(0.004, 0.2, 0.6, 0.1),
+              bars="P P P Q", patterns={"P": "0/4 r/8", "Q": "0/4 r/4 4/4"}),
+    "arp": v(HARPSICHORD, center=64, vol=-16, pan=0.3, pattern=". 1 2", rate=4),
+    "arp2": v(HARPSICHORD, center=67, vol=-18, pan=0.4, pattern=". 2 1", rate=4),
+    "drums": {"bars": "A A A F", "tom_hz": 90.0, "block_hz": 1400.0,
+              "levels": {"k": -10, "w": -18, "t": -14},
+              "patterns": {
+                  "A": {"k": "x...........", "w": "....x...x..."},
+                  "F": {"k": "x...........", "w": "....x...x.x.", "t": "........x.x."}}},
+}
+
+# Demon realm: F minor in half time, an overdriven riff, a choir and slow brass.
+SONGS["14"] = {
+    "bpm": 150, "root": 53, "scale": "minor", "seed": 114,
+    "chords": ["0", "0", "5", "4h", "0", "0", "1", "4h"],
+    "lead": v(PULSE25, center=72, vol=-8, cutoff=3000.0, env=(0.03, 0.2, 0.75, 0.15),
+              vib=(0.25, 5.0, 0.3),
+              bars="A B A C A B C D", patterns={
+                  "A": "0/8 1/4 0/4",
+                  "B": "4/6 3/2 2/4 1/4",
+                  "C": "7/8 6/4 4/4",
+                  "D": "=1/4 =0/4 =-1/8"}),
+    "pad": v({"wave": "saw", "cutoff": 1400.0, "detune": 10.0}, center=60, vol=-16,
+             env=(0.5, 0.5, 0.85, 0.6), pan=-0.2),
+    "bass": v({"wave": "saw", "cutoff": 1800.0}, center=41, vol=-8, drive=3.0, gate=0.85,
+              env=(0.003, 0.1, 0.8, 0.04),
+              bars="P", patterns={"P": "0/2 0/2 r/2 0/1 1/1 0/2 r/2 6/2 4/2"}),
+    "drums": {"bars": "A A A F", "levels": {"k": -5, "s": -8, "h": -21},
+              "kick": {"f_lo": 40.0}, "snare": {"tone": 150.0, "bright": 5000.0},
+              "tom_hz": 100.0,
+              "patterns": {
+                  "A": {"k": "x.........x.....", "s": "........X.......",
+                        "h": "x...x...x...x..."},
+                  "F": {"k": "x.........x.....", "s": "........X.......",
+                        "t": "..........x.xxxx"}}},
+}
+
+# Starry void: a floating 6/8 in A-flat lydian, a gliding sine, echoing sparkles, a slow pad.
+SONGS["15"] = {
+    "bpm": 58, "beats": 2, "steps": 12, "root": 56, "scale": "lydian", "seed": 115,
+    "chords": ["0", "1", "5", "2", "0", "1", "4", "1"],
+    "lead": v({"wave": "sine"}, center=80, vol=-3, env=(0.08, 0.4, 0.8, 0.5),
+              vib=(0.2, 4.0, 0.4), echo=(0.517, 0.45, 0.35), gate=0.98,
+              bars="A B A C A B C D", patterns={
+                  "A": "4/6 2/3 4/3",
+                  "B": "7/9 6/3",
+                  "C": "4/3 5/3 7/6",
+                  "D": "=4/6 =1/6"}),
+    "arp": v(SPARKLE, center=79, vol=-16, pan=0.4, echo=(0.689, 0.5, 0.45),
+             pattern="0 1 2 3 2 1", rate=1),
+    "pad": v({"wave": "tri", "cutoff": 2500.0, "detune": 9.0}, center=68, vol=-14,
+             env=(0.8, 0.6, 0.85, 0.8), pan=-0.3),
+    "bass": v({"wave": "sine"}, center=44, vol=-5, env=(0.1, 0.8, 0.7, 0.6),
+              bars="P", patterns={"P": "0/12"}),
+    "drums": {"bars": "A A A F", "levels": {"k": -13, "m": -24},
+              "patterns": {"A": {"k": "x...........", "m": "......x....."},
+                           "F": {"k": "x.....x.....", "m": "...x..x..x.."}}},
+}
+
 
 # ---------------------------------------------------------------- arrangement
 #
@@ -297,6 +506,8 @@ BRIDGE_CHORDS = {
     "dorian": ["3", "6", "0", "0", "3", "6", "1", "4"],
     "mixolydian": ["3", "6", "0", "0", "3", "6", "1", "4"],
     "phrygian": ["1", "0", "6", "0", "5", "1", "6", "6"],
+    "lydian": ["1", "0", "5", "1", "3", "4", "1", "1"],
+    "hijaz": ["3", "1", "0", "0", "6", "3", "1", "1"],
 }
 
 
@@ -373,9 +584,12 @@ def _breakdown(song):
                           "env": (0.002, 0.12, 0.0, 0.05), "center": lead["center"] - 5,
                           "vol": -17, "pan": -0.3, "pattern": "0 1 2 1", "rate": 2}
     if "drums" in song:
-        quiet = {"k": _line(s, {0})}
-        build = {"k": _line(s, {0, s // 2}), "s": _line(s, {s // 4, 3 * s // 4})}
-        fill = {"k": _line(s, {0, s // 2}), "s": _line(s, set(range(s // 2, s)) | {s // 4})}
+        # A song of hand drums builds back with its low and high drum instead of kick and snare.
+        used = {i for pattern in song["drums"]["patterns"].values() for i in pattern}
+        low, high = ("k", "s") if "k" in used else ("t", "b")
+        quiet = {low: _line(s, {0})}
+        build = {low: _line(s, {0, s // 2}), high: _line(s, {s // 4, 3 * s // 4})}
+        fill = {low: _line(s, {0, s // 2}), high: _line(s, set(range(s // 2, s)) | {s // 4})}
         order = ["Q"] * (bars // 2) + ["B"] * (bars // 2 - 1) + ["F"]
         changes["drums"] = {"bars": " ".join(order),
                             "patterns": {"Q": quiet, "B": build, "F": fill}}

@@ -170,6 +170,50 @@ def soft_clip(x, drive=1.0):
     return np.tanh(drive * x) / np.tanh(drive)
 
 
+def limit_loop(x, ceiling_db, window_s=0.023):
+    """Brings the peaks of a (channels, samples) loop down to ceiling_db (dBFS).
+
+    The gain reduction each peak needs is spread over about `window_s` around it: a running
+    maximum over the window, then a raised-cosine smoothing no wider than half of it on either
+    side, so every sample gets at least the reduction it needs and the gain moves slowly
+    enough not to be heard. Circular, so the loop stays seamless.
+    """
+    ceiling = 10 ** (ceiling_db / 20)
+    need = np.maximum(0.0, 20 * np.log10(np.maximum(np.max(np.abs(x), axis=0), 1e-12) / ceiling))
+    if not np.any(need > 0):
+        return x
+    w = 1
+    width = int(window_s * SR)
+    peak = need.copy()
+    while w < width:  # running maximum over a window of 2w samples ending at each sample
+        peak = np.maximum(peak, np.roll(peak, w))
+        w *= 2
+    peak = np.roll(peak, -w // 2)  # centred on each sample
+    kernel = np.zeros(len(need))
+    bump = np.hanning(w // 2 * 2 + 1)
+    bump /= bump.sum()
+    half = len(bump) // 2
+    kernel[:half + 1] = bump[half:]
+    kernel[-half:] = bump[:half]
+    smooth = np.fft.irfft(np.fft.rfft(peak) * np.fft.rfft(kernel), len(need))
+    return x * 10 ** (-np.maximum(smooth, 0) / 20)
+
+
+def woodblock(rng, f=1100.0, dur=0.08):
+    n = int(dur * SR)
+    body = (osc("sine", f, n) * exp_decay(n, 0.018)
+            + 0.4 * osc("sine", f * 2.7, n) * exp_decay(n, 0.008))
+    return fade_edges(body, 0.0003, 0.01)
+
+
+def shaker(rng, dur=0.09):
+    n = int(dur * SR)
+    t = np.arange(n) / SR
+    nz = spectral_filter(noise(rng, n), lo=4500, hi=10000, circular=False)
+    env = np.minimum(1.0, t / 0.015) * exp_decay(n, 0.03)
+    return fade_edges(nz * env, 0.0003, 0.01)
+
+
 # ---------------------------------------------------------------- drums
 
 def kick(rng, dur=0.28, f_hi=150.0, f_lo=45.0, click=0.3):
