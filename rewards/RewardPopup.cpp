@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <memory>
 
 #include "platform/CanvasSize.h"
 #include "platform/Engine.h"
@@ -75,10 +77,36 @@ bool anyDialogOver(Engine& e, const Rect& place) {
     return false;
 }
 
+// The pop-ups of a scene in the order they were made; the line lives on a top-level node of
+// the scene and each pop-up shares it, so neither outlives what it points at.
+struct PopupOrder {
+    std::uint64_t lastTicket = 0;
+    std::deque<std::uint64_t> waiting;  // made and not yet gone, oldest first
+};
+
+class PopupLine : public Component {
+public:
+    std::shared_ptr<PopupOrder> order = std::make_shared<PopupOrder>();
+};
+
+std::shared_ptr<PopupOrder> popupOrder(Engine& e) {
+    static constexpr const char* kLine = "RewardPopupLine";
+    Node* n = nullptr;
+    for (Node* r : e.roots())
+        if (r->name == kLine && !r->isDestroyed()) n = r;
+    if (!n) {
+        auto made = std::make_unique<Node>(kLine);
+        made->addComponent<PopupLine>();
+        n = e.add(std::move(made));
+    }
+    return n->getComponent<PopupLine>()->order;
+}
+
 // A pop-up waiting for its turn: it slides in once every pop-up made before it has gone and
 // no open dialog or panel lies over the place where it rests.
 class PopupTurn : public Component {
 public:
+    std::shared_ptr<PopupOrder> order;
     std::uint64_t ticket = 0;
     RewardPopupVariant variant = RewardPopupVariant::Unlock;
     float hold = 0;
@@ -93,11 +121,20 @@ public:
             slideBonus(engine(), &node(), hold);
     }
 
+    void onDestroy() override {
+        if (!order) return;
+        auto& w = order->waiting;
+        w.erase(std::remove(w.begin(), w.end(), ticket), w.end());
+    }
+
 private:
+    int framesToNextLook_ = 0;
+
     bool mayStart() {
-        for (Node* r : engine().roots())
-            for (PopupTurn* t : r->getComponentsInChildren<PopupTurn>())
-                if (t != this && !t->node().isDestroyed() && t->ticket < ticket) return false;
+        if (!order || order->waiting.empty() || order->waiting.front() != ticket) return false;
+        // Looking over the whole scene for dialogs is not free: a few times a second is enough.
+        if (framesToNextLook_-- > 0) return false;
+        framesToNextLook_ = 5;
         Node& n = node();
         const Vec3 parked = n.localPosition;
         n.localPosition = {variant == RewardPopupVariant::Unlock ? 300.0f : -274.0f,
@@ -107,14 +144,6 @@ private:
         return !anyDialogOver(engine(), place);
     }
 };
-
-std::uint64_t nextTicket(Engine& e) {
-    std::uint64_t last = 0;
-    for (Node* r : e.roots())
-        for (PopupTurn* t : r->getComponentsInChildren<PopupTurn>())
-            last = std::max(last, t->ticket);
-    return last + 1;
-}
 
 }  // namespace
 
@@ -145,7 +174,9 @@ Node* ShowRewardPopup(Engine& e, Node& parent, RewardPopupVariant variant, const
     popup->localPosition =
         variant == RewardPopupVariant::Unlock ? Vec3{unlockOffX(), 86, 0} : Vec3{-1000, 0, 0};
     auto* turn = popup->addComponent<PopupTurn>();
-    turn->ticket = nextTicket(e);
+    turn->order = popupOrder(e);
+    turn->ticket = ++turn->order->lastTicket;
+    turn->order->waiting.push_back(turn->ticket);
     turn->variant = variant;
     turn->hold = holdSeconds;
     // It looks for its turn from the next frame on, when a screen opened in this one (a story

@@ -211,7 +211,7 @@ TEST(Sound, TheSameMusicIsNotRestartedAndNineEffectsAtMost) {
 TEST(Sound, PurchaseAndRewardRepeatsAreMergedOrSofter) {
     SceneGame g;
     g.enterBattle();
-    g.main().isEvent = true;  // keep the battle quiet
+    const BattleHold quiet = g.main().holdBattle();  // keep the battle quiet
     g.game.stepSeconds(3);
     auto* audio = AudioManager::Instance(g.game.engine());
     ASSERT_NE(audio, nullptr);
