@@ -1,6 +1,7 @@
 #include "core/BattleFormulas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -260,6 +261,13 @@ struct DiscountPasses {
     }
 };
 
+// Running totals of the level part: a pure function of the level, shared by every game in the
+// process (the battle scene makes its rules anew on each entry). Main thread only.
+DiceLevelLedger& ledger() {
+    static DiceLevelLedger l(BattleFormulas::kMaxPricedDieLevel);
+    return l;
+}
+
 mpz_class fromU128(u128 v) {
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
                                              static_cast<std::uint64_t>(v >> 64)};
@@ -290,7 +298,9 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         noteLimit("die", L);
         return 0;
     }
-    ledger_.fillTo(L + avail - 1);
+    // The steps of a few levels price well enough level by level when the totals are not there.
+    if (!upToGold && ledger().filled() < L + avail) return -1;
+    ledger().fillTo(L + avail - 1);
 
     const auto die = static_cast<std::size_t>(diceID);
     const mpz_class& baseZ = common::dice_base_prise[die].raw();
@@ -311,7 +321,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         }
         const bool whole = f.passes == DiscountPasses::kMaxPasses;
         for (std::int64_t lv = run0.end(); lv < end; ++lv) {
-            u128 k = ledger_.residue(lv);
+            u128 k = ledger().residue(lv);
             if (!whole) k %= f.modulus;
             const u128 r = (k * t + base) % f.modulus;
             run0.low.push_back(run0.low.back() + r);
@@ -350,7 +360,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         run += fromU128(passedSum(i, j));
     };
     mpz_class belowL;
-    ledger_.totalBelow(belowL, L);
+    ledger().totalBelow(belowL, L);
     const auto finish = [&]() {
         if (avail < count) {
             noteLimit("die", L + avail);
@@ -360,7 +370,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     };
     if (!upToGold) {
         mpz_class upTo;
-        ledger_.totalBelow(upTo, L + avail);
+        ledger().totalBelow(upTo, L + avail);
         runOf(0, n, belowL, upTo);
         sum += run;
         return finish();
@@ -376,8 +386,8 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     const auto keepsGoing = [&](std::int64_t j) {
         const std::int64_t c = first + j * kSpacing;
         const auto i = static_cast<std::size_t>(c - L);
-        runOf(0, i, belowL, ledger_.checkpointTotal(c));
-        priceAt(i, ledger_.checkpointPart(c));
+        runOf(0, i, belowL, ledger().checkpointTotal(c));
+        priceAt(i, ledger().checkpointPart(c));
         probe = sum + run + price;  // the sum up to and with level c
         mpz_class twice = probe + price;
         return twice <= gold;
@@ -402,7 +412,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     mpz_class next;
     for (; lv < L + avail; ++lv) {
         const auto i = static_cast<std::size_t>(lv - L);
-        priceAt(i, ledger_.levelPart(lv));
+        priceAt(i, ledger().levelPart(lv));
         s += price;
         mpz_add(next.get_mpz_t(), s.get_mpz_t(), price.get_mpz_t());
         if (next > gold) {
@@ -412,6 +422,36 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     }
     sum = s;
     return finish();
+}
+
+bool BattleFormulas::dicePriseReady(int diceID, int multiButton) const {
+    if (multiButton != 3 || !inRange(diceID, common::dice_base_prise.size())) return true;
+    const std::int64_t L = diceLevel(diceID);
+    const std::int64_t need =
+        std::min<std::int64_t>(L + UpgradeMulti[3] - 1, kMaxPricedDieLevel);
+    if (L > kMaxPricedDieLevel || need < DiceLevelLedger::kFirst || ledger().filled() > need)
+        return true;
+    const std::array<int, 2> n = dicePriseDiscounts();
+    if (n[0] + n[1] > DiscountPasses::kMaxPasses) return true;
+    wantedLevel_ = std::max(wantedLevel_, need);
+    // Low levels are quick to sum up (the work grows with the square of the level): those
+    // captions are ready at once, the rest are built in slices over the next frames.
+    constexpr double kAtOnceLevelSquares = 4.0e7;  // about 2 ms: up to level 6,300 from nothing
+    const auto from = static_cast<double>(ledger().filled());
+    const auto to = static_cast<double>(need) + 1;
+    if (to * to - from * from > kAtOnceLevelSquares) return false;
+    ledger().fillTo(need);
+    return true;
+}
+
+bool BattleFormulas::fillDicePrices(double seconds) const {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double>(seconds);
+    while (ledger().filled() <= wantedLevel_) {
+        ledger().fillTo(ledger().filled() + 15);
+        if (std::chrono::steady_clock::now() - t0 >= budget) break;
+    }
+    return ledger().filled() > wantedLevel_;
 }
 
 BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,

@@ -78,6 +78,13 @@ public:
     // Price of the next press in multi-buy step multiButton (an index into UpgradeMulti);
     // isOverEnable does not enter it.
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable, int multiButton) const;
+    // Whether getDicePriseMulti can give this price at once. The maximum step sums up to 9999
+    // levels from running totals kept for the whole game (the same for every die); the first
+    // time far up, those totals take a while to build, which fillDicePrices does in slices.
+    bool dicePriseReady(int diceID, int multiButton) const;
+    // Builds the running totals on towards every price found not ready, for about `seconds`.
+    // True when nothing is left to build.
+    bool fillDicePrices(double seconds) const;
     // HP and base gold of monster index id; past the table they keep growing by 3 % a stage.
     BigInteger getMonsterHP(int id) const;
     BigInteger getMonsterGold(int id) const;
@@ -120,8 +127,8 @@ private:
 
     // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.
     mutable DiceLevelPartCache levelPart_;
-    // Totals of the level part for sums over many levels, filled up to the highest level asked.
-    mutable DiceLevelLedger ledger_{kMaxPricedDieLevel};
+    // The highest level a price not yet ready waits for (see fillDicePrices).
+    mutable std::int64_t wantedLevel_ = 0;
     // Per die, running sums over consecutive levels of the price's residue r = x mod 100^n and
     // of the discount passes applied to it (see fastPriseMulti), for the discounts they were
     // made with: a redraw after a purchase reuses them.

@@ -331,7 +331,7 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
             }
         }
         const BigInteger expected = pricedLevelByLevel(g, c.die, c.mode);
-        FormulaGame fresh;  // its own running totals, filled for this case only
+        FormulaGame fresh;  // residue sums of its own (the running totals are shared)
         fresh.items.items = g.items.items;
         fresh.equip.Equips = g.equip.Equips;
         fresh.master.achievments = g.master.achievments;
