@@ -44,9 +44,11 @@ void makeFarEnd(GameMain& m, int spread, int multiButton) {
         m.dice->dices[i].enable = true;
     }
     for (std::size_t i = 0; i < m.itemData->items.size(); ++i)
-        if (m.itemData->items[i].id == 12 && i < m.equip->Equips.size()) m.equip->Equips[i].status = 1;
+        if (m.itemData->items[i].id == 12 && i < m.equip->Equips.size())
+            m.equip->Equips[i].status = 1;
     for (std::size_t i = 0; i < m.achievment_master->achievments.size(); ++i)
-        if (m.achievment_master->achievments[i].type == 6) m.achievmentData->AchievmentList[i] = true;
+        if (m.achievment_master->achievments[i].type == 6)
+            m.achievmentData->AchievmentList[i] = true;
     u.SaveUserData();
     m.dice->SaveDiceData(*m.dice);
     m.equip->SaveEquips(*m.equip);

@@ -227,7 +227,7 @@ struct DiscountPasses {
     static constexpr int kMaxPasses = 11;  // 100^11 = 10^22 still fits the residues kept
     int passes = 0;
     std::array<unsigned, 16> mul{};
-    u128 modulus = 1;    // 100^passes
+    u128 modulus = 1;       // 100^passes
     mpz_class divisor = 1;  // the same as a number
     mpz_class product = 1;  // of the multipliers
 
@@ -427,8 +427,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
 bool BattleFormulas::dicePriseReady(int diceID, int multiButton) const {
     if (multiButton != 3 || !inRange(diceID, common::dice_base_prise.size())) return true;
     const std::int64_t L = diceLevel(diceID);
-    const std::int64_t need =
-        std::min<std::int64_t>(L + UpgradeMulti[3] - 1, kMaxPricedDieLevel);
+    const std::int64_t need = std::min<std::int64_t>(L + UpgradeMulti[3] - 1, kMaxPricedDieLevel);
     if (L > kMaxPricedDieLevel || need < DiceLevelLedger::kFirst || ledger().filled() > need)
         return true;
     const std::array<int, 2> n = dicePriseDiscounts();

@@ -134,7 +134,7 @@ private:
     // made with: a redraw after a purchase reuses them.
     struct ResidueRun {
         std::array<int, 2> discounts{-1, -1};
-        std::int64_t from = 0;  // level of the first entry
+        std::int64_t from = 0;                                 // level of the first entry
         std::vector<DiceLevelLedger::u128> low{0}, passed{0};  // sums below from + i
         std::int64_t end() const { return from + static_cast<std::int64_t>(low.size()) - 1; }
     };

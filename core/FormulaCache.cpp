@@ -247,7 +247,8 @@ void DiceLevelLedger::fillTo(std::int64_t lv) {
     }
     mpz_class low;
     while (next_ <= lv) {
-        if (isCheckpoint(next_)) points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
+        if (isCheckpoint(next_))
+            points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
         mpz_tdiv_r(low.get_mpz_t(), fill_.part.get_mpz_t(), tenTo22().get_mpz_t());
         residues_.push_back(toU128(low));
         fill_.total += fill_.part;

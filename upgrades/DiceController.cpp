@@ -14,7 +14,7 @@
 namespace {
 
 constexpr float kPulseScale = 1.2f;
-constexpr float kPulseHalf = 0.8f;  // seconds for each half of the pulse
+constexpr float kPulseHalf = 0.8f;            // seconds for each half of the pulse
 constexpr double kPriceSliceSeconds = 0.003;  // price sums built per frame while a caption waits
 
 void setText(Text* t, std::string s) {

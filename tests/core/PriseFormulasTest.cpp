@@ -294,19 +294,22 @@ BigInteger pricedLevelByLevel(FormulaGame& g, int die, int mode) {
 // exactly or one short): the sum from running totals equals the level-by-level one.
 TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
     std::mt19937 rng(20);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     struct Case {
         int lv, die, items, achievments, mode, goldKind;
     };
     std::vector<Case> cases = {
-        {0, 0, 0, 0, kMax, 2},     {1, 7, 4, 7, kMax, 3},         {2, 3, 4, 7, 2, 0},
-        {99990, 0, 4, 7, 2, 0},    {99901, 4, 4, 7, 2, 0},        {99902, 5, 1, 0, 2, 0},
-        {100000, 2, 4, 7, kMax, 3}, {100001, 2, 0, 0, 0, 0},      {95000, 6, 4, 7, kMax, 3},
-        {90001, 7, 0, 0, kMax, 3}, {65000, 1, 4, 7, kMax, 2},     {20000, 3, 4, 7, kMax, 4},
-        {20033, 0, 2, 5, kMax, 5}, {5000, 7, 3, 1, kMax, 4},      {70, 4, 4, 7, kMax, 5},
+        {0, 0, 0, 0, kMax, 2},      {1, 7, 4, 7, kMax, 3},     {2, 3, 4, 7, 2, 0},
+        {99990, 0, 4, 7, 2, 0},     {99901, 4, 4, 7, 2, 0},    {99902, 5, 1, 0, 2, 0},
+        {100000, 2, 4, 7, kMax, 3}, {100001, 2, 0, 0, 0, 0},   {95000, 6, 4, 7, kMax, 3},
+        {90001, 7, 0, 0, kMax, 3},  {65000, 1, 4, 7, kMax, 2}, {20000, 3, 4, 7, kMax, 4},
+        {20033, 0, 2, 5, kMax, 5},  {5000, 7, 3, 1, kMax, 4},  {70, 4, 4, 7, kMax, 5},
     };
     for (int i = 0; i < 24; ++i)
-        cases.push_back({pick(0, 100000), pick(0, 7), pick(0, 4), pick(0, 7), pick(0, 3), pick(0, 5)});
+        cases.push_back(
+            {pick(0, 100000), pick(0, 7), pick(0, 4), pick(0, 7), pick(0, 3), pick(0, 5)});
     for (const Case& c : cases) {
         FormulaGame g;
         for (int s = 0; s < c.items; ++s) {
@@ -319,10 +322,18 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         // chosen number of levels, and one short of it.
         const int stop = pick(0, 9998);
         switch (c.goldKind) {
-            case 0: g.user.gold = 0; break;
-            case 1: g.user.gold = 1000; break;
-            case 2: g.user.gold = BigInteger::Pow(10, 9000); break;
-            case 3: g.user.gold = BigInteger::Pow(10, 100000) - 1; break;
+            case 0:
+                g.user.gold = 0;
+                break;
+            case 1:
+                g.user.gold = 1000;
+                break;
+            case 2:
+                g.user.gold = BigInteger::Pow(10, 9000);
+                break;
+            case 3:
+                g.user.gold = BigInteger::Pow(10, 100000) - 1;
+                break;
             default: {
                 BigInteger s = 0;
                 for (int j = 0; j <= stop && c.lv + j <= 100000; ++j)
@@ -339,7 +350,7 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         fresh.user.gold = g.user.gold;
         fresh.level(c.die, c.lv);
         EXPECT_EQ(fresh.f.getDicePriseMulti(c.die, false, c.mode), expected)
-            << "lv " << c.lv << " die " << c.die << " discounts " << c.items << "+"
-            << c.achievments << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
+            << "lv " << c.lv << " die " << c.die << " discounts " << c.items << "+" << c.achievments
+            << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
     }
 }
