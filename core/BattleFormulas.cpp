@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "core/common.h"
 #include "platform/Log.h"
@@ -163,59 +164,6 @@ BigInteger BattleFormulas::getHandPrise(int role, int lv) const {
     return BigInteger(handPrise_.get(std::max(lv, 0)));
 }
 
-std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
-    std::array<int, 2> n{0, 0};
-    if (itemData) {
-        for (std::size_t i = 0; i < itemData->items.size(); ++i) {
-            if (itemData->items[i].id == 12 && owned(static_cast<int>(i))) ++n[0];
-        }
-    }
-    if (achievment_master) {
-        for (std::size_t i = 0; i < achievment_master->achievments.size(); ++i) {
-            if (achievment_master->achievments[i].type == 6 && heldAchievment(static_cast<int>(i)))
-                ++n[1];
-        }
-    }
-    return n;
-}
-
-void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
-                               const std::array<int, 2>& discounts) const {
-    // Written into a reused number: a multi-buy sums up to 9999 of these per caption.
-    static const std::array<mpz_class, 8> tenth = [] {
-        std::array<mpz_class, 8> t;
-        for (std::size_t i = 0; i < t.size(); ++i) t[i] = common::dice_base_prise[i].raw() / 10;
-        return t;
-    }();
-    const auto die = static_cast<std::size_t>(diceID);
-    const mpz_class& base = common::dice_base_prise[die].raw();
-    if (lv >= 2) {
-        mpz_mul(out.get_mpz_t(), levelPart_.get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
-        mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
-    } else {
-        out = base;
-    }
-    for (int i = 0; i < discounts[0]; ++i) {
-        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 90);
-        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
-    }
-    for (int i = 0; i < discounts[1]; ++i) {
-        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 95);
-        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
-    }
-}
-
-BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
-    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
-    if (lv > kMaxPricedDieLevel) {
-        noteLimit("die", lv);
-        return unaffordable();
-    }
-    mpz_class price;
-    dicePrise(price, diceID, lv, dicePriseDiscounts());
-    return BigInteger(price);
-}
-
 namespace {
 
 using u128 = DiceLevelLedger::u128;
@@ -276,6 +224,21 @@ mpz_class fromU128(u128 v) {
     return z;
 }
 
+// A value below 2^128 as a machine number.
+u128 toU128(const mpz_class& v) {
+    std::array<std::uint64_t, 2> words{0, 0};
+    mpz_export(words.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, v.get_mpz_t());
+    return (static_cast<u128>(words[1]) << 64) | words[0];
+}
+
+// The passes of a mix of discounts, made once each.
+const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
+    static std::map<std::array<int, 2>, DiscountPasses> made;
+    auto it = made.find(n);
+    if (it == made.end()) it = made.emplace(n, DiscountPasses(n)).first;
+    return it->second;
+}
+
 std::uint64_t toU64(const mpz_class& v) {
     std::uint64_t w = 0;
     mpz_export(&w, nullptr, -1, sizeof w, 0, 0, v.get_mpz_t());
@@ -283,6 +246,68 @@ std::uint64_t toU64(const mpz_class& v) {
 }
 
 }  // namespace
+
+std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
+    std::array<int, 2> n{0, 0};
+    if (itemData) {
+        for (std::size_t i = 0; i < itemData->items.size(); ++i) {
+            if (itemData->items[i].id == 12 && owned(static_cast<int>(i))) ++n[0];
+        }
+    }
+    if (achievment_master) {
+        for (std::size_t i = 0; i < achievment_master->achievments.size(); ++i) {
+            if (achievment_master->achievments[i].type == 6 && heldAchievment(static_cast<int>(i)))
+                ++n[1];
+        }
+    }
+    return n;
+}
+
+void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
+                               const std::array<int, 2>& discounts) const {
+    // Written into a reused number: a multi-buy sums up to 9999 of these per caption.
+    static const std::array<mpz_class, 8> tenth = [] {
+        std::array<mpz_class, 8> t;
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = common::dice_base_prise[i].raw() / 10;
+        return t;
+    }();
+    const auto die = static_cast<std::size_t>(diceID);
+    const mpz_class& base = common::dice_base_prise[die].raw();
+    if (lv >= 2) {
+        mpz_mul(out.get_mpz_t(), levelPart_.get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
+        mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
+    } else {
+        out = base;
+    }
+    if (const int n = discounts[0] + discounts[1]; n > 0 && n <= DiscountPasses::kMaxPasses) {
+        // All passes at once: one division by 100^n, the rest in machine arithmetic.
+        const DiscountPasses& f = discountPasses(discounts);
+        static mpz_class low;
+        mpz_tdiv_qr(out.get_mpz_t(), low.get_mpz_t(), out.get_mpz_t(), f.divisor.get_mpz_t());
+        out *= f.product;
+        out += fromU128(f.apply(toU128(low)));
+        return;
+    }
+    for (int i = 0; i < discounts[0]; ++i) {
+        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 90);
+        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
+    }
+    for (int i = 0; i < discounts[1]; ++i) {
+        mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 95);
+        mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
+    }
+}
+
+BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
+    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
+    if (lv > kMaxPricedDieLevel) {
+        noteLimit("die", lv);
+        return unaffordable();
+    }
+    mpz_class price;
+    dicePrise(price, diceID, lv, dicePriseDiscounts());
+    return BigInteger(price);
+}
 
 // A level's price is f(x) with x = base + k * t (t = base / 10) and f the discount passes.
 // f(x) depends on x only through x mod 100^n: f(x) = (x - r) / 100^n * P + f(r) with

@@ -273,19 +273,34 @@ TEST(DicePriseMulti, MaximumModeStopsAtTheStepCount) {
 
 namespace {
 
-// The multi-buy price level by level, as the game priced it before running totals.
-BigInteger pricedLevelByLevel(FormulaGame& g, int die, int mode) {
-    const int count = g.f.UpgradeMulti[static_cast<std::size_t>(mode)];
-    const std::int64_t L = g.dice.dices[die].lv;
-    BigInteger sum = 0;
-    for (int step = 0; step < count; ++step) {
-        if (L + step > BattleFormulas::kMaxPricedDieLevel) return BattleFormulas::unaffordable();
-        const BigInteger p = g.f.getDicePrise(die, static_cast<int>(L + step));
-        sum += p;
-        if (mode == kMax && sum + p > g.user.gold) break;
+// Die prices level by level as the game priced them before running totals: the undiscounted
+// price (the memo, checked against the formula above) through each discount pass in turn.
+struct LevelByLevel {
+    FormulaGame plain;  // the same die, no discounts
+    int die, items, achievments;
+    LevelByLevel(int d, std::int64_t lv, int i, int a) : die(d), items(i), achievments(a) {
+        plain.level(d, lv);
     }
-    return sum;
-}
+    BigInteger price(std::int64_t lv) {
+        BigInteger p = plain.f.getDicePrise(die, static_cast<int>(lv));
+        for (int i = 0; i < items; ++i) p = p * 90 / 100;
+        for (int i = 0; i < achievments; ++i) p = p * 95 / 100;
+        return p;
+    }
+    BigInteger multi(int mode, const BigInteger& gold) {
+        const int count = plain.f.UpgradeMulti[static_cast<std::size_t>(mode)];
+        const std::int64_t L = plain.dice.dices[die].lv;
+        BigInteger sum = 0;
+        for (int step = 0; step < count; ++step) {
+            if (L + step > BattleFormulas::kMaxPricedDieLevel)
+                return BattleFormulas::unaffordable();
+            const BigInteger p = price(L + step);
+            sum += p;
+            if (mode == kMax && sum + p > gold) break;
+        }
+        return sum;
+    }
+};
 
 }  // namespace
 
@@ -318,6 +333,7 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         }
         for (int n = 0; n < c.achievments; ++n) g.hold(30 + n, 0, 6);
         g.level(c.die, c.lv);
+        LevelByLevel ref(c.die, c.lv, c.items, c.achievments);
         // 0: none, 1: a little, 2: past 9999 levels, 3: 100,000 digits, 4 and 5: the sum of a
         // chosen number of levels, and one short of it.
         const int stop = pick(0, 9998);
@@ -336,20 +352,12 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
                 break;
             default: {
                 BigInteger s = 0;
-                for (int j = 0; j <= stop && c.lv + j <= 100000; ++j)
-                    s += g.f.getDicePrise(c.die, c.lv + j);
+                for (int j = 0; j <= stop && c.lv + j <= 100000; ++j) s += ref.price(c.lv + j);
                 g.user.gold = c.goldKind == 4 ? s : s - 1;
             }
         }
-        const BigInteger expected = pricedLevelByLevel(g, c.die, c.mode);
-        FormulaGame fresh;  // residue sums of its own (the running totals are shared)
-        fresh.items.items = g.items.items;
-        fresh.equip.Equips = g.equip.Equips;
-        fresh.master.achievments = g.master.achievments;
-        fresh.achievments.AchievmentList = g.achievments.AchievmentList;
-        fresh.user.gold = g.user.gold;
-        fresh.level(c.die, c.lv);
-        EXPECT_EQ(fresh.f.getDicePriseMulti(c.die, false, c.mode), expected)
+        if (c.lv <= 100000) EXPECT_EQ(g.f.getDicePrise(c.die, c.lv), ref.price(c.lv)) << c.lv;
+        EXPECT_EQ(g.f.getDicePriseMulti(c.die, false, c.mode), ref.multi(c.mode, g.user.gold))
             << "lv " << c.lv << " die " << c.die << " discounts " << c.items << "+" << c.achievments
             << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
     }
