@@ -1,7 +1,6 @@
 #include "core/BattleFormulas.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -468,12 +467,16 @@ bool BattleFormulas::dicePriseReady(int diceID, int multiButton) const {
     return true;
 }
 
-bool BattleFormulas::fillDicePrices(double seconds) const {
-    const auto t0 = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<double>(seconds);
-    while (ledger().filled() <= wantedLevel_) {
+bool BattleFormulas::fillDicePrices() const {
+    // A slice is a fixed amount of work, not of time, so that a run with a fixed seed and clock
+    // plays the same however fast the machine is. The work of a level grows with the level, so
+    // levels a to b cost about b^2 - a^2 (the measure of the at-once limit above).
+    constexpr double kSliceLevelSquares = 6.0e7;  // about 3 ms on a desktop
+    double done = 0;
+    while (ledger().filled() <= wantedLevel_ && done < kSliceLevelSquares) {
+        const auto lv = static_cast<double>(ledger().filled());
         ledger().fillTo(ledger().filled() + 15);
-        if (std::chrono::steady_clock::now() - t0 >= budget) break;
+        done += 2 * 16 * lv;
     }
     return ledger().filled() > wantedLevel_;
 }

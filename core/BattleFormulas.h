@@ -82,9 +82,9 @@ public:
     // levels from running totals kept for the whole game (the same for every die); the first
     // time far up, those totals take a while to build, which fillDicePrices does in slices.
     bool dicePriseReady(int diceID, int multiButton) const;
-    // Builds the running totals on towards every price found not ready, for about `seconds`.
-    // True when nothing is left to build.
-    bool fillDicePrices(double seconds) const;
+    // Builds the running totals on towards every price found not ready, one slice of about
+    // 3 ms. True when nothing is left to build.
+    bool fillDicePrices() const;
     // HP and base gold of monster index id; past the table they keep growing by 3 % a stage.
     BigInteger getMonsterHP(int id) const;
     BigInteger getMonsterGold(int id) const;

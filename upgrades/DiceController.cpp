@@ -14,8 +14,7 @@
 namespace {
 
 constexpr float kPulseScale = 1.2f;
-constexpr float kPulseHalf = 0.8f;            // seconds for each half of the pulse
-constexpr double kPriceSliceSeconds = 0.003;  // price sums built per frame while a caption waits
+constexpr float kPulseHalf = 0.8f;  // seconds for each half of the pulse
 
 void setText(Text* t, std::string s) {
     if (t) t->text = std::move(s);
@@ -72,7 +71,7 @@ void DiceController::update(float) {
         static std::uint64_t lastSlice = 0;
         if (engine().frameCount() != lastSlice) {
             lastSlice = engine().frameCount();
-            main->fillDicePrices(kPriceSliceSeconds);
+            main->fillDicePrices();
         }
         if (main->dicePriseReady(DiceID)) SetView();
     }
