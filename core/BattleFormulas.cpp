@@ -330,6 +330,8 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     const mpz_class& baseZ = common::dice_base_prise[die].raw();
     const std::uint64_t base = toU64(baseZ);
     const std::uint64_t t = base / 10;
+    // As a number too: unsigned long has 32 bits in the browser build.
+    const mpz_class tZ = baseZ / 10;
     const auto n = static_cast<std::size_t>(avail);
     const bool passes = f.passes > 0;
     ResidueRun& run0 = residueRuns_[die];
@@ -362,7 +364,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     // The price of level L + i from its level part.
     mpz_class price;
     const auto priceAt = [&](std::size_t i, const mpz_class& part) {
-        mpz_mul_ui(price.get_mpz_t(), part.get_mpz_t(), static_cast<unsigned long>(t));
+        mpz_mul(price.get_mpz_t(), part.get_mpz_t(), tZ.get_mpz_t());
         price += baseZ;
         if (!passes) return;
         price -= fromU128(lowSum(i, i + 1));
@@ -375,7 +377,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     const auto runOf = [&](std::size_t i, std::size_t j, const mpz_class& below,
                            const mpz_class& upTo) {
         mpz_sub(run.get_mpz_t(), upTo.get_mpz_t(), below.get_mpz_t());
-        mpz_mul_ui(run.get_mpz_t(), run.get_mpz_t(), static_cast<unsigned long>(t));
+        mpz_mul(run.get_mpz_t(), run.get_mpz_t(), tZ.get_mpz_t());
         mpz_addmul_ui(run.get_mpz_t(), baseZ.get_mpz_t(), static_cast<unsigned long>(j - i));
         if (!passes) return;
         run -= fromU128(lowSum(i, j));
