@@ -121,19 +121,21 @@ void AutoPlayer::logAchievments() {
 }
 
 void AutoPlayer::closeOverlays() {
+    // The game opens each overlay (tutorial, story, ending) as a top-level canvas of its own
+    // with its component on that canvas, so only the top-level nodes are looked at, not the
+    // battle screen's thousands of nodes under them.
     for (Node* r : engine().roots()) {
-        for (tutorial* t : r->getComponentsInChildren<tutorial>())
-            if (!t->node().isDestroyed() && t->node().activeInHierarchy()) t->btnClose();
+        if (r->isDestroyed()) continue;
+        if (tutorial* t = r->getComponent<tutorial>(); t && r->activeInHierarchy()) t->btnClose();
         // A quick reader: taps once a message has typed out, skips a picture that waits
         // for the skip control, and holds a finger on the ending's credits.
-        for (Story* s : r->getComponentsInChildren<Story>()) {
-            if (s->node().isDestroyed() || !s->acceptsInput()) continue;
+        if (Story* s = r->getComponent<Story>(); s && s->acceptsInput()) {
             if (s->holding() || !s->eventmessage)
                 s->skip();
             else if (!s->eventmessage->isShowMsg)
                 s->eventmessage->ShowMsgNest();
         }
-        for (ending* e : r->getComponentsInChildren<ending>()) e->pointerDown();
+        if (ending* e = r->getComponent<ending>()) e->pointerDown();
     }
 }
 

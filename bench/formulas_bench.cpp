@@ -186,4 +186,15 @@ BENCHMARK(BM_MaxModeCaption)
     ->Args({90000, 9999, 1})
     ->Unit(benchmark::kMillisecond);
 
+// Building the running totals of the level part from nothing up to level range(0) (once a
+// process; the maximum step needs them up to 9999 levels above the die).
+void BM_FillPriceTotals(benchmark::State& state) {
+    for (auto _ : state) {
+        DiceLevelLedger totals(BattleFormulas::kMaxPricedDieLevel);
+        totals.fillTo(state.range(0));
+        benchmark::DoNotOptimize(totals.filled());
+    }
+}
+BENCHMARK(BM_FillPriceTotals)->Arg(14000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

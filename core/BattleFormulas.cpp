@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "core/common.h"
 #include "platform/Log.h"
@@ -162,6 +163,89 @@ BigInteger BattleFormulas::getHandPrise(int role, int lv) const {
     return BigInteger(handPrise_.get(std::max(lv, 0)));
 }
 
+namespace {
+
+using u128 = DiceLevelLedger::u128;
+
+// The discount passes floor(x * a / 100) of a die price, in order, on a value below 10^22.
+// Kept in two parts below and above 10^16 so that each pass is machine arithmetic:
+// floor((h 10^16 + l) a / 100) = h a 10^14 + floor(l a / 100).
+struct DiscountPasses {
+    static constexpr int kMaxPasses = 11;  // 100^11 = 10^22 still fits the residues kept
+    int passes = 0;
+    std::array<unsigned, 16> mul{};
+    u128 modulus = 1;       // 100^passes
+    mpz_class divisor = 1;  // the same as a number
+    mpz_class product = 1;  // of the multipliers
+
+    explicit DiscountPasses(const std::array<int, 2>& n) {
+        passes = n[0] + n[1];
+        if (passes > kMaxPasses) return;
+        for (int i = 0; i < passes; ++i) {
+            mul[static_cast<std::size_t>(i)] = i < n[0] ? 90 : 95;
+            modulus *= 100;
+            product *= mul[static_cast<std::size_t>(i)];
+        }
+        mpz_ui_pow_ui(divisor.get_mpz_t(), 10, static_cast<unsigned long>(2 * passes));
+    }
+    u128 apply(u128 r) const {
+        constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
+        std::uint64_t h = static_cast<std::uint64_t>(r / kSplit);
+        std::uint64_t l = static_cast<std::uint64_t>(r % kSplit);
+        for (int i = 0; i < passes; ++i) {
+            const std::uint64_t a = mul[static_cast<std::size_t>(i)];
+            const std::uint64_t ha = h * a;
+            std::uint64_t high = ha / 100;
+            std::uint64_t low = ha % 100 * (kSplit / 100) + l * a / 100;
+            if (low >= kSplit) {
+                low -= kSplit;
+                ++high;
+            }
+            h = high;
+            l = low;
+        }
+        return static_cast<u128>(h) * kSplit + l;
+    }
+};
+
+// Running totals of the level part: a pure function of the level, shared by every game in the
+// process (the battle scene makes its rules anew on each entry). Main thread only.
+DiceLevelLedger& ledger() {
+    static DiceLevelLedger l(BattleFormulas::kMaxPricedDieLevel);
+    return l;
+}
+
+mpz_class fromU128(u128 v) {
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
+                                             static_cast<std::uint64_t>(v >> 64)};
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
+    return z;
+}
+
+// A value below 2^128 as a machine number.
+u128 toU128(const mpz_class& v) {
+    std::array<std::uint64_t, 2> words{0, 0};
+    mpz_export(words.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, v.get_mpz_t());
+    return (static_cast<u128>(words[1]) << 64) | words[0];
+}
+
+// The passes of a mix of discounts, made once each.
+const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
+    static std::map<std::array<int, 2>, DiscountPasses> made;
+    auto it = made.find(n);
+    if (it == made.end()) it = made.emplace(n, DiscountPasses(n)).first;
+    return it->second;
+}
+
+std::uint64_t toU64(const mpz_class& v) {
+    std::uint64_t w = 0;
+    mpz_export(&w, nullptr, -1, sizeof w, 0, 0, v.get_mpz_t());
+    return w;
+}
+
+}  // namespace
+
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
     std::array<int, 2> n{0, 0};
     if (itemData) {
@@ -194,6 +278,15 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     } else {
         out = base;
     }
+    if (const int n = discounts[0] + discounts[1]; n > 0 && n <= DiscountPasses::kMaxPasses) {
+        // All passes at once: one division by 100^n, the rest in machine arithmetic.
+        const DiscountPasses& f = discountPasses(discounts);
+        static mpz_class low;
+        mpz_tdiv_qr(out.get_mpz_t(), low.get_mpz_t(), out.get_mpz_t(), f.divisor.get_mpz_t());
+        out *= f.product;
+        out += fromU128(f.apply(toU128(low)));
+        return;
+    }
     for (int i = 0; i < discounts[0]; ++i) {
         mpz_mul_ui(out.get_mpz_t(), out.get_mpz_t(), 90);
         mpz_tdiv_q_ui(out.get_mpz_t(), out.get_mpz_t(), 100);
@@ -215,6 +308,181 @@ BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
     return BigInteger(price);
 }
 
+// A level's price is f(x) with x = base + k * t (t = base / 10) and f the discount passes.
+// f(x) depends on x only through x mod 100^n: f(x) = (x - r) / 100^n * P + f(r) with
+// r = x mod 100^n and P the product of the multipliers. So a sum of prices is one division of
+// the sum of the x (from the running totals of k) plus machine arithmetic on the residues.
+int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, int count,
+                                   bool upToGold, const std::array<int, 2>& discounts,
+                                   const mpz_class& gold) const {
+    const DiscountPasses f(discounts);
+    if (f.passes > DiscountPasses::kMaxPasses) return -1;
+    const std::int64_t avail = std::min<std::int64_t>(count, kMaxPricedDieLevel + 1 - L);
+    if (avail <= 0) {
+        noteLimit("die", L);
+        return 0;
+    }
+    // The steps of a few levels price well enough level by level when the totals are not there.
+    if (!upToGold && ledger().filled() < L + avail) return -1;
+    ledger().fillTo(L + avail - 1);
+
+    const auto die = static_cast<std::size_t>(diceID);
+    const mpz_class& baseZ = common::dice_base_prise[die].raw();
+    const std::uint64_t base = toU64(baseZ);
+    const std::uint64_t t = base / 10;
+    // As a number too: unsigned long has 32 bits in the browser build.
+    const mpz_class tZ = baseZ / 10;
+    const auto n = static_cast<std::size_t>(avail);
+    const bool passes = f.passes > 0;
+    ResidueRun& run0 = residueRuns_[die];
+    if (passes) {
+        // Kept from the lowest level asked for while the run stays short; a far jump restarts.
+        constexpr std::int64_t kLongestRun = 30000;
+        const std::int64_t end = L + avail;
+        if (run0.discounts != discounts || L < run0.from || end - run0.from > kLongestRun) {
+            run0.discounts = discounts;
+            run0.from = L;
+            run0.low.assign(1, 0);
+            run0.passed.assign(1, 0);
+        }
+        const bool whole = f.passes == DiscountPasses::kMaxPasses;
+        for (std::int64_t lv = run0.end(); lv < end; ++lv) {
+            u128 k = ledger().residue(lv);
+            if (!whole) k %= f.modulus;
+            const u128 r = (k * t + base) % f.modulus;
+            run0.low.push_back(run0.low.back() + r);
+            run0.passed.push_back(run0.passed.back() + f.apply(r));
+        }
+    }
+    const auto offset = static_cast<std::size_t>(L - run0.from);
+    const auto lowSum = [&](std::size_t i, std::size_t j) {
+        return run0.low[offset + j] - run0.low[offset + i];
+    };
+    const auto passedSum = [&](std::size_t i, std::size_t j) {
+        return run0.passed[offset + j] - run0.passed[offset + i];
+    };
+    // The price of level L + i from its level part.
+    mpz_class price;
+    const auto priceAt = [&](std::size_t i, const mpz_class& part) {
+        mpz_mul(price.get_mpz_t(), part.get_mpz_t(), tZ.get_mpz_t());
+        price += baseZ;
+        if (!passes) return;
+        price -= fromU128(lowSum(i, i + 1));
+        mpz_divexact(price.get_mpz_t(), price.get_mpz_t(), f.divisor.get_mpz_t());
+        price *= f.product;
+        price += fromU128(passedSum(i, i + 1));
+    };
+    // The prices of levels L + i .. L + j - 1 from the totals of k below L + i and L + j.
+    mpz_class run;
+    const auto runOf = [&](std::size_t i, std::size_t j, const mpz_class& below,
+                           const mpz_class& upTo) {
+        mpz_sub(run.get_mpz_t(), upTo.get_mpz_t(), below.get_mpz_t());
+        mpz_mul(run.get_mpz_t(), run.get_mpz_t(), tZ.get_mpz_t());
+        mpz_addmul_ui(run.get_mpz_t(), baseZ.get_mpz_t(), static_cast<unsigned long>(j - i));
+        if (!passes) return;
+        run -= fromU128(lowSum(i, j));
+        mpz_divexact(run.get_mpz_t(), run.get_mpz_t(), f.divisor.get_mpz_t());
+        run *= f.product;
+        run += fromU128(passedSum(i, j));
+    };
+    mpz_class belowL;
+    ledger().totalBelow(belowL, L);
+    const auto finish = [&]() {
+        if (avail < count) {
+            noteLimit("die", L + avail);
+            return 0;
+        }
+        return 1;
+    };
+    if (!upToGold) {
+        mpz_class upTo;
+        ledger().totalBelow(upTo, L + avail);
+        runOf(0, n, belowL, upTo);
+        sum += run;
+        return finish();
+    }
+
+    // The maximum step stops at the first level whose price, added once more to the running
+    // sum, passes the gold. Checkpoint levels cost no stepping: find the last one that does not
+    // stop it, then walk level by level from there (fewer than kSpacing levels).
+    constexpr std::int64_t kSpacing = DiceLevelLedger::kSpacing;
+    const std::int64_t first = L + (kSpacing - (L - DiceLevelLedger::kFirst) % kSpacing) % kSpacing;
+    const std::int64_t points = first < L + avail ? (L + avail - 1 - first) / kSpacing + 1 : 0;
+    mpz_class probe;
+    const auto keepsGoing = [&](std::int64_t j) {
+        const std::int64_t c = first + j * kSpacing;
+        const auto i = static_cast<std::size_t>(c - L);
+        runOf(0, i, belowL, ledger().checkpointTotal(c));
+        priceAt(i, ledger().checkpointPart(c));
+        probe = sum + run + price;  // the sum up to and with level c
+        mpz_class twice = probe + price;
+        return twice <= gold;
+    };
+    std::int64_t lo = 0;
+    std::int64_t hi = points;  // keepsGoing holds below lo, fails from hi
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (keepsGoing(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    std::int64_t lv = L;
+    mpz_class s = sum;
+    if (lo > 0) {
+        keepsGoing(lo - 1);
+        s = probe;
+        lv = first + (lo - 1) * kSpacing + 1;
+    }
+    mpz_class next;
+    for (; lv < L + avail; ++lv) {
+        const auto i = static_cast<std::size_t>(lv - L);
+        priceAt(i, ledger().levelPart(lv));
+        s += price;
+        mpz_add(next.get_mpz_t(), s.get_mpz_t(), price.get_mpz_t());
+        if (next > gold) {
+            sum = s;
+            return 1;
+        }
+    }
+    sum = s;
+    return finish();
+}
+
+bool BattleFormulas::dicePriseReady(int diceID, int multiButton) const {
+    if (multiButton != 3 || !inRange(diceID, common::dice_base_prise.size())) return true;
+    const std::int64_t L = diceLevel(diceID);
+    const std::int64_t need = std::min<std::int64_t>(L + UpgradeMulti[3] - 1, kMaxPricedDieLevel);
+    if (L > kMaxPricedDieLevel || need < DiceLevelLedger::kFirst || ledger().filled() > need)
+        return true;
+    const std::array<int, 2> n = dicePriseDiscounts();
+    if (n[0] + n[1] > DiscountPasses::kMaxPasses) return true;
+    wantedLevel_ = std::max(wantedLevel_, need);
+    // Low levels are quick to sum up (the work grows with the square of the level): those
+    // captions are ready at once, the rest are built in slices over the next frames.
+    constexpr double kAtOnceLevelSquares = 4.0e7;  // about 2 ms: up to level 6,300 from nothing
+    const auto from = static_cast<double>(ledger().filled());
+    const auto to = static_cast<double>(need) + 1;
+    if (to * to - from * from > kAtOnceLevelSquares) return false;
+    ledger().fillTo(need);
+    return true;
+}
+
+bool BattleFormulas::fillDicePrices() const {
+    // A slice is a fixed amount of work, not of time, so that a run with a fixed seed and clock
+    // plays the same however fast the machine is. The work of a level grows with the level, so
+    // levels a to b cost about b^2 - a^2 (the measure of the at-once limit above).
+    constexpr double kSliceLevelSquares = 6.0e7;  // about 3 ms on a desktop
+    double done = 0;
+    while (ledger().filled() <= wantedLevel_ && done < kSliceLevelSquares) {
+        const auto lv = static_cast<double>(ledger().filled());
+        ledger().fillTo(ledger().filled() + 15);
+        done += 2 * 16 * lv;
+    }
+    return ledger().filled() > wantedLevel_;
+}
+
 BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
                                              int multiButton) const {
     if (!inRange(diceID, common::dice_base_prise.size())) return 0;
@@ -226,7 +494,15 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
     mpz_class sum = 0;
     mpz_class p;
     mpz_class next;
+    bool fast = true;
     for (int step = 0; step < count; ++step) {
+        if (fast && L + step >= DiceLevelLedger::kFirst) {
+            const int r =
+                fastPriseMulti(sum, diceID, L + step, count - step, mode == 3, discounts, gold);
+            if (r == 1) return BigInteger(sum);
+            if (r == 0) return unaffordable();
+            fast = false;
+        }
         if (L + step > kMaxPricedDieLevel) {
             noteLimit("die", L + step);
             return unaffordable();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/FormulaCache.h"
 #include "core/Hand.h"
@@ -77,6 +78,13 @@ public:
     // Price of the next press in multi-buy step multiButton (an index into UpgradeMulti);
     // isOverEnable does not enter it.
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable, int multiButton) const;
+    // Whether getDicePriseMulti can give this price at once. The maximum step sums up to 9999
+    // levels from running totals kept for the whole game (the same for every die); the first
+    // time far up, those totals take a while to build, which fillDicePrices does in slices.
+    bool dicePriseReady(int diceID, int multiButton) const;
+    // Builds the running totals on towards every price found not ready, one slice of about
+    // 3 ms. True when nothing is left to build.
+    bool fillDicePrices() const;
     // HP and base gold of monster index id; past the table they keep growing by 3 % a stage.
     BigInteger getMonsterHP(int id) const;
     BigInteger getMonsterGold(int id) const;
@@ -109,10 +117,28 @@ private:
     // The price of one level of a valid die into out.
     void dicePrise(mpz_class& out, int diceID, std::int64_t lv,
                    const std::array<int, 2>& discounts) const;
+    // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
+    // to sum: the same value as pricing each level, at the cost of a few operations on numbers
+    // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when
+    // the run passes the priced levels, -1 when the discounts are too many for it.
+    int fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, int count, bool upToGold,
+                       const std::array<int, 2>& discounts, const mpz_class& gold) const;
     BigInteger monsterValue(int id, bool hp) const;
 
     // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.
     mutable DiceLevelPartCache levelPart_;
+    // The highest level a price not yet ready waits for (see fillDicePrices).
+    mutable std::int64_t wantedLevel_ = 0;
+    // Per die, running sums over consecutive levels of the price's residue r = x mod 100^n and
+    // of the discount passes applied to it (see fastPriseMulti), for the discounts they were
+    // made with: a redraw after a purchase reuses them.
+    struct ResidueRun {
+        std::array<int, 2> discounts{-1, -1};
+        std::int64_t from = 0;                                 // level of the first entry
+        std::vector<DiceLevelLedger::u128> low{0}, passed{0};  // sums below from + i
+        std::int64_t end() const { return from + static_cast<std::int64_t>(low.size()) - 1; }
+    };
+    mutable std::array<ResidueRun, 8> residueRuns_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;

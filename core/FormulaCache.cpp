@@ -197,3 +197,125 @@ std::size_t DiceLevelPartCache::bytes() const {
         total += w.valueBytes + w.a.bytes() + w.b.bytes() + w.lowA.bytes() + w.lowB.bytes();
     return total;
 }
+
+namespace {
+
+// A non-negative number below 2^128 as a machine value, whatever the limb size.
+DiceLevelLedger::u128 toU128(const mpz_class& v) {
+    DiceLevelLedger::u128 r = 0;
+    for (std::size_t i = mpz_size(v.get_mpz_t()); i-- > 0;) {
+        r <<= GMP_NUMB_BITS;
+        r |= mpz_getlimbn(v.get_mpz_t(), static_cast<mp_size_t>(i));
+    }
+    return r;
+}
+
+const mpz_class& tenTo22() {
+    static const mpz_class v = [] {
+        mpz_class p;
+        mpz_ui_pow_ui(p.get_mpz_t(), 10, 22);
+        return p;
+    }();
+    return v;
+}
+
+}  // namespace
+
+void DiceLevelLedger::combine(mpz_class& k, const PowerQuotient& a, const PowerQuotient& b,
+                              std::int64_t lv) {
+    // The same folding of the two truncations as DiceLevelPartCache::combine.
+    const mpz_class level = mpz64::fromI64(lv);
+    mpz_add(k.get_mpz_t(), a.quotient().get_mpz_t(), b.quotient().get_mpz_t());
+    mpz_mul_ui(k.get_mpz_t(), k.get_mpz_t(), 8);
+    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
+    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
+    mpz_add(k.get_mpz_t(), k.get_mpz_t(), level.get_mpz_t());
+}
+
+void DiceLevelLedger::fillTo(std::int64_t lv) {
+    lv = std::min(lv, last_);
+    if (lv < next_) return;
+    if (fill_.lv < 0) {
+        const auto levels = static_cast<std::size_t>(last_ - kFirst + 1);
+        residues_.reserve(levels);
+        points_.reserve(levels / kSpacing + 1);
+        fill_.lv = kFirst;
+        fill_.a.reset(kFirst);
+        fill_.b.reset(kFirst);
+        fill_.total = 0;
+        combine(fill_.part, fill_.a, fill_.b, kFirst);
+    }
+    mpz_class low;
+    while (next_ <= lv) {
+        if (isCheckpoint(next_))
+            points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
+        mpz_tdiv_r(low.get_mpz_t(), fill_.part.get_mpz_t(), tenTo22().get_mpz_t());
+        residues_.push_back(toU128(low));
+        fill_.total += fill_.part;
+        ++next_;
+        if (next_ <= last_) {
+            fill_.a.step();
+            fill_.b.step();
+            fill_.lv = next_;
+            combine(fill_.part, fill_.a, fill_.b, next_);
+        }
+    }
+}
+
+const mpz_class& DiceLevelLedger::checkpointTotal(std::int64_t lv) const {
+    return points_[static_cast<std::size_t>((lv - kFirst) / kSpacing)].total;
+}
+
+const mpz_class& DiceLevelLedger::checkpointPart(std::int64_t lv) const {
+    return points_[static_cast<std::size_t>((lv - kFirst) / kSpacing)].part;
+}
+
+DiceLevelLedger::Cursor& DiceLevelLedger::cursorAt(std::int64_t lv) {
+    const std::int64_t floorPoint = lv - (lv - kFirst) % kSpacing;
+    Cursor* best = nullptr;
+    for (Cursor& c : cursors_) {
+        // Stepping from a walker below is worth it while it stands above the checkpoint.
+        if (c.lv >= floorPoint && c.lv <= lv && (!best || c.lv > best->lv)) best = &c;
+    }
+    if (!best) {
+        best = &*std::min_element(
+            cursors_.begin(), cursors_.end(),
+            [](const Cursor& x, const Cursor& y) { return x.lastUse < y.lastUse; });
+        const Point& p = points_[static_cast<std::size_t>((floorPoint - kFirst) / kSpacing)];
+        best->lv = floorPoint;
+        best->a = p.a;
+        best->b = p.b;
+        best->total = p.total;
+        best->part = p.part;
+    }
+    Cursor& c = *best;
+    while (c.lv < lv) {
+        c.total += c.part;
+        c.a.step();
+        c.b.step();
+        ++c.lv;
+        combine(c.part, c.a, c.b, c.lv);
+    }
+    c.lastUse = ++clock_;
+    return c;
+}
+
+void DiceLevelLedger::totalBelow(mpz_class& out, std::int64_t lv) {
+    if (lv == next_) {
+        out = fill_.total;
+        return;
+    }
+    out = cursorAt(lv).total;
+}
+
+const mpz_class& DiceLevelLedger::levelPart(std::int64_t lv) {
+    if (isCheckpoint(lv)) return checkpointPart(lv);
+    return cursorAt(lv).part;
+}
+
+std::size_t DiceLevelLedger::bytes() const {
+    std::size_t total = residues_.capacity() * sizeof(u128);
+    for (const Point& p : points_)
+        total += p.a.bytes() + p.b.bytes() + mpzBytes(p.total) + mpzBytes(p.part);
+    return total;
+}

@@ -11,6 +11,7 @@
 
 #include <gmpxx.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -121,5 +122,67 @@ private:
 
     std::size_t maxBytes_;
     std::vector<Window> windows_;
+    std::uint64_t clock_ = 0;
+};
+
+// Running totals of the level part k over every level from 2 up, for prices of many levels at
+// once. Filled once upward by stepping; every kSpacing levels it keeps the total below that
+// level and the two steppers standing there, so the total below any level is a checkpoint plus
+// at most kSpacing - 1 steps. Each level also keeps k mod 10^22 in a machine word pair, which
+// is all the discount passes (floor(x * a / 100), at most 11 of them) need of the low digits.
+class DiceLevelLedger {
+public:
+    static constexpr std::int64_t kFirst = 2;
+    static constexpr int kSpacing = 32;
+    __extension__ typedef unsigned __int128 u128;
+
+    // Levels kFirst..last can be filled.
+    explicit DiceLevelLedger(std::int64_t last) : last_(last) {}
+
+    // Makes every level up to lv (at most last) known; the levels below filled() are.
+    void fillTo(std::int64_t lv);
+    std::int64_t filled() const { return next_; }
+    std::int64_t last() const { return last_; }
+
+    // Total of k over [kFirst, lv) for kFirst <= lv <= filled(), into out.
+    void totalBelow(mpz_class& out, std::int64_t lv);
+    // k(lv) for kFirst <= lv < filled(). The reference stays valid until the next call.
+    const mpz_class& levelPart(std::int64_t lv);
+    // k(lv) mod 10^22 for kFirst <= lv < filled().
+    u128 residue(std::int64_t lv) const { return residues_[static_cast<std::size_t>(lv - kFirst)]; }
+    // The checkpoint levels: kFirst + i * kSpacing.
+    static bool isCheckpoint(std::int64_t lv) { return (lv - kFirst) % kSpacing == 0; }
+    // Total below checkpoint level lv (< filled()) and k at it, without stepping.
+    const mpz_class& checkpointTotal(std::int64_t lv) const;
+    const mpz_class& checkpointPart(std::int64_t lv) const;
+
+    std::size_t bytes() const;
+
+private:
+    struct Point {
+        PowerQuotient a{59, 50};
+        PowerQuotient b{107, 100};
+        mpz_class total;  // of k over [kFirst, level)
+        mpz_class part;   // k(level)
+    };
+    // A walker standing at some level with its total below and k there.
+    struct Cursor {
+        std::int64_t lv = -1;
+        PowerQuotient a{59, 50};
+        PowerQuotient b{107, 100};
+        mpz_class total;
+        mpz_class part;
+        std::uint64_t lastUse = 0;
+    };
+    static void combine(mpz_class& k, const PowerQuotient& a, const PowerQuotient& b,
+                        std::int64_t lv);
+    Cursor& cursorAt(std::int64_t lv);
+
+    std::int64_t last_;
+    std::int64_t next_ = kFirst;  // first level not filled
+    std::vector<Point> points_;
+    std::vector<u128> residues_;
+    Cursor fill_;  // stands at next_ while filling
+    std::array<Cursor, 2> cursors_;
     std::uint64_t clock_ = 0;
 };

@@ -177,6 +177,8 @@ public:
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const {
         return formulas.getDicePriseMulti(diceID, isOverEnable, MultiButton);
     }
+    bool dicePriseReady(int diceID) const { return formulas.dicePriseReady(diceID, MultiButton); }
+    bool fillDicePrices() const { return formulas.fillDicePrices(); }
     BigInteger getMonsterHP(int id) const { return formulas.getMonsterHP(id); }
     BigInteger getMonsterGold(int id) const { return formulas.getMonsterGold(id); }
     BigInteger getKillReward(const BigInteger& g) const { return formulas.getKillReward(g); }

@@ -65,6 +65,16 @@ void DiceController::start() {
 
 void DiceController::update(float) {
     if (!main || !main->data) return;
+    if (pending) {
+        // One slice of the price sums a frame, whichever row waits; each waiting row redraws
+        // once its own price is there.
+        static std::uint64_t lastSlice = 0;
+        if (engine().frameCount() != lastSlice) {
+            lastSlice = engine().frameCount();
+            main->fillDicePrices();
+        }
+        if (main->dicePriseReady(DiceID)) SetView();
+    }
     const bool affordable = prise <= main->data->gold;
     if (affordable && !isAnim) {
         startPulse();
@@ -120,6 +130,7 @@ void DiceController::SetView() {
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
     const Dice& d = dices[DiceID];
 
+    pending = false;
     if (!d.enable && !buy) {
         setShown(false);
         // A die becomes buyable once the one before it has ten levels in its current hundred.
@@ -155,8 +166,15 @@ void DiceController::SetView() {
     }
     setText(LvText, levelCaption(d.lv));
     multi = main->getMulti(DiceID);
-    prise = main->getDicePriseMulti(DiceID, false);
-    setText(UpgradeText, "Upgrade\n" + main->getDigit(prise, 0));
+    pending = !main->dicePriseReady(DiceID);
+    if (pending) {
+        // Never affordable while unknown; a press prices each level it buys on its own.
+        prise = BattleFormulas::unaffordable();
+        setText(UpgradeText, "Upgrade\n...");
+    } else {
+        prise = main->getDicePriseMulti(DiceID, false);
+        setText(UpgradeText, "Upgrade\n" + main->getDigit(prise, 0));
+    }
     if (DiceID <= 4) {
         setText(MultiText, joined("x", main->getDigit(multi, 0)));
     } else {

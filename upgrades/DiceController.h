@@ -32,6 +32,7 @@ public:
     bool isAnim = false;     // the affordability pulse runs
     bool EnableSe = false;   // something was bought during the current press
     Sequence seq;            // the running pulse
+    bool pending = false;    // the caption waits for its price (shown as "…", not affordable)
 
     void start() override;
     // Keeps the pulse in step with whether the shown price is affordable.

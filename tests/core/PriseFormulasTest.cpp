@@ -1,6 +1,7 @@
 // Die and hand prices, the multi-buy sum, and the fast die price against the plain formula.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "FormulaFixture.h"
@@ -269,3 +270,95 @@ TEST(DicePriseMulti, MaximumModeStopsAtTheStepCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Die prices level by level as the game priced them before running totals: the undiscounted
+// price (the memo, checked against the formula above) through each discount pass in turn.
+struct LevelByLevel {
+    FormulaGame plain;  // the same die, no discounts
+    int die, items, achievments;
+    LevelByLevel(int d, std::int64_t lv, int i, int a) : die(d), items(i), achievments(a) {
+        plain.level(d, lv);
+    }
+    BigInteger price(std::int64_t lv) {
+        BigInteger p = plain.f.getDicePrise(die, static_cast<int>(lv));
+        for (int i = 0; i < items; ++i) p = p * 90 / 100;
+        for (int i = 0; i < achievments; ++i) p = p * 95 / 100;
+        return p;
+    }
+    BigInteger multi(int mode, const BigInteger& gold) {
+        const int count = plain.f.UpgradeMulti[static_cast<std::size_t>(mode)];
+        const std::int64_t L = plain.dice.dices[die].lv;
+        BigInteger sum = 0;
+        for (int step = 0; step < count; ++step) {
+            if (L + step > BattleFormulas::kMaxPricedDieLevel)
+                return BattleFormulas::unaffordable();
+            const BigInteger p = price(L + step);
+            sum += p;
+            if (mode == kMax && sum + p > gold) break;
+        }
+        return sum;
+    }
+};
+
+}  // namespace
+
+// Late states drawn at random (level, die, every mix of item and achievement discounts, gold
+// from none to far past 9999 levels, and gold that stops the maximum step at a chosen level,
+// exactly or one short): the sum from running totals equals the level-by-level one.
+TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
+    std::mt19937 rng(20);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    struct Case {
+        int lv, die, items, achievments, mode, goldKind;
+    };
+    std::vector<Case> cases = {
+        {0, 0, 0, 0, kMax, 2},      {1, 7, 4, 7, kMax, 3},     {2, 3, 4, 7, 2, 0},
+        {99990, 0, 4, 7, 2, 0},     {99901, 4, 4, 7, 2, 0},    {99902, 5, 1, 0, 2, 0},
+        {100000, 2, 4, 7, kMax, 3}, {100001, 2, 0, 0, 0, 0},   {95000, 6, 4, 7, kMax, 3},
+        {90001, 7, 0, 0, kMax, 3},  {65000, 1, 4, 7, kMax, 2}, {20000, 3, 4, 7, kMax, 4},
+        {20033, 0, 2, 5, kMax, 5},  {5000, 7, 3, 1, kMax, 4},  {70, 4, 4, 7, kMax, 5},
+    };
+    for (int i = 0; i < 24; ++i)
+        cases.push_back(
+            {pick(0, 100000), pick(0, 7), pick(0, 4), pick(0, 7), pick(0, 3), pick(0, 5)});
+    for (const Case& c : cases) {
+        FormulaGame g;
+        for (int s = 0; s < c.items; ++s) {
+            g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+            g.own(s * 11);
+        }
+        for (int n = 0; n < c.achievments; ++n) g.hold(30 + n, 0, 6);
+        g.level(c.die, c.lv);
+        LevelByLevel ref(c.die, c.lv, c.items, c.achievments);
+        // 0: none, 1: a little, 2: past 9999 levels, 3: 100,000 digits, 4 and 5: the sum of a
+        // chosen number of levels, and one short of it.
+        const int stop = pick(0, 9998);
+        switch (c.goldKind) {
+            case 0:
+                g.user.gold = 0;
+                break;
+            case 1:
+                g.user.gold = 1000;
+                break;
+            case 2:
+                g.user.gold = BigInteger::Pow(10, 9000);
+                break;
+            case 3:
+                g.user.gold = BigInteger::Pow(10, 100000) - 1;
+                break;
+            default: {
+                BigInteger s = 0;
+                for (int j = 0; j <= stop && c.lv + j <= 100000; ++j) s += ref.price(c.lv + j);
+                g.user.gold = c.goldKind == 4 ? s : s - 1;
+            }
+        }
+        if (c.lv <= 100000) EXPECT_EQ(g.f.getDicePrise(c.die, c.lv), ref.price(c.lv)) << c.lv;
+        EXPECT_EQ(g.f.getDicePriseMulti(c.die, false, c.mode), ref.multi(c.mode, g.user.gold))
+            << "lv " << c.lv << " die " << c.die << " discounts " << c.items << "+" << c.achievments
+            << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
+    }
+}

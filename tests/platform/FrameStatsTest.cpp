@@ -1,5 +1,8 @@
-// Percentiles of --stats by nearest rank, whatever order the frames came in.
+// Percentiles of --stats by nearest rank, whatever order the frames came in: within 1 % of the
+// exact sample, the largest exact.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "platform/FrameStats.h"
 
@@ -14,10 +17,32 @@ TEST(FrameStats, NearestRankPercentilesAndSummary) {
     const struct {
         double p, ms;
     } cases[] = {{0.0, 1}, {0.005, 1}, {0.5, 100}, {0.99, 198}, {0.996, 200}, {1.0, 200}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(s.percentile(c.p) * 1000, c.ms) << c.p;
+    for (const auto& c : cases) EXPECT_NEAR(s.percentile(c.p) * 1000, c.ms, c.ms * 0.01) << c.p;
     EXPECT_DOUBLE_EQ(s.max(), 0.2);
-    EXPECT_EQ(s.summary(),
-              "frame time: 200 frames, p50 100.000 ms, p99 198.000 ms, max 200.000 ms");
+    std::size_t frames = 0;
+    double p50 = 0, p99 = 0, max = 0;
+    ASSERT_EQ(std::sscanf(s.summary().c_str(),
+                          "frame time: %zu frames, p50 %lf ms, p99 %lf ms, max %lf ms", &frames,
+                          &p50, &p99, &max),
+              4)
+        << s.summary();
+    EXPECT_EQ(frames, 200u);
+    EXPECT_NEAR(p50, 100, 1);
+    EXPECT_NEAR(p99, 198, 1.98);
+    EXPECT_EQ(max, 200);
+}
+
+// Times far apart (a fraction of a microsecond, seconds) and a long run of near-equal ones keep
+// their percentiles within 1 %.
+TEST(FrameStats, WideRangeAndLongRuns) {
+    FrameStats s;
+    for (int i = 0; i < 100000; ++i) s.add(0.0004 + (i % 1000) * 1e-8);  // 0.40-0.41 ms
+    s.add(3.5);
+    s.add(5e-7);
+    EXPECT_NEAR(s.percentile(0.5), 0.000405, 0.000405 * 0.01);
+    EXPECT_DOUBLE_EQ(s.max(), 3.5);
+    EXPECT_DOUBLE_EQ(s.percentile(0.0), 5e-7);
+    EXPECT_EQ(s.count(), 100002u);
 }
 
 }  // namespace

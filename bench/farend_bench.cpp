@@ -1,0 +1,203 @@
+// The real game on a far-end record as play leaves it: stage 100,000 with every stage beaten
+// once, the four price items (master id 12) owned, the seven price achievements (type 6) held,
+// hands at 10,000, gold of 100,000 digits, and the dice either spread from 65,000 to 100,000
+// or close together near 20,000. Each benchmark is one thing the player does there, timed as
+// the main thread's work in the frame it happens in.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "app/GameApp.h"
+#include "core/GameContext.h"
+#include "core/GameMain.h"
+#include "core/Monster.h"
+#include "platform/headless/HeadlessGame.h"
+#include "upgrades/DiceController.h"
+#include "upgrades/DiceControllerMaster.h"
+#include "upgrades/DicePanel.h"
+#include "upgrades/multibutton.h"
+
+namespace {
+
+// 0: dice from 100,000 down to 65,000 in steps of 5,000; 1: near 20,000, each die where its
+// next level costs about the same as the others'.
+std::int64_t farEndLevel(int spread, int die) {
+    constexpr std::int64_t kClose[8] = {0, 14, 28, 42, 56, 97, 139, 167};
+    return spread == 0 ? 100000 - 5000 * die : 20000 - kClose[die];
+}
+
+// Puts the far-end record into the running game's records and saves them, so that the next
+// battle entry loads it.
+void makeFarEnd(GameMain& m, int spread, int multiButton) {
+    UserData& u = *m.data;
+    u.first = false;
+    u.showTutorial2 = 1;
+    u.stage = u.stageMax = 100000;
+    u.gold = BigInteger::Pow(10, 99999) * 3;
+    u.HandLv.fill(10000);
+    u.multibutton = multiButton;
+    for (int i = 0; i < 8; ++i) {
+        m.dice->dices[i].lv = farEndLevel(spread, i);
+        m.dice->dices[i].enable = true;
+    }
+    for (std::size_t i = 0; i < m.itemData->items.size(); ++i)
+        if (m.itemData->items[i].id == 12 && i < m.equip->Equips.size())
+            m.equip->Equips[i].status = 1;
+    for (std::size_t i = 0; i < m.achievment_master->achievments.size(); ++i)
+        if (m.achievment_master->achievments[i].type == 6)
+            m.achievmentData->AchievmentList[i] = true;
+    u.SaveUserData();
+    m.dice->SaveDiceData(*m.dice);
+    m.equip->SaveEquips(*m.equip);
+    m.achievmentData->SaveAchievment();
+    if (m.mon_object && m.mon_object->destroyMonster) {
+        m.mon_object->destroyMonster->DestroyList.assign(100000, 1);
+        m.mon_object->destroyMonster->SaveDestroyList();
+    }
+    m.context->store->flush();
+}
+
+struct FarEnd {
+    HeadlessGame game;
+    GameHandle handle;
+    GameMain* main = nullptr;
+
+    FarEnd(int spread, int multiButton) {
+        RunnerOptions o;
+        o.headless = true;
+        handle = setupGame(game.engine(), o);
+        game.loadScene("MainGame").stepFrames(2);
+        makeFarEnd(*GameMain::find(game.engine()), spread, multiButton);
+        enterBattle();
+    }
+    ~FarEnd() { game.engine().applicationQuit(); }
+    // Loads the battle scene again (from the saved records) and runs its first second.
+    void enterBattle() {
+        game.loadScene("MainGame").stepFrames(2);
+        main = GameMain::find(game.engine());
+        game.stepSeconds(1.0);
+    }
+    DiceControllerMaster* dicePanel() {
+        Node* panel = game.node("Canvas/DicePanel");
+        panel->getComponent<DicePanel>()->Show();
+        return panel->getComponent<DiceControllerMaster>();
+    }
+    multibutton* selector() {
+        return game.node("Canvas/DicePanel")->findPath("Selector")->getComponent<multibutton>();
+    }
+};
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Choosing the maximum step with the dice panel open: all eight rows priced.
+void BM_FarEnd_ChooseMaxStep(benchmark::State& state) {
+    FarEnd f(static_cast<int>(state.range(0)), 0);
+    f.dicePanel();
+    f.game.stepSeconds(0.5);
+    multibutton* sel = f.selector();
+    for (auto _ : state) {
+        sel->MultiButtonMove(3);
+        f.game.stepFrames(1);
+        state.PauseTiming();
+        sel->MultiButtonMove(0);
+        f.game.stepFrames(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FarEnd_ChooseMaxStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A press of the lowest die's button with the maximum step selected: the purchases up to the
+// next evolution and the row's new caption. Each iteration climbs; the record is renewed when
+// the die nears the last priced level.
+void BM_FarEnd_PressMax(benchmark::State& state) {
+    const int spread = static_cast<int>(state.range(0));
+    FarEnd f(spread, 3);
+    DiceControllerMaster* panel = f.dicePanel();
+    f.game.stepSeconds(0.5);
+    DiceController* row = panel->diceControllers[4];
+    const std::int64_t start = farEndLevel(spread, 4);
+    for (auto _ : state) {
+        row->PushLvUp();
+        if (row->evolution) row->PushLvUp();
+        f.game.stepFrames(1);
+        state.PauseTiming();
+        if (f.main->dice->dices[4].lv > start + 3000) {
+            f.main->dice->dices[4].lv = start;
+            row->SetView();
+        }
+        f.main->data->gold = BigInteger::Pow(10, 99999) * 3;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FarEnd_PressMax)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The redraw of all eight rows after a purchase of one level, in the buy-100 step
+// (range(1) = 2) and the maximum step (3).
+void BM_FarEnd_RefreshAfterPurchase(benchmark::State& state) {
+    const int spread = static_cast<int>(state.range(0));
+    FarEnd f(spread, static_cast<int>(state.range(1)));
+    DiceControllerMaster* panel = f.dicePanel();
+    f.game.stepSeconds(0.5);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Dice& d = f.main->dice->dices[4];
+        d.lv = farEndLevel(spread, 4) + (++n % 50);
+        state.ResumeTiming();
+        for (DiceController* row : panel->diceControllers) row->SetView();
+    }
+}
+BENCHMARK(BM_FarEnd_RefreshAfterPurchase)
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);
+
+// Entering the battle from the saved far-end record, with the buy-1 step (range(1) = 0) or the
+// maximum step (3) saved: the figure is the largest frame of the first two seconds.
+void BM_FarEnd_BattleEntry(benchmark::State& state) {
+    FarEnd f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        double largest = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        f.game.loadScene("MainGame");
+        f.game.stepFrames(1);
+        largest = seconds(std::chrono::steady_clock::now() - t0);
+        for (int i = 0; i < 120; ++i) {
+            t0 = std::chrono::steady_clock::now();
+            f.game.stepFrames(1);
+            largest = std::max(largest, seconds(std::chrono::steady_clock::now() - t0));
+        }
+        state.SetIterationTime(largest);
+    }
+}
+BENCHMARK(BM_FarEnd_BattleEntry)
+    ->Args({0, 0})
+    ->Args({0, 3})
+    ->Args({1, 3})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening each panel of the battle screen from its menu button, and the frame it opens in.
+void BM_FarEnd_OpenDicePanel(benchmark::State& state) {
+    FarEnd f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Node* panel = f.game.node("Canvas/DicePanel");
+    for (auto _ : state) {
+        panel->getComponent<DicePanel>()->Show();
+        f.game.stepFrames(1);
+        state.PauseTiming();
+        panel->getComponent<DicePanel>()->Close();
+        f.game.stepSeconds(0.6);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FarEnd_OpenDicePanel)->Args({0, 3})->Args({1, 3})->Unit(benchmark::kMillisecond);
+
+}  // namespace
