@@ -439,8 +439,11 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 }
 
 bool SaveStore::savingFails() const {
-    std::lock_guard lk(impl_->m);
-    return impl_->failing;
+    {
+        std::lock_guard lk(impl_->m);
+        if (impl_->failing) return true;
+    }
+    return storage::failing();  // written here, but not yet where it lasts (the browser)
 }
 
 std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
