@@ -546,6 +546,7 @@ async function storage(browser) {
   const first = await run(page, `autoplay=1&seconds=12&seed=3&${CLOCK}`, { label: "storage: a record" });
   const rec = await storedRecord(page);
   clean(first, "storage: a record to keep: " + (rec ? "stage " + rec.stage : "none"));
+  await page.goto(base + "manifest.webmanifest");  // no game: the save lock is free
   for (const c of STORAGE_CASES) {
     const p = await ctx.newPage();
     await phone(p);
@@ -650,7 +651,7 @@ async function frames(browser) {
   while (!r.error && stage < 40 && Date.now() - t0 < 240000) {
     await page.waitForTimeout(2000);
     for (const l of r.lines) {
-      const m = /^autoplay: stage (\d+) at/.exec(l);
+      const m = /autoplay: stage (\d+) at/.exec(l);
       if (m) stage = Math.max(stage, Number(m[1]));
     }
   }
