@@ -711,7 +711,12 @@ try {
   if (b && b.browser) await b.browser.close().catch(() => {});
   if (browserProc) await killBrowser().catch(() => {});
   server.proc.kill();
-  fs.rmSync(work, { recursive: true, force: true });
+  // A killed browser's helpers may still be writing into the profile for a moment.
+  try {
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 500 });
+  } catch (e) {
+    console.log("     (the test folder " + work + " could not be removed: " + e.code + ")");
+  }
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
