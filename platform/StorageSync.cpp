@@ -8,27 +8,18 @@ namespace storage {
 
 void persist() {
 #if defined(__EMSCRIPTEN__)
-    // One sync at a time: a request during a sync is remembered and run after it, so the
-    // last write always reaches IndexedDB.
+    // One sync at a time, the last request always reaching IndexedDB (platform/web/pre.js).
     EM_ASM({
-        var s = Module.saveSync || (Module.saveSync = {running : false, again : false});
-        if (s.running) {
-            s.again = true;
-            return;
-        }
-        var run = function() {
-            s.running = true;
-            s.again = false;
-            FS.syncfs(
-                false, function(err) {
-                    s.running = false;
-                    if (err) console.error("save sync failed", err);
-                    s.done = (s.done || 0) + 1;
-                    if (s.again) run();
-                });
-        };
-        run();
+        if (Module.saveSync && Module.saveSync.request) Module.saveSync.request();
     });
+#endif
+}
+
+bool failing() {
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({ return Module.saveSync && Module.saveSync.failing ? 1 : 0; }) != 0;
+#else
+    return false;
 #endif
 }
 

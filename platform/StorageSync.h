@@ -16,7 +16,12 @@ inline constexpr bool kWriteOnCallerThread = false;
 inline constexpr const char* kWebDataFolder = "/save";
 
 // Hands finished writes to durable storage; returns at once (the browser finishes it in the
-// background, in order). Nothing to do on the desktop.
+// background, in order, and tries again while it fails). Nothing to do on the desktop.
 void persist();
+
+// Durable storage is refusing the saves (the browser's store is missing, full, refused, or
+// could not be read at start and is left alone): the records live in memory only for now.
+// Always false on the desktop, where the save store sees its own failures.
+bool failing();
 
 }  // namespace storage

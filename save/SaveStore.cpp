@@ -567,8 +567,11 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 }
 
 bool SaveStore::savingFails() const {
-    std::lock_guard lk(impl_->m);
-    return !impl_->retry.empty();
+    {
+        std::lock_guard lk(impl_->m);
+        if (!impl_->retry.empty()) return true;
+    }
+    return storage::failing();  // written here, but not yet where it lasts (the browser)
 }
 
 std::optional<std::string> SaveStore::fileBytes(std::string_view key) {

@@ -6,6 +6,9 @@
 
 #include "platform/Log.h"
 #include "platform/sdl/SdlInclude.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebAudioDecode.h"
+#endif
 
 namespace {
 constexpr int kMaxLogicalChannels = 32;
@@ -118,6 +121,33 @@ bool emptyFile(const std::string& path) {
 bool SdlAudio::decode(Clip& clip) const {
     if (clip.chunk || clip.streamed()) return true;
     if (clip.failed) return false;
+#if defined(__EMSCRIPTEN__)
+    // Music (anything long) is decoded by the browser, away from the frame.
+    constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
+    std::error_code ec;
+    if (std::filesystem::file_size(clip.path, ec) >= kBrowserDecodesFrom && !ec) {
+        switch (webaudio::poll(clip.path, GameTimeMixer::kRate, &clip.samples)) {
+            case webaudio::Decode::Pending:
+                clip.pending = true;
+                return false;
+            case webaudio::Decode::Ready:
+                clip.pending = false;
+                // The chunk borrows the samples (freed with the clip, not by the mixer).
+                clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                                   static_cast<Uint32>(clip.samples.size() * 2)));
+                if (!clip.chunk) {
+                    clip.failed = true;
+                    return false;
+                }
+                clip.mix.samples = clip.samples.data();
+                clip.mix.frames = clip.samples.size() / 2;
+                return true;
+            case webaudio::Decode::Unavailable:
+                clip.pending = false;
+                break;
+        }
+    }
+#endif
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) {
         // An empty file is a clip still on its way (the browser's background download).
@@ -199,9 +229,31 @@ void SdlAudio::haltMain(int channel) {
     withDeviceMusic([&](GameTimeMixer& m) { m.play(channel, MixClip{}, false); });
 }
 
+void SdlAudio::setPending(int channel, ClipId clip, bool loop, float fade) {
+    if (pending_.size() <= static_cast<std::size_t>(channel)) {
+        if (clip == 0) return;
+        pending_.resize(static_cast<std::size_t>(channel) + 1);
+    }
+    pending_[channel] = PendingPlay{clip, loop, fade};
+}
+
+void SdlAudio::playPending() {
+    for (std::size_t ch = 0; ch < pending_.size(); ++ch) {
+        const PendingPlay p = pending_[ch];
+        if (p.clip == 0 || mixClip(p.clip).empty()) continue;
+        if (p.fade < 0)
+            play(static_cast<int>(ch), p.clip, p.loop);
+        else
+            crossFade(static_cast<int>(ch), p.clip, p.loop, p.fade);
+    }
+}
+
 void SdlAudio::play(int channel, ClipId clip, bool loop) {
     if (channel < 0 || channel >= mixer_.channelCount()) return;
     MixClip m = mixClip(clip);
+    const bool waits = m.empty() && clip > 0 && clip <= static_cast<ClipId>(clips_.size()) &&
+                       clips_[clip - 1].pending;
+    setPending(channel, waits ? clip : 0, loop, -1);
     mixer_.play(channel, m, loop);
     if (!audible_ || mainChannel_[channel] < 0) return;
     haltMain(channel);
@@ -221,6 +273,9 @@ void SdlAudio::startMain(int channel, ClipId clip, bool loop) {
 void SdlAudio::crossFade(int channel, ClipId clip, bool loop, float seconds) {
     if (channel < 0 || channel >= mixer_.channelCount()) return;
     MixClip m = mixClip(clip);
+    const bool waits = m.empty() && clip > 0 && clip <= static_cast<ClipId>(clips_.size()) &&
+                       clips_[clip - 1].pending;
+    setPending(channel, waits ? clip : 0, loop, std::max(0.0f, seconds));
     auto frames =
         static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * GameTimeMixer::kRate));
     bool fades = mixer_.mainPlaying(channel) && frames > 0;
@@ -275,6 +330,7 @@ void SdlAudio::playOneShot(int channel, ClipId clip) {
 }
 
 void SdlAudio::stop(int channel) {
+    if (channel >= 0) setPending(channel, 0, false, -1);
     mixer_.stop(channel);
     if (!audible_ || channel < 0 || channel >= mixer_.channelCount()) return;
     haltMain(channel);
@@ -309,6 +365,7 @@ void SdlAudio::applyVolume(int channel) {
 float SdlAudio::volume(int channel) const { return mixer_.volume(channel); }
 
 void SdlAudio::advance(float dt) {
+    if (!pending_.empty()) playPending();
     if (dt <= 0) return;
     // Frames from the running total, so rounding never drifts over a long run.
     time_ += dt;

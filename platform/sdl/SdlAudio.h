@@ -61,10 +61,20 @@ private:
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded, or streamed
         std::unique_ptr<VorbisSource> source;         // a streamed clip's
         MixClip mix;
-        bool failed = false;  // the file cannot be decoded: not tried again
+        std::vector<std::int16_t> samples;  // decoded by the browser; the chunk points here
+        bool pending = false;               // the browser is decoding it
+        bool failed = false;                // the file cannot be decoded: not tried again
         bool streamed() const { return source != nullptr; }
     };
     bool decode(Clip& clip) const;
+    // A clip asked for while the browser still decodes it starts once it is there.
+    struct PendingPlay {
+        ClipId clip = 0;
+        bool loop = false;
+        float fade = -1;  // seconds of a cross-fade; < 0: play
+    };
+    void setPending(int channel, ClipId clip, bool loop, float fade);
+    void playPending();
     bool open(const char* driver);
     MixClip mixClip(ClipId id) const;
     int freeOneShotChannel();
@@ -100,4 +110,5 @@ private:
     double time_ = 0;
     std::uint64_t framesDone_ = 0;
     std::vector<std::int16_t> buffer_;
+    std::vector<PendingPlay> pending_;  // per logical channel
 };

@@ -7,6 +7,9 @@
 #include "platform/CanvasSize.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlInclude.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebPictures.h"
+#endif
 
 namespace {
 
@@ -32,7 +35,13 @@ SdlRenderer::~SdlRenderer() {
 }
 
 TexturePtr SdlRenderer::readTexture(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    // Decoded by the browser, away from the frame; drawn once it is there.
+    TexturePtr t = webpictures::start(r_, path);
+    if (!t) t.reset(IMG_LoadTexture(r_, path.c_str()));
+#else
     TexturePtr t(IMG_LoadTexture(r_, path.c_str()));
+#endif
     if (!t) {
         if (log_) log_->line("picture: cannot load " + path + ": " + IMG_GetError());
         return t;

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Runner.h"
@@ -22,15 +24,57 @@ extern "C" void dicebattle_web_link_sdl_helpers();  // platform/web/library.js
 
 namespace {
 
+// The renderer as the game sees it: SDL's, which also tells the page what text a frame drew
+// when the page asks for it (Module.wantTexts; the answer is window.dicebattle.texts, one
+// line per label). The browser test reads what is on the screen through it.
+class TextWitness : public Renderer {
+public:
+    explicit TextWitness(Renderer& r) : r_(r) {}
+    TextureInfo loadTexture(const std::string& path) override { return r_.loadTexture(path); }
+    void beginFrame(Color clear) override {
+        recording_ = EM_ASM_INT({ return Module.wantTexts ? 1 : 0; }) != 0;
+        texts_.clear();
+        r_.beginFrame(clear);
+    }
+    void drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) override {
+        r_.drawTexture(tex, dst, src, tint, rotationDeg);
+    }
+    void fillRect(Rect dst, Color color) override { r_.fillRect(dst, color); }
+    void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override {
+        if (recording_ && opacity > 0 && style.color.a > 0 && !utf8.empty()) {
+            texts_.append(utf8);
+            texts_ += '\n';
+        }
+        r_.drawText(utf8, box, style, opacity);
+    }
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override {
+        return r_.measureText(utf8, style, maxWidth);
+    }
+    void endFrame() override {
+        r_.endFrame();
+        if (recording_) EM_ASM({ window.dicebattle.texts = UTF8ToString($0); }, texts_.c_str());
+    }
+    double lastPresentWait() const override { return r_.lastPresentWait(); }
+    bool screenshot(const std::string& pngPath) override { return r_.screenshot(pngPath); }
+
+private:
+    Renderer& r_;
+    bool recording_ = false;
+    std::string texts_;
+};
+
 // Everything of a running game; lives until the run ends (the browser keeps calling frame()).
 struct WebGame {
     RunnerOptions options;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<TextWitness> witness;
     std::unique_ptr<SdlAudio> audio;
     double last = 0;
     bool paused = false;
+    bool hidden = false;    // another tab, the home screen
+    bool portrait = false;  // held under the page's hint to turn the phone
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     bool ended = false;
@@ -38,10 +82,20 @@ struct WebGame {
     void setPaused(bool p) {
         if (p == paused || !session) return;
         paused = p;
+        EM_ASM(
+            {
+                if (window.dicebattle) window.dicebattle.paused = !!$0;
+            },
+            p ? 1 : 0);
         audio->pauseOutput(p);
         session->engine().applicationPause(p);
         // The game saves when it is sent away; a closed tab may follow at once.
         if (p) storage::persist();
+    }
+
+    void setHidden(bool h) {
+        hidden = h;
+        setPaused(hidden || portrait);
     }
 
     void pointer(PointerEvent::Kind k, Vec2 pos) {
@@ -57,10 +111,10 @@ struct WebGame {
                     // page (another tab, the home screen) pauses.
                     if (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
                         ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                        setPaused(true);
+                        setHidden(true);
                     if (ev.window.event == SDL_WINDOWEVENT_SHOWN ||
                         ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                        setPaused(false);
+                        setHidden(false);
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET:
@@ -111,13 +165,18 @@ struct WebGame {
         storage::persist();
         const std::string summary = session->gameSummary();
         if (!summary.empty()) std::printf("%s\n", summary.c_str());
-        EM_ASM({
-            if (Module.onGameEnded) Module.onGameEnded();
-        });
+        EM_ASM(
+            {
+                if (Module.onGameEnded) Module.onGameEnded($0);
+            },
+            session->scriptFailed() ? 1 : 0);
     }
 
     void frame() {
         pollEvents();
+        // The page turns the hint on and off as the phone turns (platform/web/pre.js).
+        portrait = EM_ASM_INT({ return Module.phone && Module.phone.portrait ? 1 : 0; }) != 0;
+        setPaused(hidden || portrait);
         const double now = emscripten_get_now() / 1000.0;
         const float real = static_cast<float>(now - last);
         last = now;
@@ -133,12 +192,12 @@ void frameCallback(void* arg) { static_cast<WebGame*>(arg)->frame(); }
 
 // The page was hidden, or is going away: save now, while there is still time.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (g_game && !g_game->ended) g_game->setPaused(e->hidden != 0);
+    if (g_game && !g_game->ended) g_game->setHidden(e->hidden != 0);
     return EM_FALSE;
 }
 
 const char* onBeforeUnload(int, const void*, void*) {
-    if (g_game && !g_game->ended) g_game->setPaused(true);
+    if (g_game && !g_game->ended) g_game->setHidden(true);
     return nullptr;  // no "leave this page?" question
 }
 
@@ -176,9 +235,10 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     game->renderer = std::make_unique<SdlRenderer>(*game->window, fonts, &session.log());
+    game->witness = std::make_unique<TextWitness>(*game->renderer);
     game->audio = std::make_unique<SdlAudio>(SdlAudio::Output::Speakers, "", &session.log());
     session.attach(
-        {game->renderer.get(), game->audio.get(), game->window->displayResolution(), true});
+        {game->witness.get(), game->audio.get(), game->window->displayResolution(), true});
     if (!session.start(setup)) {
         std::fprintf(stderr, "%s\n", session.error().c_str());
         session.shutdown();

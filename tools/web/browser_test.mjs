@@ -1,15 +1,27 @@
-// The browser test of the web build, in Debian's headless Chromium:
-//   1. a fresh profile loads the page, the game plays 30 s with the automatic player and ends;
-//   2. the page is reloaded: the record goes on (stage and gold not lower), and the saved
-//      files decipher to valid records (and, given the desktop test program, are the bytes the
-//      desktop writes for the same records);
-//   3. a tab that is closed without an orderly quit keeps its progress;
-//   4. screenshots at 1560x720 (19.5:9) and 1136x640, and frame times of an early and a late
-//      game (the late record comes from a desktop run and is put into the browser's storage).
-// Pictures: web-1560x720-first-visit.png, web-1560x720.png (the battle after the reload),
-// web-1136x640.png, web-late-1560x720.png (with --bench and --late-saves).
+// The browser test of the web build, played as a phone: Debian's headless Chromium with a
+// phone's screen (2400x1080 device pixels at 2.75 per CSS pixel, touch; landscape and
+// portrait), the service worker on, and every page's console read: an error, a missing file
+// or a failed request fails the run it came from.
+//   first visit   the opening story's first line is on the screen (the texts the game drew),
+//                 the drawing resolution is capped, the screen kept on;
+//   play          the automatic player for 30 s; the six saved files decipher (and, given the
+//                 desktop test program, are the bytes the desktop writes); a touch on the
+//                 title starts the battle on a reload;
+//   phone         portrait holds the game under the rotate hint, landscape plays on; a hidden
+//                 page saves, stands still, suspends its sound and lets the screen sleep;
+//   two tabs      the second waits under a notice, writing nothing, until the first is
+//                 closed, then goes on from the first one's record;
+//   killed        the browser process killed (SIGKILL) during play: the next start goes on
+//                 from what was saved;
+//   update        a new version of the site runs on the next starts with the same record;
+//   storage       IndexedDB missing and refused: the notice, play in memory, the store left
+//                 as it was; full: the notice, the records kept and written once there is room;
+//   scenarios     tests/scenarios/*.txt played in the browser (and a failing one fails);
+//   frames        4x CPU throttling, the automatic player from the title to stage 40 through
+//                 story events: game work and frame intervals, no game-work frame over 50 ms.
+// Pictures and the console go to OUT_DIR.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR [--native-save-test PATH] [--late-saves DIR]
-//        [--bench]   (prints one line per check; "N passed, N failed" at the end)
+//        [--only NAME,...]   (prints one line per check; "N passed, N failed" at the end)
 import { spawn, spawnSync } from "node:child_process";
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -29,20 +41,63 @@ const opt = (name) => {
 };
 const nativeSaveTest = opt("--native-save-test");
 const lateSaves = opt("--late-saves");
-const bench = argv.includes("--bench");
+const only = opt("--only") ? opt("--only").split(",") : null;
+const part = (name) => !only || only.includes(name);
 const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 fs.mkdirSync(out, { recursive: true });
+fs.writeFileSync(path.join(out, "console.log"), "");
 
 let passed = 0, failed = 0;
 function check(ok, what) {
   console.log((ok ? "ok   " : "FAIL ") + what);
   ok ? passed++ : failed++;
+  return ok;
 }
 
-// ---- the static server -------------------------------------------------------------------
+// ---- the phone ---------------------------------------------------------------------------
+const DPR = 2.75;
+const LANDSCAPE = { width: Math.round(2400 / DPR), height: Math.round(1080 / DPR), angle: 90, type: "landscapePrimary" };
+const PORTRAIT = { width: LANDSCAPE.height, height: LANDSCAPE.width, angle: 0, type: "portraitPrimary" };
+
+async function phone(page, screen = LANDSCAPE) {
+  const cdp = page.cdp || (page.cdp = await page.context().newCDPSession(page));
+  await cdp.send("Emulation.setDeviceMetricsOverride", {
+    width: screen.width, height: screen.height, deviceScaleFactor: DPR, mobile: true,
+    screenWidth: screen.width, screenHeight: screen.height,
+    screenOrientation: { type: screen.type, angle: screen.angle },
+  });
+  await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  return cdp;
+}
+
+async function touch(page, x, y) {
+  const cdp = await phone(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+  await page.waitForTimeout(80);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// ---- the static server, its folder swappable (an update of the site) ----------------------
+// The served folder links to each file of a site, beside scripts/ (the --script files the
+// test plays: the service worker fetches them, out of reach of the browser driver's routes).
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "dicebattle-web-test-"));
+const served = path.join(work, "site");
+const scripts = path.join(work, "scripts");
+fs.mkdirSync(scripts);
+function serveSite(dir) {
+  fs.rmSync(served, { recursive: true, force: true });
+  fs.mkdirSync(served);
+  for (const f of fs.readdirSync(dir)) fs.symlinkSync(path.join(dir, f), path.join(served, f));
+  fs.symlinkSync(scripts, path.join(served, "scripts"));
+}
+function script(name, text) {
+  fs.writeFileSync(path.join(scripts, name), text);
+  return "scripts/" + name;
+}
+serveSite(site);
 function serve() {
   return new Promise((resolve, reject) => {
-    const p = spawn("python3", [path.join(repo, "tools/web/serve.py"), site, "--port", "0"], {
+    const p = spawn("python3", [path.join(repo, "tools/web/serve.py"), served, "--port", "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     p.stdout.setEncoding("utf8");
@@ -51,6 +106,59 @@ function serve() {
       if (m) resolve({ url: m[0], proc: p });
     });
     p.on("exit", (c) => reject(new Error("server ended: " + c)));
+  });
+}
+
+// A new version of the site: another loader (another content hash) and another worker.
+function newVersion() {
+  const v2 = path.join(work, "site-v2");
+  fs.cpSync(site, v2, { recursive: true, dereference: true });
+  const oldLoader = fs.readdirSync(v2).find((f) => /^loader\.[0-9a-f]{12}\.js$/.test(f));
+  const text = fs.readFileSync(path.join(v2, oldLoader), "utf8") + "\n// the next version\n";
+  const hash = crypto.createHash("sha256").update(text).digest("hex").slice(0, 12);
+  const loader = `loader.${hash}.js`;
+  fs.writeFileSync(path.join(v2, loader), text);
+  for (const f of [oldLoader, oldLoader + ".gz", "index.html.gz"]) fs.rmSync(path.join(v2, f), { force: true });
+  const index = path.join(v2, "index.html");
+  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replaceAll(oldLoader, loader));
+  fs.appendFileSync(path.join(v2, "sw.js"), "\n// the next version\n");
+  return { dir: v2, loader };
+}
+
+// ---- the browser: our own process, so that it can be killed ------------------------------
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+const profile = path.join(work, "profile");
+let browserProc = null;
+async function launch() {
+  const args = ["--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
+                "--no-first-run", "--no-default-browser-check", "--disable-gpu", "--disable-quic",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--autoplay-policy=no-user-gesture-required", "--use-gl=angle", "--use-angle=swiftshader",
+                "--enable-unsafe-swiftshader", "--window-size=873,393", "about:blank"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const p = spawn(chromiumPath, args, { stdio: ["ignore", "ignore", "pipe"] });
+  const ws = await new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("the browser did not start")), 30000);
+    p.stderr.setEncoding("utf8");
+    p.stderr.on("data", (d) => {
+      text += d;
+      const m = /DevTools listening on (ws:\S+)/.exec(text);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    p.on("exit", (c) => reject(new Error("the browser ended: " + c)));
+  });
+  p.stderr.resume();
+  browserProc = p;
+  const browser = await chromium.connectOverCDP(ws);
+  return { browser, ctx: browser.contexts()[0] };
+}
+function killBrowser() {
+  const p = browserProc;
+  browserProc = null;
+  return new Promise((resolve) => {
+    p.on("exit", resolve);
+    process.kill(p.pid, "SIGKILL");
   });
 }
 
@@ -71,7 +179,7 @@ async function readSaves(page) {
     req.onerror = () => reject(req.error);
     req.onsuccess = () => {
       const db = req.result, result = {};
-      if (!db.objectStoreNames.contains("FILE_DATA")) return resolve(result);
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); return resolve(result); }
       const store = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA");
       const cur = store.openCursor();
       cur.onsuccess = () => {
@@ -87,6 +195,18 @@ async function readSaves(page) {
       };
     };
   }));
+}
+// The stored player record, or null.
+async function storedRecord(page) {
+  const saves = await readSaves(page);
+  const f = saves["/save/Data/UserData"];
+  if (!f) return null;
+  try {
+    const u = JSON.parse(decipher(Buffer.from(f, "base64").toString("utf8")));
+    return { stage: Number(u.stage), gold: String(u._gold), totalGold: BigInt(String(u._totalGold).split(".")[0] || 0), raw: u };
+  } catch (e) {
+    return null;
+  }
 }
 
 // Puts a desktop data folder into the browser's save store (before the game starts).
@@ -126,187 +246,477 @@ function summaryOf(line) {
   return m ? { stage: Number(m[1]), stageMax: Number(m[2]), gold: BigInt(m[3]), totalGold: BigInt(m[4]), line } : null;
 }
 
-// ---- a run -------------------------------------------------------------------------------
-async function run(page, base, query, { waitEnd = true, timeout = 120000, tap = null, shot = null } = {}) {
-  const lines = [];
-  const onConsole = (m) => lines.push(m.text());
-  page.on("console", onConsole);
-  const t0 = Date.now();
-  page.on("pageerror", (e) => lines.push("pageerror: " + e.message));
-  const flush = () => fs.appendFileSync(path.join(out, "console.log"), `--- ${query}\n${lines.join("\n")}\n`);
-  const timer = setTimeout(flush, 55000);
-  await page.goto(base + "?nosw=1&" + query, { waitUntil: "load" });
-  await page.waitForFunction(() => window.dicebattle && (window.dicebattle.started || window.dicebattle.error),
-                             null, { timeout: 60000 });
-  clearTimeout(timer);
-  const startMs = Date.now() - t0;
-  const error = await page.evaluate(() => window.dicebattle.error);
-  if (tap && !error) {
-    // Past the title, as a player would: a tap on its start button (150 units below the
-    // middle of the 1136x640 canvas, which is fitted into the page).
-    await page.waitForTimeout(1500);
-    const v = page.viewportSize();
-    const scale = Math.min(v.width / 1136, v.height / 640);
-    const x = v.width / 2, y = v.height / 2 + 150 * scale;
-    if (tap === "touch") await page.touchscreen.tap(x, y);
-    else await page.mouse.click(x, y);
-  }
-  if (shot && !error) {
-    await page.waitForTimeout(shot.afterMs);
-    await page.screenshot({ path: shot.path });
-  }
-  if (waitEnd && !error) {
-    await page.waitForFunction(() => window.dicebattle.ended || window.dicebattle.error, null, { timeout });
-    // The last write's sync to IndexedDB finishes after the game has ended.
-    await page.waitForFunction(() => !Module.saveSync || !Module.saveSync.running, null, { timeout: 10000 });
-  }
-  page.off("console", onConsole);
-  fs.appendFileSync(path.join(out, "console.log"), `--- ${query}\n${lines.join("\n")}\n`);
-  return { lines, startMs, error, summary: summaryOf(lines.filter((l) => /^stage \d+/.test(l)).pop()) };
-}
-
-async function frameTimes(page, seconds) {
-  return page.evaluate((seconds) => new Promise((resolve) => {
-    const times = [];
-    let t = 0;
-    Module.preMainLoop = () => { t = performance.now(); };
-    Module.postMainLoop = () => { times.push(performance.now() - t); };
-    setTimeout(() => {
-      Module.preMainLoop = Module.postMainLoop = undefined;
-      times.sort((a, b) => a - b);
-      const q = (p) => times[Math.min(times.length - 1, Math.floor(p * times.length))];
-      resolve({ frames: times.length, median: q(0.5), p95: q(0.95), max: times[times.length - 1] });
-    }, seconds * 1000);
-  }), seconds);
-}
-
-// ---- main --------------------------------------------------------------------------------
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "dicebattle-chromium-"));
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
-              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-              "--autoplay-policy=no-user-gesture-required", "--use-gl=angle", "--use-angle=swiftshader",
-              "--enable-unsafe-swiftshader"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const server = await serve();
-let ctx;
-try {
-  ctx = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args, viewport: { width: 1560, height: 720 }, hasTouch: true,
-  });
-  const page = ctx.pages()[0] || (await ctx.newPage());
-  const base = server.url;
-
-  // First visit: what is downloaded before the first frame (the later pack is asked for
-  // only once the game runs, so every response that arrives before that counts).
-  const responses = [];
-  const onResponse = (r) => {
-    responses.push({ at: Date.now(), url: r.url(), bytes: Number(r.headers()["content-length"] || 0) });
+// ---- a run: one page load, its console read ------------------------------------------------
+// What fails a run: the console's errors, a page's uncaught exception, a request that failed
+// or was answered 4xx/5xx, and the game's own lines about files it could not find or read.
+const TROUBLE = /is missing|cannot load|cannot be read|cannot read|no such file|not found/i;
+function watch(page) {
+  const w = { lines: [], problems: [] };
+  const add = (kind, text) => {
+    w.lines.push((kind === "log" ? "" : kind + ": ") + text);
+    if (kind !== "log" && kind !== "warning" || TROUBLE.test(text)) w.problems.push(kind + ": " + text);
   };
-  page.on("response", onResponse);
-  const visitStart = Date.now();
-  const r1 = await run(page, base, "autoplay=1&seconds=30&seed=7",
-                       { shot: { afterMs: 12000, path: path.join(out, "web-1560x720-first-visit.png") } });
-  page.off("response", onResponse);
-  check(!r1.error, "first visit: the game starts" + (r1.error ? ": " + r1.error : ` (${r1.startMs} ms)`));
-  check(r1.summary !== null, "first visit: played 30 s with the automatic player: " + (r1.summary ? r1.summary.line : "no summary"));
-  const firstFrameAt = visitStart + r1.startMs;
-  const before = responses.filter((x) => x.at <= firstFrameAt && !/later\./.test(x.url));
-  const firstBytes = before.reduce((a, x) => a + x.bytes, 0);
-  check(firstBytes > 0 && firstBytes <= 10.5 * 1048576,
-        `first visit: ${firstBytes} bytes on the wire before the first playable frame (${before.length} files)`);
-  const saves1 = await readSaves(page);
+  w.onConsole = (m) => {
+    const t = m.type();
+    add(t === "error" ? "error" : t === "warning" ? "warning" : "log", m.text());
+  };
+  w.onError = (e) => add("pageerror", e.message);
+  w.onFailed = (r) => add("requestfailed", r.url() + " " + (r.failure() ? r.failure().errorText : ""));
+  w.onResponse = (r) => { if (r.status() >= 400) add("http " + r.status(), r.url()); };
+  page.on("console", w.onConsole);
+  page.on("pageerror", w.onError);
+  page.on("requestfailed", w.onFailed);
+  page.on("response", w.onResponse);
+  w.stop = (label) => {
+    page.off("console", w.onConsole);
+    page.off("pageerror", w.onError);
+    page.off("requestfailed", w.onFailed);
+    page.off("response", w.onResponse);
+    fs.appendFileSync(path.join(out, "console.log"), `--- ${label}\n${w.lines.join("\n")}\n`);
+  };
+  return w;
+}
+
+let base = "";
+// Loads the page with the query and waits for the game to start (or to report an error);
+// with waitEnd, for the game to end and its last save to reach IndexedDB.
+// With mayWait, a page waiting for the save lock counts as started.
+async function run(page, query, { waitEnd = true, timeout = 120000, tap = false, allow = null, label = query, mayWait = false } = {}) {
+  const w = watch(page);
+  const t0 = Date.now();
+  let error = null, startMs = 0;
+  try {
+    await page.goto(base + (query ? "?" + query : ""), { waitUntil: "load" });
+    await page.waitForFunction((mayWait) => window.dicebattle && (window.dicebattle.started || window.dicebattle.error ||
+                                                                  (mayWait && window.dicebattle.lock === "waiting")),
+                               mayWait, { timeout: 60000 });
+    startMs = Date.now() - t0;
+    error = await page.evaluate(() => window.dicebattle.error || null);
+    if (tap && !error) {
+      // Past the title, as a player would: a finger on its start button (150 units below the
+      // middle of the 1136x640 canvas, which is fitted into the page).
+      await page.waitForTimeout(1500);
+      const v = await page.evaluate(() => [innerWidth, innerHeight]);
+      const scale = Math.min(v[0] / 1136, v[1] / 640);
+      await touch(page, v[0] / 2, v[1] / 2 + 150 * scale);
+    }
+    if (waitEnd && !error) {
+      await page.waitForFunction(() => window.dicebattle.ended || window.dicebattle.error, null, { timeout });
+      // The last write's sync to IndexedDB finishes after the game has ended.
+      await page.waitForFunction(() => !Module.saveSync || !Module.saveSync.running, null, { timeout: 20000 });
+    }
+  } catch (e) {
+    error = error || String(e.message || e).split("\n")[0];
+  }
+  if (waitEnd) w.stop(label);
+  const r = { w, startMs, error, get lines() { return w.lines; } };
+  r.summary = () => summaryOf(w.lines.filter((l) => /^stage \d+/.test(l)).pop());
+  r.problems = () => w.problems.filter((p) => !(allow && allow.test(p)));
+  r.finish = () => w.stop(label);
+  return r;
+}
+function clean(r, what) {
+  const p = r.problems();
+  check(!r.error && p.length === 0, what + (r.error ? ": " + r.error : "") + (p.length ? ": " + p.slice(0, 3).join(" | ") : ""));
+}
+const status = (page) => page.evaluate(() => ({ ...window.dicebattle, texts: undefined }));
+const visible = (page, id) => page.evaluate((id) => {
+  const e = document.getElementById(id);
+  return !!e && getComputedStyle(e).display !== "none";
+}, id);
+const CLOCK = "clock=2026-01-01+09:00:00";
+
+// ---- the parts ----------------------------------------------------------------------------
+const OPENING = fs.readFileSync(path.join(repo, "assets/story.txt"), "utf8").split("\n")[0].split(",")[3];
+
+async function firstVisit(page) {
+  // The opening story reads itself out after the start button; the game's drawn texts are
+  // asked for until its first line is there in full.
+  const file = script("first-visit.txt", "timeout 40\n0.5 tap TitleCanvas/Start\n15 quit\n");
+  const r = await run(page, `script=${file}&seed=7&${CLOCK}`, { waitEnd: false });
+  let shown = "";
+  await page.waitForTimeout(2000);
+  const s = await status(page);
+  const canvas = await page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  if (!r.error) {
+    await page.evaluate(() => { Module.wantTexts = true; });
+    try {
+      await page.waitForFunction((line) => (window.dicebattle.texts || "").includes(line), OPENING, { timeout: 25000 });
+      shown = OPENING;
+    } catch (e) {
+      shown = (await page.evaluate(() => window.dicebattle.texts || "")).split("\n").slice(0, 4).join(" / ");
+    }
+    await page.evaluate(() => { Module.wantTexts = false; });
+    await page.screenshot({ path: path.join(out, "web-phone-story.png") });
+  }
+  check(shown === OPENING, `first visit: the opening story's first line is on the screen (${shown || "nothing"})`);
+  check(canvas[0] <= 2 * LANDSCAPE.width + 1 && canvas[0] >= 1.5 * LANDSCAPE.width - 1,
+        `first visit: drawn at ${canvas[0]}x${canvas[1]} pixels (${(canvas[0] / LANDSCAPE.width).toFixed(2)} per CSS pixel, the screen has ${DPR})`);
+  check(s.lock === "held" && ["held", "refused", "unsupported"].includes(s.wakeLock),
+        `first visit: the save lock is held, the screen wake lock ${s.wakeLock}`);
+  await page.waitForFunction(() => window.dicebattle.ended, null, { timeout: 60000 }).catch(() => {});
+  r.finish();
+  clean(r, `first visit: no errors or missing files in the console (started in ${r.startMs} ms)`);
+}
+
+async function play(page) {
+  const r1 = await run(page, `autoplay=1&seconds=30&seed=7&${CLOCK}`);
+  const sum = r1.summary();
+  clean(r1, "play: the automatic player for 30 s: " + (sum ? sum.line : "no summary"));
+  const saves = await readSaves(page);
   const decoded = {};
   let allValid = true;
   for (const f of SAVE_FILES) {
     try {
-      decoded[f] = JSON.parse(decipher(Buffer.from(saves1["/save/Data/" + f], "base64").toString("utf8")));
+      decoded[f] = JSON.parse(decipher(Buffer.from(saves["/save/Data/" + f], "base64").toString("utf8")));
     } catch (e) {
       allValid = false;
       console.log(`     ${f}: ${e.message}`);
     }
   }
-  check(allValid, "the six save files decipher to JSON records");
-  check(decoded.UserData && Number(decoded.UserData.stage) === r1.summary?.stage,
-        `the saved stage is the stage played to (${decoded.UserData?.stage})`);
-  const dataDir = path.join(out, "web-saves");
-  fs.rmSync(dataDir, { recursive: true, force: true });
-  fs.mkdirSync(path.join(dataDir, "Data"), { recursive: true });
-  for (const [k, v] of Object.entries(saves1)) {
-    if (k.startsWith("/save/Data/")) fs.writeFileSync(path.join(dataDir, "Data", path.basename(k)), Buffer.from(v, "base64"));
-  }
-  if (nativeSaveTest) {
+  check(allValid, "play: the six save files decipher to JSON records");
+  check(decoded.UserData && Number(decoded.UserData.stage) === sum?.stage,
+        `play: the saved stage is the stage played to (${decoded.UserData?.stage})`);
+  if (nativeSaveTest && allValid) {
+    const dataDir = path.join(out, "web-saves");
+    fs.rmSync(dataDir, { recursive: true, force: true });
+    fs.mkdirSync(path.join(dataDir, "Data"), { recursive: true });
+    for (const [k, v] of Object.entries(saves)) {
+      if (k.startsWith("/save/Data/")) fs.writeFileSync(path.join(dataDir, "Data", path.basename(k)), Buffer.from(v, "base64"));
+    }
     const t = spawnSync(nativeSaveTest, ["--gtest_filter=ForeignSaves.*"], {
       env: { ...process.env, DICEBATTLE_FOREIGN_SAVES: dataDir }, encoding: "utf8" });
     check(t.status === 0 && /\[  PASSED  \] 1 test/.test(t.stdout),
-          "the browser's save files are the bytes the desktop writes for the same records");
+          "play: the browser's save files are the bytes the desktop writes for the same records");
     if (t.status !== 0) console.log(t.stdout.split("\n").filter((l) => /Failure|differs|Which/.test(l)).join("\n"));
   }
+  // A reload: a finger on the title's start button, and the record goes on.
+  const r2 = await run(page, "seconds=8", { tap: true });
+  const s2 = r2.summary();
+  clean(r2, "play: a reload started by touch: " + (s2 ? s2.line : "no summary"));
+  check(s2 && sum && s2.stage >= sum.stage && s2.totalGold > sum.totalGold,
+        "play: after a reload the record goes on (a touch left the title)");
+  return s2;
+}
 
-  // Reload: the record goes on.
-  const r2 = await run(page, base, "seconds=8", { tap: "mouse",
-                       shot: { afterMs: 3000, path: path.join(out, "web-1560x720.png") } });
-  check(r2.summary && r2.summary.stage >= r1.summary.stage && r2.summary.gold >= r1.summary.gold,
-        `after a reload the record goes on: ${r2.summary ? r2.summary.line : "no summary"}`);
-
-  // A closed tab, without an orderly quit.
-  const tab = await ctx.newPage();
-  await tab.setViewportSize({ width: 1136, height: 640 });
-  await run(tab, base, "autoplay=1&seed=8", { waitEnd: false });
-  await tab.waitForTimeout(8000);
-  await tab.screenshot({ path: path.join(out, "web-1136x640.png") });
-
-  // Sent to the background: the game saves and stands still until it is shown again.
-  const setHidden = (hidden) => tab.evaluate((hidden) => {
+async function phoneManners(page) {
+  const r = await run(page, "autoplay=1", { waitEnd: false });
+  await page.waitForTimeout(3000);
+  const frames = () => page.evaluate(() => new Promise((res) => {
+    let n = 0;
+    Module.postMainLoop = () => { n++; };
+    setTimeout(() => { Module.postMainLoop = undefined; res(n); }, 1000);
+  }));
+  // Portrait: the hint over a held game; the game still draws nothing new (it skips frames).
+  await phone(page, PORTRAIT);
+  await page.waitForTimeout(800);
+  const held = await status(page);
+  const hint = await visible(page, "rotate");
+  await page.screenshot({ path: path.join(out, "web-phone-portrait.png") });
+  check(hint && held.paused === true && held.wakeLock !== "held",
+        `phone: portrait shows the rotate hint over a held game (paused ${held.paused}, wake lock ${held.wakeLock})`);
+  await phone(page, LANDSCAPE);
+  await page.waitForTimeout(800);
+  const back = await status(page);
+  check(!(await visible(page, "rotate")) && back.paused === false && (await frames()) > 3,
+        "phone: turned back to landscape, the hint goes and play resumes");
+  // Hidden (another app in front): a save at once, then nothing; sound suspended.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
     Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
     Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
-  const syncs = () => tab.evaluate(() => (Module.saveSync && Module.saveSync.done) || 0);
-  const userData = async () => (await readSaves(tab))["/save/Data/UserData"];
-  const syncsBefore = await syncs();
+  const syncs = () => page.evaluate(() => (Module.saveSync && Module.saveSync.done) || 0);
+  const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none");
+  const before = await syncs();
   await setHidden(true);
-  await tab.waitForTimeout(1500);
-  const hiddenA = await userData();
-  const syncsHidden = await syncs();
-  await tab.waitForTimeout(4000);
-  const hiddenB = await userData();
-  check(syncsHidden > syncsBefore && hiddenA === hiddenB && (await syncs()) === syncsHidden,
-        "a hidden page saves at once and then stands still");
+  await page.waitForTimeout(1500);
+  const a = await storedRecord(page), n = await syncs(), sound = await audio(), st = await status(page);
+  await page.waitForTimeout(3000);
+  const b = await storedRecord(page);
+  check(n > before && a && b && a.gold === b.gold && (await syncs()) === n,
+        "phone: a hidden page saves at once and then stands still");
+  check(sound !== "running" && st.wakeLock !== "held", `phone: hidden, the sound is ${sound} and the wake lock ${st.wakeLock}`);
   await setHidden(false);
-  await tab.close({ runBeforeUnload: true });
-  const r3 = await run(page, base, "seconds=6", { tap: "touch" });
-  // The closed tab's automatic player spends gold, so its progress shows in the stage and
-  // the gold earned in all.
-  check(r3.summary && r3.summary.stage > r2.summary.stage && r3.summary.totalGold > r2.summary.totalGold,
-        `after a closed tab the record goes on: ${r3.summary ? r3.summary.line : "no summary"}`);
+  await page.waitForTimeout(1000);
+  const again = await status(page);
+  check((await audio()) === "running" && again.paused === false &&
+        (again.wakeLock === "held" || st.wakeLock === "unsupported"),
+        `phone: shown again, sound ${await audio()}, wake lock ${again.wakeLock}`);
+  r.finish();
+  clean(r, "phone: no errors in the console");
+}
 
-  if (bench) {
-    const early = await run(page, base, "autoplay=1", { waitEnd: false });
-    if (!early.error) {
-      await page.waitForTimeout(2000);
-      const ft = await frameTimes(page, 10);
-      console.log(`bench early game: ${ft.frames} frames, median ${ft.median.toFixed(2)} ms, p95 ${ft.p95.toFixed(2)} ms, max ${ft.max.toFixed(2)} ms`);
+async function twoTabs(ctx, page) {
+  const a = await run(page, "autoplay=1", { waitEnd: false, label: "two tabs: first" });
+  await page.waitForTimeout(4000);
+  const tab = await ctx.newPage();
+  await phone(tab);
+  const b = await run(tab, "autoplay=1&seconds=6", { waitEnd: false, label: "two tabs: second", mayWait: true });
+  await tab.waitForTimeout(5000);
+  const sb = await status(tab);
+  const notice = await visible(tab, "othertab");
+  await tab.screenshot({ path: path.join(out, "web-phone-other-tab.png") });
+  check(sb.lock === "waiting" && notice && !sb.started,
+        `two tabs: the second shows the notice and waits (lock ${sb.lock}, started ${!!sb.started})`);
+  // The first tab goes on; then it is closed, its last save reaching the store.
+  await page.waitForTimeout(3000);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  await page.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 });
+  const firstRecord = await storedRecord(page);
+  a.finish();
+  clean(a, "two tabs: the first tab's console is clean");
+  await page.close({ runBeforeUnload: true });
+  try {
+    await tab.waitForFunction(() => window.dicebattle.started, null, { timeout: 30000 });
+    await tab.waitForFunction(() => window.dicebattle.ended, null, { timeout: 60000 });
+    await tab.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 });
+  } catch (e) {
+    b.error = "the second tab did not take over: " + e.message.split("\n")[0];
+  }
+  b.finish();
+  const sum = b.summary();
+  check(!b.error && sum && firstRecord && sum.stage >= firstRecord.stage && sum.totalGold >= firstRecord.totalGold,
+        `two tabs: once the first is closed the second goes on from its record (${firstRecord?.stage} -> ${sum ? sum.line : b.error})`);
+  clean(b, "two tabs: the second tab's console is clean");
+  return tab;
+}
+
+async function killed(page) {
+  const r = await run(page, "autoplay=1", { waitEnd: false, label: "killed: before" });
+  await page.waitForTimeout(10000);
+  await page.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 });
+  const stored = await storedRecord(page);
+  r.finish();
+  await killBrowser();
+  const { browser, ctx } = await launch();
+  const p = ctx.pages()[0] || (await ctx.newPage());
+  await phone(p);
+  const r2 = await run(p, "autoplay=1&seconds=5", { label: "killed: after" });
+  const sum = r2.summary();
+  check(stored && sum && sum.stage >= stored.stage && sum.totalGold >= stored.totalGold,
+        `killed: after SIGKILL of the browser the record goes on (saved stage ${stored?.stage}, then ${sum ? sum.line : "no summary"})`);
+  clean(r2, "killed: the next start's console is clean");
+  return { browser, ctx, page: p };
+}
+
+async function update(page) {
+  const before = await storedRecord(page);
+  const v2 = newVersion();
+  serveSite(v2.dir);
+  // The worker takes the new version on; at the latest the start after that runs it.
+  let loader = "", sum = null, r;
+  for (let i = 0; i < 2 && loader !== v2.loader; i++) {
+    r = await run(page, "autoplay=1&seconds=4", { label: `update: start ${i + 1}` });
+    loader = await page.evaluate(() => document.querySelector("script[src^='loader.']").getAttribute("src"));
+    sum = r.summary();
+    clean(r, `update: start ${i + 1} is clean`);
+  }
+  check(loader === v2.loader && before && sum && sum.stage >= before.stage && sum.totalGold >= before.totalGold,
+        `update: the new version runs on the same record (${loader}; ${before?.stage} -> ${sum ? sum.line : "no summary"})`);
+}
+
+// Storage that fails, each in a fresh profile (a private context) holding a record first.
+const STORAGE_CASES = [
+  { name: "missing", init: () => { Object.defineProperty(window, "indexedDB", { get: () => undefined, configurable: true }); } },
+  { name: "refused", init: () => {
+    IDBFactory.prototype.open = function () {
+      const req = new EventTarget();
+      setTimeout(() => {
+        req.error = new DOMException("The store is refused", "InvalidStateError");
+        const ev = new Event("error", { cancelable: true });
+        req.dispatchEvent(ev);
+        if (req.onerror) req.onerror(ev);
+      }, 0);
+      return req;
+    };
+  } },
+];
+const NOTICE = "notice: progress cannot be saved";
+const STORAGE_WARNINGS = /saves cannot be read|kept in memory|no IndexedDB/;
+
+async function storage(browser) {
+  const ctx = await browser.newContext();
+  let page = await ctx.newPage();
+  await phone(page);
+  const first = await run(page, `autoplay=1&seconds=12&seed=3&${CLOCK}`, { label: "storage: a record" });
+  const rec = await storedRecord(page);
+  clean(first, "storage: a record to keep: " + (rec ? "stage " + rec.stage : "none"));
+  await page.goto(base + "manifest.webmanifest");  // no game: the save lock is free
+  for (const c of STORAGE_CASES) {
+    const p = await ctx.newPage();
+    await phone(p);
+    await p.addInitScript(c.init);
+    const r = await run(p, "autoplay=1&seconds=8", { label: "storage: " + c.name, allow: STORAGE_WARNINGS });
+    const sum = r.summary();
+    check(!r.error && sum && r.lines.some((l) => l.includes(NOTICE)),
+          `storage ${c.name}: the game plays in memory and shows the save notice (${sum ? sum.line : r.error})`);
+    clean(r, `storage ${c.name}: no errors in the console`);
+    await p.close();
+  }
+  const after = await storedRecord(page);
+  check(rec && after && after.stage === rec.stage && after.gold === rec.gold,
+        `storage: the stored record was left as it was (stage ${rec?.stage} -> ${after?.stage})`);
+  // Full: no room for another byte; the records wait in memory and reach the store once
+  // there is room again.
+  const cdp = await phone(page);
+  const usage = await page.evaluate(() => navigator.storage.estimate().then((e) => e.usage));
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(base).origin, quotaSize: usage });
+  const full = await run(page, "autoplay=1", { waitEnd: false, label: "storage: full", allow: STORAGE_WARNINGS });
+  let failing = false;
+  try {
+    await page.waitForFunction(() => Module.saveSync && Module.saveSync.failing, null, { timeout: 30000 });
+    failing = true;
+  } catch (e) { /* checked below */ }
+  await page.waitForTimeout(4000);
+  const noticed = full.lines.some((l) => l.includes(NOTICE));
+  await page.screenshot({ path: path.join(out, "web-phone-storage-full.png") });
+  const whileFull = await storedRecord(page);
+  check(failing && noticed && whileFull && whileFull.gold === after.gold,
+        `storage full: the notice shows and nothing half-written reaches the store (${failing ? "writes refused" : "no refusal seen"})`);
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(base).origin });
+  let kept = false;
+  try {
+    await page.waitForFunction(() => !Module.saveSync.failing && !Module.saveSync.running, null, { timeout: 20000 });
+    kept = true;
+  } catch (e) { /* checked below */ }
+  const later = await storedRecord(page);
+  full.finish();
+  clean(full, "storage full: no errors in the console");
+  check(kept && later && later.totalGold > after.totalGold,
+        `storage full: with room again the records kept in memory are written (total gold ${after?.totalGold} -> ${later?.totalGold})`);
+  await ctx.close();
+}
+
+async function scenarios(browser) {
+  const dir = path.join(repo, "tests/scenarios");
+  const cases = fs.readdirSync(dir).filter((f) => f.endsWith(".txt")).sort().map((f) => ({ file: path.join(dir, f), pass: true }));
+  for (const f of fs.readdirSync(path.join(dir, "failing")).filter((f) => f.endsWith(".txt")))
+    cases.push({ file: path.join(dir, "failing", f), pass: false });
+  for (const c of cases) {
+    const ctx = await browser.newContext();
+    const page = await ctx.newPage();
+    await phone(page);
+    const s = script(path.basename(c.file), fs.readFileSync(c.file, "utf8"));
+    const r = await run(page, `script=${s}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
+                        { label: "scenario " + path.basename(c.file) });
+    const st = await status(page);
+    const name = path.relative(dir, c.file);
+    if (c.pass) {
+      check(!r.error && st.ended && !st.scriptFailed, `scenario ${name} passes in the browser`);
+      clean(r, `scenario ${name}: no errors in the console`);
+    } else {
+      check(!r.error && st.ended && st.scriptFailed, `scenario ${name} fails in the browser, as it must`);
     }
-    if (lateSaves) {
-      await page.goto(base + "manifest.webmanifest");
-      await writeSaves(page, lateSaves);
-      const late = await run(page, base, "autoplay=1", { waitEnd: false });
-      if (!late.error) {
-        await page.waitForTimeout(3000);
-        const ft = await frameTimes(page, 10);
-        console.log(`bench late game: ${ft.frames} frames, median ${ft.median.toFixed(2)} ms, p95 ${ft.p95.toFixed(2)} ms, max ${ft.max.toFixed(2)} ms`);
-        await page.screenshot({ path: path.join(out, "web-late-1560x720.png") });
-      }
+    await ctx.close();
+  }
+}
+
+// Frame figures: game work per frame (the module's main-loop hooks, installed before the
+// game's first frame) and the intervals between frames.
+function frameHooks() {
+  const f = (window.__frames = { work: [], interval: [], stages: [] });
+  let t = 0, last = 0, m;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => m,
+    set: (v) => {
+      m = v;
+      v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; };
+      v.postMainLoop = () => { f.work.push(performance.now() - t); };
+    },
+  });
+}
+function figures(xs) {
+  const s = xs.slice().sort((a, b) => a - b);
+  const q = (p) => s[Math.min(s.length - 1, Math.floor(p * s.length))] || 0;
+  return { n: s.length, p50: q(0.5), p95: q(0.95), max: s[s.length - 1] || 0 };
+}
+const ms = (x) => x.toFixed(1) + " ms";
+
+async function frames(browser) {
+  const ctx = await browser.newContext();
+  const page = await ctx.newPage();
+  const cdp = await phone(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await page.addInitScript(frameHooks);
+  // Five game seconds a real one where the frames allow: stage 40 is about 100 s of play.
+  const r = await run(page, `autoplay=1&seed=7&dt=0.0833&${CLOCK}`, { waitEnd: false, label: "frames" });
+  let stage = 0;
+  const t0 = Date.now();
+  while (!r.error && stage < 40 && Date.now() - t0 < 240000) {
+    await page.waitForTimeout(2000);
+    for (const l of r.lines) {
+      const m = /autoplay: stage (\d+) at/.exec(l);
+      if (m) stage = Math.max(stage, Number(m[1]));
     }
   }
+  await page.waitForTimeout(2000);
+  const f = await page.evaluate(() => window.__frames);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  r.finish();
+  const work = figures(f.work), gap = figures(f.interval);
+  const stories = r.lines.filter((l) => /story|event/i.test(l)).length;
+  console.log(`     frames at 4x CPU throttling, title to stage ${stage} (${work.n} frames, ${Math.round((Date.now() - t0) / 1000)} s):`);
+  console.log(`     game work p50 ${ms(work.p50)}, p95 ${ms(work.p95)}, max ${ms(work.max)}; frame interval p50 ${ms(gap.p50)}, p95 ${ms(gap.p95)}, max ${ms(gap.max)}`);
+  const slow = f.work.map((w, i) => [i, w]).filter((x) => x[1] > 50).slice(0, 8).map((x) => `#${x[0]} ${ms(x[1])}`);
+  check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
+  check(work.max <= 50, `frames: no game-work frame over 50 ms at 4x CPU throttling (max ${ms(work.max)}${slow.length ? "; " + slow.join(", ") : ""})`);
+  clean(r, "frames: no errors in the console");
+  if (lateSaves) {
+    const p = await ctx.newPage();
+    const c2 = await phone(p);
+    await p.goto(base + "manifest.webmanifest");
+    await writeSaves(p, lateSaves);
+    await c2.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await p.addInitScript(frameHooks);
+    const late = await run(p, "autoplay=1", { waitEnd: false, label: "frames: late record" });
+    await p.waitForTimeout(15000);
+    const lf = await p.evaluate(() => window.__frames);
+    late.finish();
+    const lw = figures(lf.work), lg = figures(lf.interval);
+    console.log(`     late record: game work p50 ${ms(lw.p50)}, p95 ${ms(lw.p95)}, max ${ms(lw.max)}; frame interval p50 ${ms(lg.p50)}, p95 ${ms(lg.p95)}, max ${ms(lg.max)}`);
+    await p.screenshot({ path: path.join(out, "web-phone-late.png") });
+  }
+  await ctx.close();
+}
+
+// ---- main --------------------------------------------------------------------------------
+const server = await serve();
+base = server.url;
+let b;
+try {
+  b = await launch();
+  let page = b.ctx.pages()[0] || (await b.ctx.newPage());
+  await phone(page);
+  if (part("first")) await firstVisit(page);
+  if (part("play")) await play(page);
+  if (part("phone")) await phoneManners(page);
+  if (part("tabs")) page = await twoTabs(b.ctx, page);
+  if (part("killed")) b = { ...(await killed(page)) };
+  page = b.page || b.ctx.pages()[0];
+  if (part("update")) await update(page);
+  serveSite(site);
+  if (part("storage")) await storage(b.browser);
+  if (part("scenarios")) await scenarios(b.browser);
+  if (part("frames")) await frames(b.browser);
 } catch (e) {
   console.log("FAIL " + (e.stack || e));
   failed++;
 } finally {
-  if (ctx) await ctx.close().catch(() => {});
+  if (b && b.browser) await b.browser.close().catch(() => {});
+  if (browserProc) await killBrowser().catch(() => {});
   server.proc.kill();
-  fs.rmSync(profile, { recursive: true, force: true });
+  // A killed browser's helpers may still be writing into the profile for a moment.
+  try {
+    fs.rmSync(work, { recursive: true, force: true, maxRetries: 5, retryDelay: 500 });
+  } catch (e) {
+    console.log("     (the test folder " + work + " could not be removed: " + e.code + ")");
+  }
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -2,8 +2,8 @@
 # The browser test: builds the web version (and, the first time, its libraries), installs
 # the browser driver (playwright-core from npm, locked, into the cache folder; it drives
 # Debian's Chromium, never a browser of its own) and runs tools/web/browser_test.mjs.
-# Pictures and the console log go to build/web/test/. Extra arguments go to the test
-# (e.g. --bench --late-saves DIR).
+# Pictures and the console log go to build/web/test/. Extra arguments go to the phone test
+# (e.g. --only frames --late-saves DIR).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/web/build.sh
