@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -55,9 +54,15 @@ std::optional<double> wavLength(const std::vector<unsigned char>& d) {
 }  // namespace
 
 std::optional<double> readClipLength(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+    // One read of the whole file: a byte-by-byte copy costs seconds at start-up in a
+    // sanitizer build with a dozen minute-long tracks.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::vector<unsigned char> d(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(d.data()), size)) return std::nullopt;
     if (d.size() >= 4 && std::memcmp(d.data(), "OggS", 4) == 0) return oggLength(d);
     return wavLength(d);
 }
