@@ -203,5 +203,5 @@ private:
     bool loginBonusOpened_ = false;  // the panel opens once per battle scene, then once a day
     BattleHolds holds_;
     DateTime loginDayEnd_;  // 23:59:59 of the day the panel last opened on
-    GameRecords records_;  // what data, dice, equip, achievmentData and storyData point at
+    GameRecords records_;   // what data, dice, equip, achievmentData and storyData point at
 };

@@ -98,7 +98,7 @@ TEST(Achievment, AGoalMetBeforeTheSceneUnlocksInTheFirstFrameWithItsPopup) {
     g.game.stepFrames(2);
     if (g.game.node("TutorialCanvas")) g.game.tap("TutorialCanvas/Panel/Close");
     g.closeLoginBonus();
-    g.game.stepSeconds(4);  // after the story's closing fade
+    g.game.stepSeconds(4);           // after the story's closing fade
     EXPECT_TRUE(popups(g).empty());  // slid out and gone
 }
 
