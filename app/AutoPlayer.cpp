@@ -7,6 +7,7 @@
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
+#include "rewards/LoginBonus.h"
 #include "story/Story.h"
 #include "story/ending.h"
 #include "story/title.h"
@@ -136,6 +137,12 @@ void AutoPlayer::closeOverlays() {
                 s->eventmessage->ShowMsgNest();
         }
         if (ending* e = r->getComponent<ending>()) e->pointerDown();
+        // The login panel does not hold the battle, but a player takes the day's BP and
+        // closes it; left open it would keep every reward pop-up waiting.
+        if (r->name == "UICanvas")
+            if (Node* panel = r->child("LoginBonus"))
+                if (auto* lb = panel->getComponent<LoginBonus>(); lb && lb->isOpen())
+                    lb->CloseLoginBonus();
     }
 }
 
