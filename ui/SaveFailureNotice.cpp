@@ -70,7 +70,7 @@ void SaveFailureNotice::update(float dt) {
     const float in = std::min(age_ / kFadeSeconds, 1.0f);
     const float out = std::clamp((kShownSeconds + kFadeSeconds - age_) / kFadeSeconds, 0.0f, 1.0f);
     if (auto* g = toast->getComponent<CanvasGroup>()) g->alpha = std::min(in, out);
-    toast->localPosition.y = 236 + 12 * (1 - in);  // slides down a little as it appears
+    toast->localPosition.y = baseY_ + 12 * (1 - in);  // slides down a little as it appears
     if (age_ >= kShownSeconds + kFadeSeconds) {
         toast->destroy();
         showing_ = false;
@@ -80,7 +80,13 @@ void SaveFailureNotice::update(float dt) {
 void SaveFailureNotice::show(const Notice& n) {
     // Overlays go under the scene's "UICanvas"; the title has none, so it gets one.
     Node* ui = engine().find("UICanvas");
-    if (!ui) ui = engine().add(std::make_unique<Node>("UICanvas"));
+    baseY_ = ui ? 236.0f : -236.0f;
+    if (!ui) {
+        // Above the title's house banner (drawn at 20), so the notice is read whole.
+        auto made = std::make_unique<Node>("UICanvas");
+        made->sortOrder = 30;
+        ui = engine().add(std::move(made));
+    }
     if (!ui) return;
     std::unique_ptr<Node> toast = layout::load(engine(), "layouts/save_notice.json");
     if (!toast) return;

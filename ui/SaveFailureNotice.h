@@ -35,4 +35,5 @@ private:
     bool showing_ = false;
     std::deque<Notice> queue_;
     float age_ = 0;
+    float baseY_ = 236;  // the battle's top; the title shows it low, clear of its banner and logo
 };
