@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Engine.h"
 
 class DiceController;
 
@@ -14,4 +15,8 @@ public:
     std::array<DiceController*, 8> diceControllers{};
     // The frame in which a row last made a slow first price (see DiceController::SetView).
     std::uint64_t slowFirstPriceFrame = 0;
+
+    // The panel's first frame is the battle's first, which has enough to do: slow first
+    // prices begin in the next one.
+    void start() override { slowFirstPriceFrame = engine().frameCount(); }
 };
