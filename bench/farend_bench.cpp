@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/GameApp.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/headless/HeadlessGame.h"
+#include "save/SaveStore.h"
+#include "story/title.h"
 #include "upgrades/DiceController.h"
 #include "upgrades/DiceControllerMaster.h"
 #include "upgrades/DicePanel.h"
@@ -159,28 +163,64 @@ BENCHMARK(BM_FarEnd_RefreshAfterPurchase)
     ->Args({1, 3})
     ->Unit(benchmark::kMillisecond);
 
-// Entering the battle from the saved far-end record, with the buy-1 step (range(1) = 0) or the
-// maximum step (3) saved: the figure is the largest frame of the first two seconds.
+// The largest frame among the next n, in seconds.
+double largestFrame(HeadlessGame& game, int n) {
+    double largest = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        game.stepFrames(1);
+        largest = std::max(largest, seconds(std::chrono::steady_clock::now() - t0));
+        if (seconds(std::chrono::steady_clock::now() - t0) > 0.003)
+            std::fprintf(stderr, " f%d %.1f", i,
+                         1000 * seconds(std::chrono::steady_clock::now() - t0));
+        if (i == n - 1) std::fprintf(stderr, "\n");
+    }
+    return largest;
+}
+
+// Entering the battle from the title as a player does, with the buy-1 step (range(1) = 0) or
+// the maximum step (3) saved: the title shows for a second at the display's pace (as in the
+// window, where the title's time is real time), the start button is pressed, and the figure is
+// the largest frame of the two seconds after the press (the fade out, the battle's first
+// frames under the fade, the fade in).
 void BM_FarEnd_BattleEntry(benchmark::State& state) {
     FarEnd f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        double largest = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        f.game.loadScene("MainGame");
+        f.game.loadScene("title");
         f.game.stepFrames(1);
-        largest = seconds(std::chrono::steady_clock::now() - t0);
-        for (int i = 0; i < 120; ++i) {
-            t0 = std::chrono::steady_clock::now();
+        // As at a start: the last session's writes are on disk.
+        gameContext(f.game.engine())->store->flush();
+        for (int i = 0; i < 60; ++i) {
+            const auto due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
             f.game.stepFrames(1);
-            largest = std::max(largest, seconds(std::chrono::steady_clock::now() - t0));
+            std::this_thread::sleep_until(due);
         }
-        state.SetIterationTime(largest);
+        f.game.engine().findComponent<title>()->PressStartButton();
+        state.SetIterationTime(largestFrame(f.game, 120));
     }
 }
 BENCHMARK(BM_FarEnd_BattleEntry)
     ->Args({0, 0})
     ->Args({0, 3})
     ->Args({1, 3})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The title on the far-end record, as a returning player meets it: the largest frame of its
+// first second (its build and first frames).
+void BM_FarEnd_TitleEntry(benchmark::State& state) {
+    FarEnd f(static_cast<int>(state.range(0)), 3);
+    for (auto _ : state) {
+        f.game.loadScene("title");
+        state.SetIterationTime(largestFrame(f.game, 60));
+        state.PauseTiming();
+        f.enterBattle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FarEnd_TitleEntry)
+    ->Arg(0)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

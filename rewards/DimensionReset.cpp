@@ -6,6 +6,7 @@
 #include "core/Monster.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/DestroyMonster.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/FadeManager.h"
@@ -50,6 +51,8 @@ void DimensionReset::DimengeonReset() {
     if (!dimensionFull(main->data->dim_val)) return;  // the button is hidden below 100 %
     closeRun();
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
+    // The move keeps the defeat list: the next battle takes it read ahead during the fade.
+    if (main->context && main->context->store) DestroyMonster::Prefetch(main->context->store.get());
     // The old screen stays as it was while the fade covers it; the records change under the
     // cover, and nothing of the closed run can be paid into them any more.
     moveOn("MainGame", [this] {

@@ -67,8 +67,24 @@ void DestroyMonster::countDefeat(int index) {
     if (DestroyList[i] < INT_MAX) ++DestroyList[i];
 }
 
+void DestroyMonster::Prefetch(SaveStore* store) {
+    if (!store) return;
+    store->prefetch(kKey, [](std::string_view t) -> SaveStore::Parsed {
+        auto list = std::make_shared<DestroyMonster>();
+        const RecordCheck c = list->fromJson(t);
+        if (!c || !c.fallbacks.empty()) return nullptr;  // the main thread's read tells
+        list->OnAfterDeserialize();
+        return list;
+    });
+}
+
 void DestroyMonster::LoadDestroyList() {
     if (!store_) return;
+    if (auto ahead = std::static_pointer_cast<DestroyMonster>(store_->takePrefetched(kKey))) {
+        _DestroyList = std::move(ahead->_DestroyList);
+        DestroyList = std::move(ahead->DestroyList);
+        return;
+    }
     if (!store_->exists(kKey)) {
         setDestroyList();
         SaveDestroyList();

@@ -19,6 +19,9 @@ public:
     void setDestroyList();
     void SaveDestroyList();
     void LoadDestroyList();
+    // Has the store read and parse the list ahead, off the game's thread; the next
+    // LoadDestroyList takes that when the file has not been written since.
+    static void Prefetch(SaveStore* store);
     void OnBeforeSerialize();
     void OnAfterDeserialize();
     std::string toJson();

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -80,6 +81,13 @@ struct SaveStore::Impl {
     // accepted), false when it is damaged and must never become the backup.
     std::map<std::string, bool, std::less<>> known;
     std::thread writer;
+    // Writes asked for per record since the start: a prefetch made before the last one is stale.
+    std::map<std::string, std::uint64_t, std::less<>> writeCount;
+    struct Prefetch {
+        std::uint64_t writes = 0;  // writeCount when it began
+        std::future<Parsed> result;
+    };
+    std::map<std::string, Prefetch, std::less<>> prefetches;  // main thread only
 
     bool inlineWrites = false;  // no writer thread: closed groups are written by the caller
 
@@ -177,6 +185,7 @@ struct SaveStore::Impl {
     void enqueue(std::string_view key, Entry e) {
         std::lock_guard lk(m);
         e.idle = idleScope;
+        ++writeCount[std::string(key)];
         open[std::string(key)] = std::move(e);
     }
 
@@ -522,6 +531,7 @@ SaveStore::SaveStore(fs::path dataFolder, CipherSettings cipher, Log* log, Write
 
 SaveStore::~SaveStore() {
     flush();
+    impl_->prefetches.clear();  // their threads read with this store's cipher
     {
         std::lock_guard lk(impl_->m);
         impl_->stop = true;
@@ -564,6 +574,51 @@ std::optional<std::string> SaveStore::read(std::string_view key,
     return impl_->read(key, [&](std::string_view t) {
         return accept(t) ? RecordCheck{} : RecordCheck::damaged("cannot be parsed");
     });
+}
+
+void SaveStore::prefetch(std::string_view keyView,
+                         std::function<Parsed(std::string_view plain)> parse) {
+    if (impl_->inlineWrites) return;
+    const std::string key(keyView);
+    Impl::Prefetch p;
+    {
+        std::lock_guard lk(impl_->m);
+        if (impl_->retry.count(key)) return;  // the file on disk is older than the record
+        p.writes = impl_->writeCount[key];
+    }
+    impl_->prefetches.erase(key);  // an earlier one not taken (waits for it)
+    Impl* impl = impl_.get();
+    p.result = std::async(std::launch::async, [impl, key, parse = std::move(parse)]() -> Parsed {
+        {
+            // A write already asked for lands first (the game loop closes its group).
+            std::unique_lock lk(impl->m);
+            impl->done.wait(lk, [&] { return impl->stop || !impl->queued(key); });
+            if (impl->stop || impl->retry.count(key)) return nullptr;
+        }
+        std::optional<std::string> raw =
+            fileops::readWhole(impl->folder / key, savelimits::kMaxFileBytes);
+        if (!raw) return nullptr;
+        std::optional<std::string> plain = impl->cipher.decrypt(*raw);
+        if (!plain) return nullptr;
+        return parse(*plain);
+    });
+    impl_->prefetches[key] = std::move(p);
+}
+
+SaveStore::Parsed SaveStore::takePrefetched(std::string_view key) {
+    auto it = impl_->prefetches.find(key);
+    if (it == impl_->prefetches.end()) return nullptr;
+    Impl::Prefetch p = std::move(it->second);
+    impl_->prefetches.erase(it);
+    impl_->waitFor(key);  // as read() does: a write still waiting is made now
+    Parsed parsed = p.result.get();
+    if (!parsed) return nullptr;
+    {
+        std::lock_guard lk(impl_->m);
+        if (impl_->writeCount[std::string(key)] != p.writes) return nullptr;
+    }
+    impl_->setKnown(std::string(key), true);  // read and accepted, as read() would mark it
+    return parsed;
 }
 
 bool SaveStore::savingFails() const {

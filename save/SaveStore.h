@@ -66,6 +66,17 @@ public:
                                     const std::function<RecordCheck(std::string_view)>& accept);
     std::optional<std::string> read(std::string_view key,
                                     const std::function<bool(std::string_view)>& accept);
+    // Reads and deciphers a record's file on a thread of its own, a while before the game needs
+    // it (the title, for the battle's records), and hands the text to parse there; parse builds
+    // its own record object and touches nothing shared. Nothing is asked for when the record
+    // has a write waiting, and nothing in the browser build (no threads).
+    using Parsed = std::shared_ptr<void>;
+    void prefetch(std::string_view key, std::function<Parsed(std::string_view plain)> parse);
+    // What parse made of the file, when it made something (the file deciphered and parse took
+    // it whole) and no write of the record was asked for since the prefetch began; waits for a
+    // prefetch still running. Null otherwise: the caller reads as usual, damage handling and
+    // all. Handed out once.
+    Parsed takePrefetched(std::string_view key);
     // Saving has failed since the last success (folder not writable, disk full): the writer
     // keeps the group in memory and retries it whole, quietly; the game tells the player once.
     bool savingFails() const;

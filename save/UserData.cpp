@@ -348,8 +348,23 @@ void UserData::SaveUserData() {
 
 // A damaged file with no usable backup leaves the record as it is (the defaults, for a record
 // just made) and saves it, so the file is good again.
+void UserData::Prefetch(SaveStore* store) {
+    if (!store) return;
+    store->prefetch(kKey, [store](std::string_view t) -> SaveStore::Parsed {
+        auto u = std::make_shared<UserData>(store);
+        const RecordCheck c = u->fromJson(t);
+        if (!c || !c.fallbacks.empty()) return nullptr;  // the main thread's read tells
+        u->OnAfterDeserialize();
+        return u;
+    });
+}
+
 void UserData::LoadUserData() {
     if (!store_) return;
+    if (auto ahead = std::static_pointer_cast<UserData>(store_->takePrefetched(kKey))) {
+        *this = std::move(*ahead);
+        return;
+    }
     if (!store_->exists(kKey)) SaveUserData();
     if (!store_->read(kKey, [this](std::string_view t) { return fromJson(t); })) {
         SaveUserData();

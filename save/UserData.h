@@ -74,6 +74,9 @@ public:
 
     void SaveUserData();
     void LoadUserData();
+    // Has the store read and parse the record ahead, off the game's thread; the next
+    // LoadUserData takes that when the file has not been written since.
+    static void Prefetch(SaveStore* store);
     void OnBeforeSerialize();
     void OnAfterDeserialize();
 

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
+#include "save/DestroyMonster.h"
 #include "save/Saturating.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
@@ -28,6 +29,10 @@ void title::start() {
     if (version) version->text = "Version " + engine().system().appVersion();
     // The title is not silent: the field theme plays, and the first stage carries it on.
     if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(AUDIO::BGM_1);
+    // The battle's two long records (100,000-digit gold, a list entry per stage) are read
+    // while the title shows, so the battle's first frame does not wait on them.
+    UserData::Prefetch(store);
+    DestroyMonster::Prefetch(store);
 }
 
 void title::PressStartButton() {

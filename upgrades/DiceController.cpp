@@ -166,7 +166,7 @@ void DiceController::SetView() {
     }
     setText(LvText, levelCaption(d.lv));
     multi = main->getMulti(DiceID);
-    pending = !main->dicePriseReady(DiceID);
+    pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv);
     if (pending) {
         // Never affordable while unknown; a press prices each level it buys on its own.
         prise = BattleFormulas::unaffordable();
@@ -174,6 +174,7 @@ void DiceController::SetView() {
     } else {
         prise = main->getDicePriseMulti(DiceID, false);
         setText(UpgradeText, "Upgrade\n" + main->getDigit(prise, 0));
+        priced_ = true;
     }
     if (DiceID <= 4) {
         setText(MultiText, joined("x", main->getDigit(multi, 0)));
@@ -181,6 +182,14 @@ void DiceController::SetView() {
         const auto top = static_cast<std::size_t>(((d.lv - 1) % 10 + 10) % 10);
         setText(MultiText, joined("1-", std::to_string(main->AddDiceMulti[top])));
     }
+}
+
+bool DiceController::waitsItsTurn(std::int64_t lv) {
+    if (priced_ || lv < kSlowFirstPriceLevel || !master) return false;
+    const std::uint64_t frame = engine().frameCount();
+    if (master->slowFirstPriceFrame == frame) return true;
+    master->slowFirstPriceFrame = frame;
+    return false;
 }
 
 // The gold paid goes with the levels bought: both records are queued in the same frame, so

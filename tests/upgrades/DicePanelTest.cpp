@@ -304,3 +304,33 @@ TEST_F(DicePanelTest, PanelSlidesInAndOut) {
 }
 
 }  // namespace
+
+// Entering the battle with dice far up: the rows from level 10,000 show the pending look in
+// the battle's first frame and make their first price one a frame after it; a low row prices
+// at once. Every price then shown is the exact one.
+TEST_F(DicePanelTest, FarRowsMakeTheirFirstPriceOneAFrameAfterTheFirstFrame) {
+    const std::int64_t levels[] = {30000, 25000, 20000, 10000, 9999};
+    for (int i = 0; i < 5; ++i) {
+        die(i).lv = levels[i];
+        die(i).enable = true;
+    }
+    main->dice->SaveDiceData(*main->dice);
+    reload();  // the scene's frame, then its first frame (starts)
+    const auto pendingRows = [&] {
+        int n = 0;
+        for (int i = 0; i < 5; ++i) n += row(i).pending ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(pendingRows(), 4);
+    EXPECT_FALSE(row(4).pending);
+    EXPECT_EQ(row(0).UpgradeText->text, "Upgrade\n...");
+    EXPECT_EQ(row(0).prise, BattleFormulas::unaffordable());
+    for (int left = 3; left >= 0; --left) {
+        game.stepFrames(1);
+        EXPECT_EQ(pendingRows(), left);
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(row(i).prise, main->getDicePriseMulti(i, false)) << i;
+        EXPECT_EQ(row(i).UpgradeText->text, "Upgrade\n" + main->getDigit(row(i).prise, 0)) << i;
+    }
+}
