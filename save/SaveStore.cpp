@@ -623,6 +623,18 @@ void SaveStore::writeLater(std::string_view key, std::function<std::string()> ma
 void SaveStore::writeAtClose(std::string_view key, PendingSnapshot& pending,
                              Snapshot takeSnapshot) {
     impl_->passMessages();
+    bool mayWait = false;
+    {
+        std::lock_guard lk(impl_->m);
+        mayWait = impl_->idleScope || impl_->purchaseScope;
+    }
+    if (!mayWait) {
+        // Written with the next group: the record as it is now, like writeLater.
+        Impl::Entry e;
+        e.maker = takeSnapshot();
+        impl_->enqueue(key, std::move(e));
+        return;
+    }
     if (!pending.waiting_ || !*pending.waiting_) pending.waiting_ = std::make_shared<bool>(true);
     Impl::Entry e;
     e.snapshot = std::move(takeSnapshot);

@@ -70,9 +70,10 @@ public:
     // of the record taken by the caller, so changes made after this call do not reach the
     // file. Coalesces with other requests for the file like write().
     void writeLater(std::string_view key, std::function<std::string()> makeJson);
-    // Like writeLater, but the snapshot is taken when the group closes (on the calling
-    // thread), so a record saved many times in a group is copied once. The record keeps a
-    // PendingSnapshot and settles it before it goes away.
+    // Like writeLater, but for writes that may wait (IdleWrites, PurchaseWrites) the snapshot
+    // is taken when the group closes (on the calling thread), so a record saved many times in
+    // a group is copied once and the file holds it as it was then. Other writes take it now.
+    // The record keeps a PendingSnapshot and settles it before it goes away.
     using Snapshot = std::function<std::function<std::string()>()>;
     void writeAtClose(std::string_view key, PendingSnapshot& pending, Snapshot takeSnapshot);
     // Waits for that file's pending write, reads, deciphers. On a damaged file: moves it aside
