@@ -78,9 +78,9 @@ double strength(const GameMain& main, int die, std::int64_t lv) {
 }
 
 struct Candidate {
-    double score = -1e300;  // log10(gain / price)
-    BigInteger price;
-    int kind = 0;  // 1 die levels, 2 hand level
+    double score = -1e300;              // log10(gain / price)
+    const BigInteger* price = nullptr;  // kept by spendGold's price table
+    int kind = 0;                       // 1 die levels, 2 hand level
     int index = 0;
     int presses = 1;
 };
@@ -251,6 +251,7 @@ void AutoPlayer::spendGold() {
         BigInteger price;
     };
     std::array<Priced, 8> priced;
+    std::array<Priced, 8> handPriced;
     for (int round = 0; round < 40; ++round) {
         DiceData& dice = *main_->dice;
         UserData& d = *main_->data;
@@ -283,7 +284,7 @@ void AutoPlayer::spendGold() {
         Candidate best;
         auto consider = [&](Candidate c, double gain) {
             if (gain <= 0) return;
-            c.score = std::log10(gain) - log10Big(c.price);
+            c.score = std::log10(gain) - log10Big(*c.price);
             if (c.score > best.score) best = c;
         };
         for (int i = 0; i < 8; ++i) {
@@ -294,7 +295,7 @@ void AutoPlayer::spendGold() {
             Priced& known = priced[static_cast<std::size_t>(i)];
             if (i <= 4) {
                 if (known.lv != lv) known = {lv, main_->getDicePrise(i, static_cast<int>(lv))};
-                Candidate c{0, known.price, 1, i, 1};
+                Candidate c{0, &known.price, 1, i, 1};
                 consider(c, 3.5 * (strength(*main_, i, lv + 1) - strength(*main_, i, lv)) /
                                 std::max(face, 1.0));
             } else {
@@ -310,7 +311,7 @@ void AutoPlayer::spendGold() {
                     int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(*main_, i, l);
                 };
-                Candidate c{0, known.price, 1, i, static_cast<int>(target - lv)};
+                Candidate c{0, &known.price, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);
             }
         }
@@ -318,11 +319,13 @@ void AutoPlayer::spendGold() {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
                 double base = main_->HundMultiBase[h].toDouble();
-                Candidate c{0, main_->getHandPrise(h, L), 2, h, 1};
+                Priced& known = handPriced[static_cast<std::size_t>(h)];
+                if (known.lv != L) known = {L, main_->getHandPrise(h, L)};
+                Candidate c{0, &known.price, 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }
         }
-        if (best.kind == 0 || d.gold < best.price) return;
+        if (best.kind == 0 || d.gold < *best.price) return;
         if (best.kind == 1) {
             DiceController* row = master->diceControllers[best.index];
             int saved = main_->MultiButton;

@@ -45,38 +45,71 @@ std::uint64_t pow10u(int e) {
     return p;
 }
 
+// 10^e, the last few kept: a long amount on screen (the gold label) is shown again and again
+// with the same number of unit steps, and the power costs more than the division.
+const mpz_class& pow10Big(std::uint64_t e) {
+    struct Slot {
+        std::uint64_t e = 0;
+        mpz_class value;
+        std::uint64_t used = 0;
+    };
+    constexpr std::uint64_t kSmall = 2000;  // below this the power is cheap to make
+    thread_local Slot slots[4];
+    thread_local Slot scratch;
+    thread_local std::uint64_t clock = 0;
+    if (e < kSmall) {
+        mpz_ui_pow_ui(scratch.value.get_mpz_t(), 10, e);
+        return scratch.value;
+    }
+    Slot* oldest = &slots[0];
+    for (Slot& s : slots) {
+        if (s.used != 0 && s.e == e) {
+            s.used = ++clock;
+            return s.value;
+        }
+        if (s.used < oldest->used) oldest = &s;
+    }
+    oldest->e = e;
+    oldest->used = ++clock;
+    mpz_ui_pow_ui(oldest->value.get_mpz_t(), 10, e);
+    return oldest->value;
+}
+
 // n / 10^e into q (truncating).
-void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e, mpz_class& scratch) {
+void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
     if (e == 0) {
         q = n;
         return;
     }
-    mpz_ui_pow_ui(scratch.get_mpz_t(), 10, e);
-    mpz_tdiv_q(q.get_mpz_t(), n.get_mpz_t(), scratch.get_mpz_t());
+    mpz_tdiv_q(q.get_mpz_t(), n.get_mpz_t(), pow10Big(e).get_mpz_t());
 }
 
 // Shows a non-negative amount.
-std::string showMagnitude(mpz_class n, int digit, const Style& st) {
-    if (sgn(n) == 0) return "0";
+std::string showMagnitude(const mpz_class& whole, int digit, const Style& st) {
+    if (sgn(whole) == 0) return "0";
     mpz_class scratch;
+    mpz_class reduced;
+    const mpz_class* np = &whole;
     std::string fraction;
-    if (digit > 0 && n >= 1000) {
+    if (digit > 0 && whole >= 1000) {
         // The first two of the last `digit` decimal places, read without rendering the rest.
         // A digit count above the number's length takes the whole number.
-        const std::size_t est = mpz_sizeinbase(n.get_mpz_t(), 10);
+        const std::size_t est = mpz_sizeinbase(whole.get_mpz_t(), 10);
         const std::size_t places = std::min<std::size_t>(static_cast<std::size_t>(digit), est);
         mpz_class low;
         mpz_ui_pow_ui(scratch.get_mpz_t(), 10, places);
-        mpz_tdiv_r(low.get_mpz_t(), n.get_mpz_t(), scratch.get_mpz_t());
+        mpz_tdiv_r(low.get_mpz_t(), whole.get_mpz_t(), scratch.get_mpz_t());
         std::string text = low.get_str();
         if (places < est && text.size() < places) text.insert(0, places - text.size(), '0');
         fraction = text.substr(0, 2);
         if (static_cast<std::size_t>(digit) >= est) {
-            n = 0;  // no power of ten that large is ever built
+            reduced = 0;  // no power of ten that large is ever built
         } else {
-            divPow10(n, n, static_cast<std::uint64_t>(digit), scratch);
+            divPow10(reduced, whole, static_cast<std::uint64_t>(digit));
         }
+        np = &reduced;
     }
+    const mpz_class& n = *np;
 
     // Unit steps k: the smallest k with at most 2 L digits left. sizeinbase may be one too
     // large, which can make k one too large; the quotient then has too few digits and k drops.
@@ -87,10 +120,10 @@ std::string showMagnitude(mpz_class n, int digit, const Style& st) {
         k = (est - twoL + st.groupDigits - 1) / st.groupDigits;
     }
     mpz_class q;
-    divPow10(q, n, k * st.groupDigits, scratch);
+    divPow10(q, n, k * st.groupDigits);
     if (k > 0 && q < mpz64::fromU64(pow10u(twoL - st.groupDigits))) {
         --k;
-        divPow10(q, n, k * st.groupDigits, scratch);
+        divPow10(q, n, k * st.groupDigits);
     }
     const std::uint64_t small = mpz64::lowU64(q);  // at most 2 L digits now
 

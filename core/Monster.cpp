@@ -16,8 +16,9 @@
 
 void Monster::start() {
     stageMove(0);
-    hpObserver_.observe(
-        engine(), [this] { return hp; }, [this](const BigInteger&) { HpSliderValue(); });
+    hpObserver_.observeRef(
+        engine(), [this]() -> const BigInteger& { return hp; },
+        [this](const BigInteger&) { HpSliderValue(); });
 }
 
 void Monster::HpSliderValue() {

@@ -31,22 +31,44 @@ public:
     void observe(Engine& e, std::function<T()> read, std::function<void(const T&)> onChange) {
         unregister();
         read_ = std::move(read);
+        readRef_ = nullptr;
         onChange_ = std::move(onChange);
         last_ = read_();
         registerWith(e);
         onChange_(*last_);
     }
+    // The same for a value read in place: it is copied only when it changed (a long number
+    // is compared each frame, never copied then).
+    void observeRef(Engine& e, std::function<const T&()> read,
+                    std::function<void(const T&)> onChange) {
+        unregister();
+        readRef_ = std::move(read);
+        read_ = nullptr;
+        onChange_ = std::move(onChange);
+        last_ = readRef_();
+        registerWith(e);
+        onChange_(*last_);
+    }
     void stop() { unregister(); }
     void poll() override {
+        if (readRef_) {
+            const T& v = readRef_();
+            if (!last_ || !(v == *last_)) {
+                last_ = v;
+                onChange_(*last_);
+            }
+            return;
+        }
         T v = read_();
         if (!last_ || !(v == *last_)) {
-            last_ = v;
+            last_ = std::move(v);
             onChange_(*last_);
         }
     }
 
 private:
     std::function<T()> read_;
+    std::function<const T&()> readRef_;
     std::function<void(const T&)> onChange_;
     std::optional<T> last_;
 };

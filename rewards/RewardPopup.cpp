@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "platform/CanvasSize.h"
 #include "platform/Engine.h"
@@ -60,11 +61,14 @@ bool overlaps(const Rect& a, const Rect& b) {
 // dimension alert itself) with its frame on it; a parked one lies off the canvas.
 bool dialogOver(const Node& n, const Rect& place) {
     if (!n.activeSelf()) return false;
-    const Node* parent = n.parent();
-    const bool overlay =
-        parent && (parent->name == "EventCanvas" || parent->name == "EndingCanvas");
-    const bool dimmer = n.name == "Backdrop" || n.name == "Dim" ||
-                        n.name == "DimengeonResetAlert" || (overlay && n.name == "BG");
+    // Names compared as views: the length first, so most nodes cost no text comparison.
+    const std::string_view name = n.name;
+    bool dimmer = name == "Backdrop" || name == "Dim" || name == "DimengeonResetAlert";
+    if (!dimmer && name == "BG") {
+        const Node* parent = n.parent();
+        const std::string_view over = parent ? std::string_view(parent->name) : "";
+        dimmer = over == "EventCanvas" || over == "EndingCanvas";
+    }
     if (dimmer && overlaps(screenRect(n), place)) return true;
     for (const auto& c : n.children())
         if (dialogOver(*c, place)) return true;

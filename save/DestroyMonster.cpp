@@ -19,10 +19,20 @@ void DestroyMonster::setDestroyList() {
 
 void DestroyMonster::SaveDestroyList() {
     if (!store_) return;
-    // One entry per stage: the text of a long list is made from a copy on the writer thread.
-    auto snapshot = std::make_shared<DestroyMonster>();
-    snapshot->DestroyList = DestroyList;
-    store_->writeLater(kKey, [snapshot] { return snapshot->toJson(); });
+    // One entry per stage: the text of a long list is made from a copy on the writer thread,
+    // copied once a group however often the list is saved in it.
+    store_->writeAtClose(kKey, pending_, [this]() -> std::function<std::string()> {
+        auto snapshot = std::make_shared<DestroyMonster>();
+        snapshot->DestroyList = DestroyList;
+        return [snapshot] { return snapshot->toJson(); };
+    });
+}
+
+DestroyMonster::~DestroyMonster() { pending_.settle(store_); }
+
+void DestroyMonster::setStore(SaveStore* s) {
+    if (store_ != s) pending_.settle(store_);
+    store_ = s;
 }
 
 void DestroyMonster::OnBeforeSerialize() { _DestroyList = DestroyList; }

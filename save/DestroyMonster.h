@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "save/RecordCheck.h"
-
-class SaveStore;
+#include "save/SaveStore.h"
 
 class DestroyMonster {
 public:
     explicit DestroyMonster(SaveStore* store = nullptr, int monsterCount = 0)
         : store_(store), monsterCount_(monsterCount) {}
+    DestroyMonster(const DestroyMonster&) = default;
+    DestroyMonster& operator=(const DestroyMonster&) = default;
+    ~DestroyMonster();  // a save still waiting for its snapshot takes it now
     std::vector<int> _DestroyList;
     std::vector<int> DestroyList;
 
@@ -30,10 +32,11 @@ public:
     RecordCheck fromJson(std::string_view json);
     // One more defeat at a stage index, growing the list when needed; counts saturate.
     void countDefeat(int index);
-    void setStore(SaveStore* s) { store_ = s; }
+    void setStore(SaveStore* s);
     void setMonsterCount(int n) { monsterCount_ = n; }
 
 private:
     SaveStore* store_ = nullptr;
+    SaveStore::PendingSnapshot pending_;
     int monsterCount_ = 0;
 };

@@ -33,7 +33,8 @@ void DiceData::CreateDiceData(DiceData& d) {
 
 void DiceData::SaveDiceData(DiceData& diceData) {
     SaveStore* s = store_ ? store_ : diceData.store_;
-    if (s) s->write(kKey, diceData.toJson());
+    // The text now, the cipher on the writer thread: a burst of purchases enciphers once.
+    if (s) s->writeLater(kKey, [json = diceData.toJson()] { return json; });
 }
 
 void DiceData::OnBeforeSerialize() {

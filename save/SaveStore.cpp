@@ -50,11 +50,20 @@ bool endsWith(const std::string& s, std::string_view tail) {
 // every old good file) staged and synced beside the old, a synced journal naming them, the
 // renames, the journal removed. Closed groups not yet taken merge, which keeps them whole.
 struct SaveStore::Impl {
+    // How long a write may wait for others to join it.
+    enum class Wait { None, Purchase, Idle };
     struct Entry {
         std::string bytes;
         std::function<std::string()> maker;  // made into bytes on the writer thread
-        bool idle = false;
+        Snapshot snapshot;                   // gives the maker when the group closes
+        std::shared_ptr<bool> pending;       // the record's flag while snapshot waits
+        Wait wait = Wait::None;
     };
+    static Entry bytesEntry(std::string bytes) {
+        Entry e;
+        e.bytes = std::move(bytes);
+        return e;
+    }
     using Group = std::map<std::string, Entry, std::less<>>;
 
     fs::path folder;
@@ -70,6 +79,7 @@ struct SaveStore::Impl {
     Group inFlight;                // being written (bytes moved out; keys only)
     Group retry;                   // a group that could not be written, kept whole
     bool idleScope = false;
+    bool purchaseScope = false;
     bool retryAsked = false;  // a flush wants the waiting group tried now
     double lastClose = -1e300;
     bool stop = false;
@@ -184,15 +194,34 @@ struct SaveStore::Impl {
 
     void enqueue(std::string_view key, Entry e) {
         std::lock_guard lk(m);
-        e.idle = idleScope;
+        e.wait = idleScope ? Wait::Idle : purchaseScope ? Wait::Purchase : Wait::None;
         ++writeCount[std::string(key)];
-        open[std::string(key)] = std::move(e);
+        auto it = open.find(key);
+        if (it == open.end()) {
+            open.emplace(std::string(key), std::move(e));
+            return;
+        }
+        // A write that may wait does not make one already queued wait longer.
+        if (it->second.wait < e.wait) e.wait = it->second.wait;
+        if (it->second.pending && it->second.pending != e.pending) *it->second.pending = false;
+        it->second = std::move(e);
+    }
+
+    static void takeSnapshot(Entry& e) {
+        if (!e.snapshot) return;
+        e.maker = e.snapshot();
+        e.snapshot = nullptr;
+        if (e.pending) *e.pending = false;
+        e.pending.reset();
     }
 
     // Moves the open group to the writer's queue; lk is held.
     bool closeLocked() {
         if (open.empty()) return false;
-        for (auto& [k, e] : open) closed[k] = std::move(e);
+        for (auto& [k, e] : open) {
+            takeSnapshot(e);
+            closed[k] = std::move(e);
+        }
         open.clear();
         return true;
     }
@@ -201,9 +230,11 @@ struct SaveStore::Impl {
         {
             std::lock_guard lk(m);
             if (now) {
-                bool idleOnly = true;
-                for (const auto& [k, e] : open) idleOnly = idleOnly && e.idle;
-                if (open.empty() || (idleOnly && *now - lastClose < kIdleSeconds)) return;
+                if (open.empty()) return;
+                Wait least = Wait::Idle;
+                for (const auto& [k, e] : open) least = std::min(least, e.wait);
+                const double since = *now - lastClose;
+                if (least == Wait::Idle && since < kIdleSeconds) return;
                 lastClose = *now;
             }
             if (!closeLocked()) return;
@@ -507,7 +538,7 @@ struct SaveStore::Impl {
                 : fileops::isRegularFile(file) && raw && raw->size() <= savelimits::kMaxFileBytes
                     ? "; kept as " + copyAside(key)
                     : "; moved to " + moveAside(key);
-            enqueue(key, Entry{std::move(*bakRaw), nullptr, false});
+            enqueue(key, bytesEntry(std::move(*bakRaw)));
             say(line + kept + "; loaded the backup");
             noteRepair(key, true);
             accepted(key, key + ".bak", bakCheck);
@@ -559,7 +590,7 @@ bool SaveStore::exists(std::string_view key) {
 
 void SaveStore::write(std::string_view key, std::string_view plainJson) {
     impl_->passMessages();
-    impl_->enqueue(key, {impl_->cipher.encrypt(plainJson), nullptr, false});
+    impl_->enqueue(key, Impl::bytesEntry(impl_->cipher.encrypt(plainJson)));
 }
 
 std::optional<std::string> SaveStore::read(std::string_view key) { return impl_->read(key, {}); }
@@ -636,12 +667,45 @@ std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
 
 void SaveStore::writeLater(std::string_view key, std::function<std::string()> makeJson) {
     impl_->passMessages();
-    impl_->enqueue(key, {{}, std::move(makeJson), false});
+    Impl::Entry e;
+    e.maker = std::move(makeJson);
+    impl_->enqueue(key, std::move(e));
+}
+
+void SaveStore::writeAtClose(std::string_view key, PendingSnapshot& pending,
+                             Snapshot takeSnapshot) {
+    impl_->passMessages();
+    bool mayWait = false;
+    {
+        std::lock_guard lk(impl_->m);
+        mayWait = impl_->idleScope || impl_->purchaseScope;
+    }
+    if (!mayWait) {
+        // Written with the next group: the record as it is now, like writeLater.
+        Impl::Entry e;
+        e.maker = takeSnapshot();
+        impl_->enqueue(key, std::move(e));
+        return;
+    }
+    if (!pending.waiting_ || !*pending.waiting_) pending.waiting_ = std::make_shared<bool>(true);
+    Impl::Entry e;
+    e.snapshot = std::move(takeSnapshot);
+    e.pending = pending.waiting_;
+    impl_->enqueue(key, std::move(e));
+}
+
+void SaveStore::PendingSnapshot::settle(SaveStore* store) {
+    // Only a waiting snapshot needs the store, which is then still there: its last flush
+    // takes every snapshot.
+    if (!store || !waiting_ || !*waiting_) return;
+    std::lock_guard lk(store->impl_->m);
+    for (auto& [k, e] : store->impl_->open)
+        if (e.pending == waiting_) Impl::takeSnapshot(e);
 }
 
 void SaveStore::writeEnciphered(std::string_view key, std::string bytes) {
     impl_->passMessages();
-    impl_->enqueue(key, {std::move(bytes), nullptr, false});
+    impl_->enqueue(key, Impl::bytesEntry(std::move(bytes)));
 }
 
 std::string SaveStore::keepCopy(std::string_view key, std::string_view label) {
@@ -676,6 +740,19 @@ SaveStore::IdleWrites::~IdleWrites() {
     if (!store_) return;
     std::lock_guard lk(store_->impl_->m);
     store_->impl_->idleScope = false;
+}
+
+SaveStore::PurchaseWrites::PurchaseWrites(SaveStore* store) : store_(store) {
+    if (!store_) return;
+    std::lock_guard lk(store_->impl_->m);
+    outer_ = !store_->impl_->purchaseScope;
+    store_->impl_->purchaseScope = true;
+}
+
+SaveStore::PurchaseWrites::~PurchaseWrites() {
+    if (!store_ || !outer_) return;
+    std::lock_guard lk(store_->impl_->m);
+    store_->impl_->purchaseScope = false;
 }
 
 std::vector<SaveStore::Repair> SaveStore::takeRepairs() {

@@ -26,6 +26,23 @@ struct CipherSettings {
 
 class SaveStore {
 public:
+    // What a record holds while a snapshot of it waits in a group; set by the store and
+    // cleared when the snapshot is taken or a newer write replaces it. A copy of the record
+    // waits for nothing.
+    class PendingSnapshot {
+    public:
+        PendingSnapshot() = default;
+        PendingSnapshot(const PendingSnapshot&) {}
+        PendingSnapshot& operator=(const PendingSnapshot&) { return *this; }
+        ~PendingSnapshot() = default;
+        // Takes the waiting snapshot now (the record is about to change owner or go).
+        void settle(SaveStore* store);
+
+    private:
+        friend class SaveStore;
+        std::shared_ptr<bool> waiting_;
+    };
+
     // Background: one writer thread (the game). Inline: queued writes are made by the
     // calling thread at the next read or flush (tools and fuzzing, where a thread per store
     // costs more than the work).
@@ -53,6 +70,12 @@ public:
     // of the record taken by the caller, so changes made after this call do not reach the
     // file. Coalesces with other requests for the file like write().
     void writeLater(std::string_view key, std::function<std::string()> makeJson);
+    // Like writeLater, but for writes that may wait (IdleWrites, PurchaseWrites) the snapshot
+    // is taken when the group closes (on the calling thread), so a record saved many times in
+    // a group is copied once and the file holds it as it was then. Other writes take it now.
+    // The record keeps a PendingSnapshot and settles it before it goes away.
+    using Snapshot = std::function<std::function<std::string()>()>;
+    void writeAtClose(std::string_view key, PendingSnapshot& pending, Snapshot takeSnapshot);
     // Waits for that file's pending write, reads, deciphers. On a damaged file: moves it aside
     // with a timestamp, logs one line, and returns the backup's text when that reads cleanly,
     // else nullopt (the caller then keeps its defaults and saves them).
@@ -83,6 +106,7 @@ public:
     // Closes the open group (the game loop, once a frame; now is the game's time in
     // seconds). A group of idle writes only (see IdleWrites) stays open until 2 seconds have
     // passed since the last group closed, so a burst of defeats costs one write per record.
+    // Any other write (a purchase too) closes the group at the end of its frame.
     void closeGroup(double now);
     // Closes the open group and returns when everything asked for is on disk (pause, quit, a
     // purchase): true when it is, false when a group could not be written (it stays queued).
@@ -98,6 +122,21 @@ public:
 
     private:
         SaveStore* store_;
+    };
+    // While one lives, the writes asked for are in-game purchases (gold, BP): they are written
+    // at the end of their frame like any write, but the long records take their snapshot once,
+    // when the group closes, so many purchases in one frame copy them once. Store purchases
+    // flush besides.
+    class PurchaseWrites {
+    public:
+        explicit PurchaseWrites(SaveStore* store);
+        ~PurchaseWrites();
+        PurchaseWrites(const PurchaseWrites&) = delete;
+        PurchaseWrites& operator=(const PurchaseWrites&) = delete;
+
+    private:
+        SaveStore* store_;
+        bool outer_ = false;
     };
     // Records this start repaired, in the order met: the key and whether it came back from its
     // backup (true) or took its defaults (false). Each is handed out once.

@@ -333,17 +333,32 @@ bool UserData::holdAmounts() {
 
 void UserData::SaveUserData() {
     if (!store_) return;
-    // Amounts stop at the largest a file may hold (the record on screen with them), so the
-    // next start loads what was saved; said once a run.
+    holdAndSay();
+    // Decimal text of long amounts is the costly part: made from a copy on the writer thread,
+    // copied once a group however often the record is saved in it.
+    store_->writeAtClose(kKey, pending_, [this]() -> std::function<std::string()> {
+        holdAndSay();
+        auto snapshot = std::make_shared<UserData>(*this);
+        snapshot->store_ = nullptr;
+        return [snapshot] { return snapshot->toJson(); };
+    });
+}
+
+// Amounts stop at the largest a file may hold (the record on screen with them), so the next
+// start loads what was saved; said once a run.
+void UserData::holdAndSay() {
     if (holdAmounts() && !amountsHeldSaid_) {
         amountsHeldSaid_ = true;
         store_->note("Save \"UserData\": an amount reached the largest a save may hold (" +
                      std::to_string(savelimits::kMaxAmountDigits) + " digits) and stays there");
     }
-    // Decimal text of long amounts is the costly part: made from a copy on the writer thread.
-    auto snapshot = std::make_shared<UserData>(*this);
-    snapshot->store_ = nullptr;
-    store_->writeLater(kKey, [snapshot] { return snapshot->toJson(); });
+}
+
+UserData::~UserData() { pending_.settle(store_); }
+
+void UserData::setStore(SaveStore* store) {
+    if (store_ != store) pending_.settle(store_);
+    store_ = store;
 }
 
 // A damaged file with no usable backup leaves the record as it is (the defaults, for a record

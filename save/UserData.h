@@ -8,12 +8,14 @@
 #include "platform/BigInteger.h"
 #include "platform/DateTime.h"
 #include "save/RecordCheck.h"
-
-class SaveStore;
+#include "save/SaveStore.h"
 
 class UserData {
 public:
     explicit UserData(SaveStore* store = nullptr) : store_(store) {}
+    UserData(const UserData&) = default;
+    UserData& operator=(const UserData&) = default;
+    ~UserData();  // a save still waiting for its snapshot takes it now
 
     bool first = true;
     BigInteger gold = 0;
@@ -91,10 +93,13 @@ public:
     // at the largest, negatives at 0); true when one was held. Saving does this first.
     bool holdAmounts();
 
-    void setStore(SaveStore* store) { store_ = store; }
+    void setStore(SaveStore* store);
     SaveStore* store() const { return store_; }
 
 private:
+    void holdAndSay();
+
     SaveStore* store_ = nullptr;
+    SaveStore::PendingSnapshot pending_;
     bool amountsHeldSaid_ = false;
 };

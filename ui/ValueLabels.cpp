@@ -9,8 +9,8 @@ void ChangeGold::start() {
     if (!txt) txt = node().getComponent<Text>();
     if (!main || !main->data || !txt) return;
     node().localScale = scaleNORMAL;
-    gold_.observe(
-        engine(), [this] { return main->data->gold; },
+    gold_.observeRef(
+        engine(), [this]() -> const BigInteger& { return main->data->gold; },
         [this](const BigInteger& v) { txt->text = setString(v); });
 }
 

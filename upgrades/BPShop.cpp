@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -59,6 +60,7 @@ void BPShop::BuyBPItem(int id) {
     int& lv = main->data->BPShopLv[id];
     if (lv >= static_cast<int>(prise.size()) || main->data->bp < prise[lv]) return;
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
+    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
     main->data->bp -= prise[lv];
     ++lv;
     main->data->SaveUserData();  // the BP paid and the level bought reach the disk together

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -74,6 +75,7 @@ void ComboUpgrade::ComboLvUp(int ComboID) {
     UserData& d = *main->data;
     if (d.gold < row->_gold) return;
     playSE(AUDIO::SE_LVUP);
+    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
     d.gold -= row->_gold;
     d.HandLv[ComboID] = saturating::add(d.HandLv[ComboID], row->EnableLvUpCounter);
     d.SaveUserData();

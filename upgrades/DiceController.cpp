@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/common.h"
 #include "platform/Engine.h"
@@ -220,6 +221,8 @@ void DiceController::PushLvUp() {
     Dice& d = dices[DiceID];
     BigInteger& gold = main->data->gold;
     EnableSe = false;
+    // A burst of purchases is written as one group (see PurchaseWrites).
+    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
     // The gold paid is saved with the levels it bought (once a press), so that a killed
     // process cannot keep the levels and get the gold back.
     struct SaveGoldAfter {

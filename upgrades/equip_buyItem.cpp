@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -59,6 +60,7 @@ void equip_buyItem::BuyItem() {
     if (BigInteger(bp) < buyBP || itemcells::statusOf(main, buyID) == 2) return;
     setButtonEnabled(buyButton, false);
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
+    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
     main->data->bp = bp - static_cast<int>(buyBP.toInt64Saturated());
     main->equip->Equips[buyID].status = 2;
     main->equip->SaveEquips(*main->equip);

@@ -218,3 +218,61 @@ TEST_F(SaveStoreTest, AnUnwritableRecordKeepsItsGroupWholeAndIsLoggedOnce) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(again, 1);
 }
+
+// In-game purchases every frame: folded into one group a second, each taking one snapshot of
+// the record as it is when its group closes; a purchase after a quiet second goes at once, and
+// a record that goes away while its snapshot waits takes it first.
+TEST(SaveThrottle, PurchasesAreWrittenTheFrameTheyAreMadeWithOneSnapshotAFrame) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dbpurchase-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(tmpl) / "Data" / "UserData";
+    Log log;
+    log.setEcho(false);
+    {
+        SaveStore store(tmpl, testCipher(), &log, SaveStore::Writes::Inline);
+        struct Record {
+            int gold = 0;
+            int snapshots = 0;
+            SaveStore::PendingSnapshot pending;
+        };
+        auto save = [&](Record& r) {
+            store.writeAtClose("UserData", r.pending, [&r]() -> std::function<std::string()> {
+                ++r.snapshots;
+                return [g = r.gold] { return "{\"gold\":" + std::to_string(g) + "}"; };
+            });
+        };
+        Record r;
+        std::vector<double> at;
+        std::string last;
+        for (int f = 0; f < 30; ++f) {
+            const double t = f / 60.0;
+            for (int k = 0; k < 3; ++k) {  // three purchases in the same frame
+                SaveStore::PurchaseWrites purchase(&store);
+                ++r.gold;
+                save(r);
+            }
+            store.closeGroup(t);
+            const std::string now = fileops::readWhole(file).value_or("");
+            if (now != last) at.push_back(t);
+            last = now;
+        }
+        // Every frame's purchases are on disk by the end of that frame, in one snapshot.
+        EXPECT_EQ(at.size(), 30u);
+        EXPECT_EQ(r.snapshots, 30);
+        EXPECT_EQ(store.read("UserData").value_or(""), "{\"gold\":90}");
+
+        // Saved and gone before its group closed: the snapshot was taken on the way out.
+        {
+            Record gone;
+            gone.gold = 7;
+            SaveStore::PurchaseWrites purchase(&store);
+            save(gone);
+            EXPECT_EQ(gone.snapshots, 0);
+            gone.pending.settle(&store);
+            gone.gold = 8;  // after the snapshot: not in the file
+        }
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(store.read("UserData").value_or(""), "{\"gold\":7}");
+    }
+    std::filesystem::remove_all(tmpl);
+}
