@@ -600,14 +600,34 @@ async function scenarios(browser) {
   const cases = fs.readdirSync(dir).filter((f) => f.endsWith(".txt")).sort().map((f) => ({ file: path.join(dir, f), pass: true }));
   for (const f of fs.readdirSync(path.join(dir, "failing")).filter((f) => f.endsWith(".txt")))
     cases.push({ file: path.join(dir, "failing", f), pass: false });
-  for (const c of cases) {
+  // The scripts play in game time, which runs as fast as the clock: they play in a few lanes
+  // at once. A lane is one profile (the code and packs loaded once, from the worker's cache
+  // after the first), each script starting from a new record: the save store emptied before
+  // it, on a page of the site with no game (the save lock free).
+  const LANES = 3;
+  const lane = async (mine) => {
     const ctx = await browser.newContext();
     const page = await ctx.newPage();
     await phone(page);
-    const name = path.relative(dir, c.file);
-    const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
-                        { label: "scenario " + name });
-    const st = await status(page);
+    const results = [];
+    for (const c of mine) {
+      await page.goto(base + "manifest.webmanifest");
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.deleteDatabase("/save");
+        req.onsuccess = resolve;
+        req.onerror = () => reject(req.error);
+        req.onblocked = () => reject(new Error("the save store is still open"));
+      }));
+      const name = path.relative(dir, c.file);
+      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
+                          { label: "scenario " + name });
+      results.push({ c, name, r, st: await status(page) });
+    }
+    await ctx.close();
+    return results;
+  };
+  const lanes = await Promise.all([...Array(LANES).keys()].map((k) => lane(cases.filter((_, i) => i % LANES === k))));
+  for (const { c, name, r, st } of lanes.flat().sort((a, b) => cases.indexOf(a.c) - cases.indexOf(b.c))) {
     if (c.pass) {
       check(!r.error && st.ended && !st.scriptFailed, `scenario ${name} passes in the browser`);
       clean(r, `scenario ${name}: no errors in the console`);
@@ -615,7 +635,6 @@ async function scenarios(browser) {
       // A script that must not start ends at once, the page saying the game could not start.
       check(st.ended && st.scriptFailed, `scenario ${name} fails in the browser, as it must${r.error ? " (" + r.error + ")" : ""}`);
     }
-    await ctx.close();
   }
 }
 
