@@ -122,7 +122,7 @@
   }
 
   // The file keeps a view of the pack's bytes (no copy: a pack is held in memory once).
-  var writing = false;  // the page's own writes are no sign of what the game needs
+  var writing = false;  // the page's own reads and writes are no sign of what the game needs
   function writeFile(FS, rel, bytes) {
     var path = "/assets/" + rel;
     mkdirs(FS, path.substring(0, path.lastIndexOf("/")));
@@ -164,6 +164,7 @@
       FS[name] = function (path) {
         var k = typeof path === "string" && !writing ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
         if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
+        if (typeof path === "string" && !writing) picturesAfter(path.replace(/\/+/g, "/"));
         return real.apply(this, arguments);
       };
     }
@@ -210,6 +211,7 @@
       status.laterFiles = (status.laterFiles || 0) + p.files.length;
       status.laterDone = status.pieces.every(function (s) { return s === "done"; });
       laterBox.style.opacity = "0";
+      decodeAhead();
       nextPiece();
     }).catch(function (e) {
       console.warn("later piece " + p.name + " failed, trying again", e);
@@ -227,6 +229,86 @@
     });
   }
 
+  // ---- pictures decoded ahead -----------------------------------------------------------
+  // When the game opens the monster of a stage, the browser decodes the monsters and
+  // backgrounds of the next few stages that the game has no texture of yet (those still on
+  // their way once their piece is in). platform/web/WebPictures.cpp takes a decoded picture
+  // when the game asks for it, so a new area shows its background and monster in the same
+  // frame instead of a few frames later.
+  var AHEAD_STAGES = 3;
+  var stagePictures = [], stageOf = {}, decoded = {}, made = {}, wanted = [], aheadFrom = -1;
+  status.pictures = { decodedAhead: 0, takenReady: [], takenDecoding: 0 };
+
+  function setupStages(index) {
+    stagePictures = (index.stages || []).map(function (s) {
+      return s.map(function (rel) { return "/assets/" + rel; });
+    });
+    stagePictures.forEach(function (s, i) { if (!(s[0] in stageOf)) stageOf[s[0]] = i; });
+  }
+
+  function picturesAfter(path) {
+    var i = stageOf[path];
+    if (i === undefined || i <= aheadFrom) return;
+    aheadFrom = i;
+    wanted = [];
+    stagePictures.slice(i + 1, i + 1 + AHEAD_STAGES).forEach(function (s) {
+      s.forEach(function (p) { if (!made[p] && wanted.indexOf(p) < 0) wanted.push(p); });
+    });
+    // Pictures of stages played past unused are let go.
+    Object.keys(decoded).forEach(function (p) {
+      if (wanted.indexOf(p) >= 0) return;
+      decoded[p].dropped = true;
+      if (decoded[p].bitmap) decoded[p].bitmap.close();
+      delete decoded[p];
+    });
+    setTimeout(decodeAhead, 0);  // not inside the game's own file access
+  }
+
+  function decodeAhead() {
+    var FS = Module.FS;
+    wanted.forEach(function (p) {
+      if (decoded[p] || made[p]) return;
+      var bytes;
+      writing = true;
+      try {
+        if (FS.stat(p).size === 0) return;  // on its way: decoded when its piece is in
+        bytes = FS.readFile(p);
+      } catch (e) {
+        return;
+      } finally {
+        writing = false;
+      }
+      var blob = new Blob([bytes], { type: bytes[0] === 0xff ? "image/jpeg" : "image/png" });
+      var d = (decoded[p] = { bitmap: null, dropped: false });
+      d.promise = createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" })
+        .then(function (bitmap) {
+          if (d.dropped) { bitmap.close(); return null; }
+          d.bitmap = bitmap;
+          status.pictures.decodedAhead++;
+          return bitmap;
+        }, function () {
+          if (decoded[p] === d) delete decoded[p];
+          return null;  // the game's own request decodes it and says why it cannot
+        });
+    });
+  }
+
+  // For platform/web/WebPictures.cpp: the picture decoded ahead (an ImageBitmap), a promise
+  // of it (or of null) while it decodes, or null when there is none.
+  function pictureAhead(path) {
+    path = path.replace(/\/+/g, "/");
+    made[path] = true;
+    var d = decoded[path];
+    if (!d) return null;
+    delete decoded[path];
+    if (d.bitmap) {
+      status.pictures.takenReady.push(path.substring("/assets/".length));
+      return d.bitmap;
+    }
+    status.pictures.takenDecoding++;
+    return d.promise;
+  }
+
   // ---- the game -------------------------------------------------------------------------
   function options() {
     var args = [];
@@ -242,6 +324,7 @@
     arguments: options(),
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
+    pictureAhead: pictureAhead,
     preRun: [
       function () {
         var FS = Module.FS;
@@ -250,6 +333,7 @@
           var index = r[0], bytes = r[1];
           index.files.forEach(function (e) { writeFile(FS, e.path, bytes.subarray(e.offset, e.offset + e.size)); });
           setupPieces(FS, index);
+          setupStages(index);
           Module.removeRunDependency("first-pack");
         }).catch(function (e) {
           fail("データが壊れています。もう一度読み込んでください。", e, function () { location.reload(); });
@@ -265,6 +349,9 @@
       registerWorker();
     },
     onGameEnded: function () { status.ended = true; },
+    onGameFailed: function (why) {
+      fail("ゲームを始められませんでした。ページを読み込み直してください。", why, function () { location.reload(); });
+    },
     onAbort: function (what) {
       var l = document.getElementById("loading");
       l.style.display = "flex";

@@ -8,22 +8,30 @@
 
 namespace {
 
-// The page decodes the file and fills the texture bound now when the pixels are there.
+// The page decodes the file and fills the texture bound now when the pixels are there; a
+// picture the page decoded ahead (web/loader.js: the next stages) fills it at once.
 // clang-format off
 EM_JS(void, decodeIntoBoundTexture, (const char* file, int jpeg), {
     var gl = GLctx, texture = gl.getParameter(gl.TEXTURE_BINDING_2D), path = UTF8ToString(file);
-    var blob = new Blob([FS.readFile(path)], { type: jpeg ? "image/jpeg" : "image/png" });
-    createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" })
-        .then(function(bitmap) {
-            // The texture was let go meanwhile (a scene change): nothing to fill.
-            if (!gl.isTexture(texture) || gl.isContextLost()) return bitmap.close();
-            var bound = gl.getParameter(gl.TEXTURE_BINDING_2D);
-            gl.bindTexture(gl.TEXTURE_2D, texture);
-            gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-            gl.bindTexture(gl.TEXTURE_2D, bound);
-            bitmap.close();
-        })
+    var fill = function(bitmap) {
+        if (!bitmap) return;
+        // The texture was let go meanwhile (a scene change): nothing to fill.
+        if (!gl.isTexture(texture) || gl.isContextLost()) return bitmap.close();
+        var bound = gl.getParameter(gl.TEXTURE_BINDING_2D);
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+        gl.bindTexture(gl.TEXTURE_2D, bound);
+        bitmap.close();
+    };
+    var decode = function() {
+        var blob = new Blob([FS.readFile(path)], { type: jpeg ? "image/jpeg" : "image/png" });
+        return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    };
+    var ahead = Module.pictureAhead ? Module.pictureAhead(path) : null;
+    if (ahead && !ahead.then) return fill(ahead);
+    (ahead ? ahead.then(function(b) { return b || decode(); }) : decode())
+        .then(fill)
         .catch(function(e) { console.warn("picture: cannot decode " + path + ": " + e); });
 });
 // clang-format on

@@ -201,6 +201,18 @@ const char* onBeforeUnload(int, const void*, void*) {
     return nullptr;  // no "leave this page?" question
 }
 
+// The game could not start (a damaged asset, a script that cannot be read): the page says so
+// and counts the game as ended, a script as failed.
+void startFailed(const std::string& why, bool scripted) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    EM_ASM(
+        {
+            if (Module.onGameFailed) Module.onGameFailed(UTF8ToString($0));
+            if (Module.onGameEnded) Module.onGameEnded($1);
+        },
+        why.c_str(), scripted ? 1 : 0);
+}
+
 }  // namespace
 
 int runGame(const RunnerOptions& options, const GameSetup& setup) {
@@ -217,7 +229,10 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     auto* game = new WebGame();  // lives as long as the page
     game->options = o;
     game->session = GameSession::open(o, storage::kWebDataFolder);
-    if (!game->session) return 2;
+    if (!game->session) {
+        startFailed("the game could not start", !o.scriptFile.empty());
+        return 2;
+    }
     GameSession& session = *game->session;
 
     double cssW = 0, cssH = 0;
@@ -240,8 +255,8 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     session.attach(
         {game->witness.get(), game->audio.get(), game->window->displayResolution(), true});
     if (!session.start(setup)) {
-        std::fprintf(stderr, "%s\n", session.error().c_str());
         session.shutdown();
+        startFailed(session.error(), !o.scriptFile.empty());
         return 1;
     }
     g_game = game;

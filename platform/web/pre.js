@@ -205,21 +205,43 @@ Module.preRun.push(function () {
 });
 
 // ?script=NAME: a --script file of timed input and checks, fetched from the page's own site
-// (the browser test plays the scenario scripts so). The arguments are read after this file.
+// (the browser test plays the scenario scripts so) with the scripts it includes and the
+// records it injects, each at its own path beside it as the script names them. The arguments
+// are read after this file.
 (function () {
   var name = new URLSearchParams(location.search).get("script");
-  if (!name || !/^[\w.\/-]+$/.test(name) || name.indexOf("..") >= 0) return;
-  Module.arguments = (Module.arguments || []).concat(["--script", "/script.txt"]);
+  var safe = function (p) { return /^[\w.\/-]+$/.test(p) && p.indexOf("..") < 0 && p[0] !== "/"; };
+  if (!name || !safe(name)) return;
+  Module.arguments = (Module.arguments || []).concat(["--script", "/" + name]);
   Module.preRun.push(function () {
+    var fetched = {};
+    // A missing file is left out: the game's script reader names it and the start fails.
+    var get = function (path, scan) {
+      if (fetched[path]) return Promise.resolve();
+      fetched[path] = true;
+      return fetch(path).then(function (r) {
+        if (!r.ok) throw new Error(path + ": " + r.status);
+        return r.arrayBuffer();
+      }).then(function (b) {
+        var bytes = new Uint8Array(b), at = "";
+        path.split("/").slice(0, -1).forEach(function (d) {
+          at += "/" + d;
+          try { FS.mkdir(at); } catch (e) { /* already there */ }
+        });
+        FS.writeFile("/" + path, bytes);
+        if (!scan) return;
+        var folder = path.substring(0, path.lastIndexOf("/") + 1), more = [];
+        new TextDecoder().decode(bytes).split("\n").forEach(function (line) {
+          var m = /^\s*(include|inject)\s+(\S+)\s*$/.exec(line);
+          if (m && safe(folder + m[2])) more.push(get(folder + m[2], m[1] === "include"));
+        });
+        return Promise.all(more);
+      }).catch(function (e) {
+        console.warn("script: " + e);
+      });
+    };
     addRunDependency("script");
-    fetch(name).then(function (r) {
-      if (!r.ok) throw new Error(name + ": " + r.status);
-      return r.text();
-    }).then(function (text) {
-      FS.writeFile("/script.txt", text);
-    }).catch(function (e) {
-      console.error("script: " + e);
-    }).then(function () { removeRunDependency("script"); });
+    get(name, true).then(function () { removeRunDependency("script"); });
   });
 })();
 

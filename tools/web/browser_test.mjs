@@ -18,7 +18,8 @@
 //                 as it was; full: the notice, the records kept and written once there is room;
 //   scenarios     tests/scenarios/*.txt played in the browser (and a failing one fails);
 //   frames        4x CPU throttling, the automatic player from the title to stage 40 through
-//                 story events: game work and frame intervals, no game-work frame over 50 ms.
+//                 story events: game work and frame intervals, no game-work frame over 50 ms;
+//                 each new area's background decoded before play gets there.
 // Pictures and the console go to OUT_DIR.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR [--native-save-test PATH] [--late-saves DIR]
 //        [--only NAME,...]   (prints one line per check; "N passed, N failed" at the end)
@@ -79,7 +80,8 @@ async function touch(page, x, y) {
 
 // ---- the static server, its folder swappable (an update of the site) ----------------------
 // The served folder links to each file of a site, beside scripts/ (the --script files the
-// test plays: the service worker fetches them, out of reach of the browser driver's routes).
+// test plays: the service worker fetches them, out of reach of the browser driver's routes)
+// and scenarios/ (tests/scenarios, with the openings and records its scripts name).
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "dicebattle-web-test-"));
 const served = path.join(work, "site");
 const scripts = path.join(work, "scripts");
@@ -89,6 +91,7 @@ function serveSite(dir) {
   fs.mkdirSync(served);
   for (const f of fs.readdirSync(dir)) fs.symlinkSync(path.join(dir, f), path.join(served, f));
   fs.symlinkSync(scripts, path.join(served, "scripts"));
+  fs.symlinkSync(path.join(repo, "tests/scenarios"), path.join(served, "scenarios"));
 }
 function script(name, text) {
   fs.writeFileSync(path.join(scripts, name), text);
@@ -597,22 +600,41 @@ async function scenarios(browser) {
   const cases = fs.readdirSync(dir).filter((f) => f.endsWith(".txt")).sort().map((f) => ({ file: path.join(dir, f), pass: true }));
   for (const f of fs.readdirSync(path.join(dir, "failing")).filter((f) => f.endsWith(".txt")))
     cases.push({ file: path.join(dir, "failing", f), pass: false });
-  for (const c of cases) {
+  // The scripts play in game time, which runs as fast as the clock: they play in a few lanes
+  // at once. A lane is one profile (the code and packs loaded once, from the worker's cache
+  // after the first), each script starting from a new record: the save store emptied before
+  // it, on a page of the site with no game (the save lock free).
+  const LANES = 3;
+  const lane = async (mine) => {
     const ctx = await browser.newContext();
     const page = await ctx.newPage();
     await phone(page);
-    const s = script(path.basename(c.file), fs.readFileSync(c.file, "utf8"));
-    const r = await run(page, `script=${s}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
-                        { label: "scenario " + path.basename(c.file) });
-    const st = await status(page);
-    const name = path.relative(dir, c.file);
+    const results = [];
+    for (const c of mine) {
+      await page.goto(base + "manifest.webmanifest");
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const req = indexedDB.deleteDatabase("/save");
+        req.onsuccess = resolve;
+        req.onerror = () => reject(req.error);
+        req.onblocked = () => reject(new Error("the save store is still open"));
+      }));
+      const name = path.relative(dir, c.file);
+      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
+                          { label: "scenario " + name });
+      results.push({ c, name, r, st: await status(page) });
+    }
+    await ctx.close();
+    return results;
+  };
+  const lanes = await Promise.all([...Array(LANES).keys()].map((k) => lane(cases.filter((_, i) => i % LANES === k))));
+  for (const { c, name, r, st } of lanes.flat().sort((a, b) => cases.indexOf(a.c) - cases.indexOf(b.c))) {
     if (c.pass) {
       check(!r.error && st.ended && !st.scriptFailed, `scenario ${name} passes in the browser`);
       clean(r, `scenario ${name}: no errors in the console`);
     } else {
-      check(!r.error && st.ended && st.scriptFailed, `scenario ${name} fails in the browser, as it must`);
+      // A script that must not start ends at once, the page saying the game could not start.
+      check(st.ended && st.scriptFailed, `scenario ${name} fails in the browser, as it must${r.error ? " (" + r.error + ")" : ""}`);
     }
-    await ctx.close();
   }
 }
 
@@ -666,6 +688,14 @@ async function frames(browser) {
   const slow = f.work.map((w, i) => [i, w]).filter((x) => x[1] > 50).slice(0, 8).map((x) => `#${x[0]} ${ms(x[1])}`);
   check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
   check(work.max <= 50, `frames: no game-work frame over 50 ms at 4x CPU throttling (max ${ms(work.max)}${slow.length ? "; " + slow.join(", ") : ""})`);
+  // Each new area's background was decoded before play reached it: taken ready, not awaited.
+  const pictures = await page.evaluate(() => window.dicebattle.pictures);
+  const index = JSON.parse(fs.readFileSync(path.join(site, fs.readdirSync(site).find((n) => /^first\.[0-9a-f]{12}\.json$/.test(n))), "utf8"));
+  const areas = [...new Set(index.stages.slice(0, stage).map((s) => s[1]))].slice(1);
+  const late = areas.filter((bg) => !pictures.takenReady.includes(bg));
+  check(areas.length > 0 && late.length === 0,
+        `frames: the backgrounds of the areas entered were decoded ahead (${areas.length - late.length} of ${areas.length}` +
+        `${late.length ? "; not ready: " + late.join(", ") : ""}; ${pictures.decodedAhead} pictures decoded ahead)`);
   clean(r, "frames: no errors in the console");
   if (lateSaves) {
     const p = await ctx.newPage();

@@ -96,6 +96,9 @@ class PackAssets(unittest.TestCase):
                                  ["pictures/monsters/m2.png"], ["pictures/monsters/m3.png"]])
         self.assertEqual([p["stage"] for p in doc["pieces"]], [False, True, True, True])
         self.assertFalse({"CREDITS.md", "fonts/LICENSE-Game.txt"} & (first | set(sum(later, []))))
+        # Each stage's monster and background, in play order.
+        self.assertEqual(doc["stages"], [["pictures/monsters/m%d.png" % i, "pictures/backgrounds/bg.png"]
+                                         for i in range(4)])
 
     def test_a_file_read_but_in_no_pack_stops_the_build(self):
         cases = [  # (file, content, what the message names)

@@ -43,6 +43,10 @@ if [ -x build/release/dicebattle ]; then
 fi
 saveTest=()
 [ -x build/release/tests/save_tests ] && saveTest=(--native-save-test build/release/tests/save_tests)
+# Every part runs; the test fails at the end if any of them failed.
+rc=0
 DICEBATTLE_PLAYWRIGHT="$driver/node_modules/playwright-core" \
-  node tools/web/browser_test.mjs build/web/site build/web/test "${saveTest[@]}" "$@"
-/usr/bin/python3 tools/web/pack_assets_test.py && DICEBATTLE_PLAYWRIGHT="$driver/node_modules/playwright-core" node tools/web/offline_test.mjs build/web/site
+  node tools/web/browser_test.mjs build/web/site build/web/test "${saveTest[@]}" "$@" || rc=1
+/usr/bin/python3 tools/web/pack_assets_test.py || rc=1
+DICEBATTLE_PLAYWRIGHT="$driver/node_modules/playwright-core" node tools/web/offline_test.mjs build/web/site || rc=1
+exit $rc
