@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "LateRecord.h"
 #include "app/GameApp.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
@@ -26,13 +27,6 @@
 
 namespace {
 
-// 0: dice from 100,000 down to 65,000 in steps of 5,000; 1: near 20,000, each die where its
-// next level costs about the same as the others'.
-std::int64_t farEndLevel(int spread, int die) {
-    constexpr std::int64_t kClose[8] = {0, 14, 28, 42, 56, 97, 139, 167};
-    return spread == 0 ? 100000 - 5000 * die : 20000 - kClose[die];
-}
-
 // Puts the far-end record into the running game's records and saves them, so that the next
 // battle entry loads it.
 void makeFarEnd(GameMain& m, int spread, int multiButton) {
@@ -44,7 +38,7 @@ void makeFarEnd(GameMain& m, int spread, int multiButton) {
     u.HandLv.fill(10000);
     u.multibutton = multiButton;
     for (int i = 0; i < 8; ++i) {
-        m.dice->dices[i].lv = farEndLevel(spread, i);
+        m.dice->dices[i].lv = farEndDieLevel(spread, i);
         m.dice->dices[i].enable = true;
     }
     for (std::size_t i = 0; i < m.itemData->items.size(); ++i)
@@ -124,7 +118,7 @@ void BM_FarEnd_PressMax(benchmark::State& state) {
     DiceControllerMaster* panel = f.dicePanel();
     f.game.stepSeconds(0.5);
     DiceController* row = panel->diceControllers[4];
-    const std::int64_t start = farEndLevel(spread, 4);
+    const std::int64_t start = farEndDieLevel(spread, 4);
     for (auto _ : state) {
         row->PushLvUp();
         if (row->evolution) row->PushLvUp();
@@ -151,7 +145,7 @@ void BM_FarEnd_RefreshAfterPurchase(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Dice& d = f.main->dice->dices[4];
-        d.lv = farEndLevel(spread, 4) + (++n % 50);
+        d.lv = farEndDieLevel(spread, 4) + (++n % 50);
         state.ResumeTiming();
         for (DiceController* row : panel->diceControllers) row->SetView();
     }
