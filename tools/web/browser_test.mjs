@@ -604,7 +604,8 @@ async function scenarios(browser) {
   // at once. A lane is one profile (the code and packs loaded once, from the worker's cache
   // after the first), each script starting from a new record: the save store emptied before
   // it, on a page of the site with no game (the save lock free).
-  const LANES = 3;
+  // Fewer lanes on a small machine, where each lane's game would run behind its clock.
+  const LANES = Math.max(1, Math.min(3, os.cpus().length - 1));
   const lane = async (mine) => {
     const ctx = await browser.newContext();
     const page = await ctx.newPage();
@@ -620,7 +621,7 @@ async function scenarios(browser) {
       }));
       const name = path.relative(dir, c.file);
       const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
-                          { label: "scenario " + name });
+                          { label: "scenario " + name, timeout: 300000 });
       results.push({ c, name, r, st: await status(page) });
     }
     await ctx.close();
