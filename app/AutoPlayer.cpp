@@ -7,6 +7,7 @@
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
+#include "rewards/DimensionReset.h"
 #include "rewards/LoginBonus.h"
 #include "story/Story.h"
 #include "story/ending.h"
@@ -98,6 +99,7 @@ void AutoStart::update(float dt) {
 
 void AutoPlayer::start() {
     main_ = node().getComponent<GameMain>();
+    dimension_ = node().getComponent<DimensionReset>();
     if (main_ && main_->data) {
         main_->data->AutoNextStage = true;
         main_->MultiButton = 0;
@@ -201,7 +203,8 @@ void AutoPlayer::update(float dt) {
     // without a new highest stage, or five once the run is half an hour old and the new
     // stages only trickle in.
     const double stall = engine().time() - lastProgressTime_;
-    if (main_->NextDimengeonButton && main_->NextDimengeonButton->activeSelf() &&
+    Node* next = dimension_ ? dimension_->NextDimengeonButton : nullptr;
+    if (next && next->activeSelf() &&
         (stall > 600 || (engine().time() - runStart_ > 1800 && stall > 300))) {
         engine().log().line("autoplay: dimension reset at " +
                             std::to_string(static_cast<long long>(engine().time())) + " s");

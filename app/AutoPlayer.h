@@ -13,6 +13,7 @@
 
 class ComboUpgrade;
 class DiceControllerMaster;
+class DimensionReset;
 class GameMain;
 
 class AutoStart : public Component {
@@ -44,6 +45,7 @@ private:
     void manageStages(float dt);
     void logAchievments();  // each goal as it unlocks, with the BP it paid
     GameMain* main_ = nullptr;
+    DimensionReset* dimension_ = nullptr;  // its button shows when a move is possible
     DiceControllerMaster* master_ = nullptr;
     ComboUpgrade* combo_ = nullptr;
     float tapTimer_ = 0;

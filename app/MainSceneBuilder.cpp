@@ -94,53 +94,54 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         mon->getGoldAnimation_ = ga;
     }
 
-    for (int i = 0; i < 8; ++i) {
-        std::string p = "Die" + std::to_string(i);
-        main->dice_image[i] = need<Image>(e, canvas, p);
-        if (i >= 5) main->dice_multi_text[i - 5] = need<Text>(e, canvas, p + "/Value");
-    }
-    for (int f = 1; f <= 6; ++f)
-        main->dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
-    main->dice_sprite_null = "pictures/dice/blank.png";
-    main->txtDmg = need<Text>(e, canvas, "DamageLine");
-    main->txtTotalDmg = need<Text>(e, canvas, "DamageRoot/TotalDmg");
-    main->textRole = need<Text>(e, canvas, "HandName");
-    main->RollSlider = need<Slider>(e, canvas, "RollSlider");
-    main->dim_text = need<Text>(e, canvas, "DimBox/Value");
-    main->gold_text = need<Text>(e, canvas, "GoldBox/Gold");
-    main->NextDimengeonButton = canvas->child("NextDimengeon");
-    main->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
-    main->DimengeonResetAlert = addPanel(e, canvas, "DimengeonResetAlert");
-    main->particle_gold = need<ParticleEffect>(e, canvas, "GoldParticles");
-    main->particle_star = need<ParticleEffect>(e, canvas, "Meters/StarBurst");
-    main->particle_damage = need<ParticleEffect>(e, canvas, "DamageParticles");
-    main->DimengeonSlider = need<Slider>(e, canvas, "Meters/DimSlider");
-    main->NextDimengeonText = need<Text>(e, canvas, "Meters/DimPercent");
-    main->chestNum = need<Text>(e, canvas, "Meters/ChestNum");
+    Node* resetAlert = addPanel(e, canvas, "DimengeonResetAlert");
     auto* screens = canvas->addComponent<OverlayTemplates>();
     main->screens = screens;
     auto* rollView = canvas->addComponent<DiceRollView>();
     rollView->main = main;
     main->rollView = rollView;
+    BattleView& view = rollView->view;
+    for (int i = 0; i < 8; ++i) {
+        std::string p = "Die" + std::to_string(i);
+        view.dice_image[i] = need<Image>(e, canvas, p);
+        if (i >= 5) view.dice_multi_text[i - 5] = need<Text>(e, canvas, p + "/Value");
+    }
+    for (int f = 1; f <= 6; ++f)
+        view.dice_sprite[f - 1] = "pictures/dice/face" + std::to_string(f) + ".png";
+    view.dice_sprite_null = "pictures/dice/blank.png";
+    view.txtDmg = need<Text>(e, canvas, "DamageLine");
+    view.txtTotalDmg = need<Text>(e, canvas, "DamageRoot/TotalDmg");
+    view.textRole = need<Text>(e, canvas, "HandName");
+    view.RollSlider = need<Slider>(e, canvas, "RollSlider");
 
     auto* chest = canvas->addComponent<TreasureChest>();
     chest->main = main;
+    chest->ChestSlider = need<Slider>(e, canvas, "Meters/ChestSlider");
+    chest->chestNum = need<Text>(e, canvas, "Meters/ChestNum");
     chest->fevertext = need<Text>(e, canvas, "FeverText");
     chest->fevercount = need<Text>(e, canvas, "FeverCount");
+    chest->particle_gold = need<ParticleEffect>(e, canvas, "GoldParticles");
+    chest->particle_star = need<ParticleEffect>(e, canvas, "Meters/StarBurst");
+    chest->particle_damage = need<ParticleEffect>(e, canvas, "DamageParticles");
     main->chestMeters = chest;
     auto* dimension = canvas->addComponent<DimensionReset>();
     dimension->main = main;
+    dimension->dim_text = need<Text>(e, canvas, "DimBox/Value");
+    dimension->DimengeonSlider = need<Slider>(e, canvas, "Meters/DimSlider");
+    dimension->NextDimengeonText = need<Text>(e, canvas, "Meters/DimPercent");
+    dimension->NextDimengeonButton = canvas->child("NextDimengeon");
+    dimension->DimengeonResetAlert = resetAlert;
     main->dimensionMeters = dimension;
     auto* chestView = canvas->addComponent<ChestMeterView>();
     chestView->main = main;
     chestView->chest = chest;
-    chestView->slider = main->ChestSlider;
-    chestView->count = main->chestNum;
+    chestView->slider = chest->ChestSlider;
+    chestView->count = chest->chestNum;
     auto* dimensionView = canvas->addComponent<DimensionMeterView>();
     dimensionView->main = main;
-    dimensionView->slider = main->DimengeonSlider;
-    dimensionView->percent = main->NextDimengeonText;
-    dimensionView->nextButton = main->NextDimengeonButton;
+    dimensionView->slider = dimension->DimengeonSlider;
+    dimensionView->percent = dimension->NextDimengeonText;
+    dimensionView->nextButton = dimension->NextDimengeonButton;
 
     if (Node* g = canvas->findPath("GoldBox/Gold")) {
         auto* cg = g->addComponent<ChangeGold>();
@@ -162,10 +163,11 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     needClick(e, canvas, "MonsterArea/Tap", [main] { main->PushRollDice(); });
     needClick(e, canvas, "PrevStage", [mon] { mon->PressStageMoveButton(-1); });
     needClick(e, canvas, "NextStage", [mon] { mon->PressStageMoveButton(1); });
-    needClick(e, canvas, "NextDimengeon", [main] { main->ShowDimengeonResetAlert(); });
-    needClick(e, canvas, "DimengeonResetAlert/Panel/Yes", [main] { main->DimengeonReset(); });
+    needClick(e, canvas, "NextDimengeon", [dimension] { dimension->ShowDimengeonResetAlert(); });
+    needClick(e, canvas, "DimengeonResetAlert/Panel/Yes",
+              [dimension] { dimension->DimengeonReset(); });
     needClick(e, canvas, "DimengeonResetAlert/Panel/No",
-              [main] { main->CloseDimengeonResetAlert(); });
+              [dimension] { dimension->CloseDimengeonResetAlert(); });
     if (auto* t = need<Toggle>(e, canvas, "AutoNext")) {
         // The switch shows the record's setting, whoever changes it.
         auto* follow = t->node().addComponent<SettingSwitch>();

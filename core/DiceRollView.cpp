@@ -16,20 +16,20 @@ void DiceRollView::refreshDiceRow() {
     for (int i = 0; i < 8; ++i) {
         bool on = unlocked(i);
         int state = on ? 1 : 0;
-        Image* image = main->dice_image[i];
+        Image* image = view.dice_image[i];
         if (shownDieState_[i] == state || !image) continue;
         shownDieState_[i] = state;
         if (!on) {
             image->setPicture("pictures/dice/locked.png");
         } else if (i < 5) {
-            image->setPicture(main->dice_sprite[std::max(0, main->dices[i] - 1)]);
+            image->setPicture(view.dice_sprite[std::max(0, main->dices[i] - 1)]);
         } else {
             static const std::string kMulti[] = {
                 "pictures/dice/multi1.png", "pictures/dice/multi2.png", "pictures/dice/multi3.png"};
             image->setPicture(kMulti[i - 5]);
         }
-        if (i >= 5 && main->dice_multi_text[i - 5]) {
-            Text* label = main->dice_multi_text[i - 5];
+        if (i >= 5 && view.dice_multi_text[i - 5]) {
+            Text* label = view.dice_multi_text[i - 5];
             label->node().setActive(on);
             if (on && label->text.empty()) label->text.assign(1, '1');
         }
@@ -37,21 +37,21 @@ void DiceRollView::refreshDiceRow() {
 }
 
 void DiceRollView::showBouncing() {
-    if (main->txtDmg) main->txtDmg->text.clear();
-    if (main->txtTotalDmg) main->txtTotalDmg->text.clear();
+    if (view.txtDmg) view.txtDmg->text.clear();
+    if (view.txtTotalDmg) view.txtTotalDmg->text.clear();
     for (int i = 0; i < 5; ++i)
-        if (unlocked(i) && main->dice_image[i])
-            main->dice_image[i]->setPicture(main->dice_sprite_null);
+        if (unlocked(i) && view.dice_image[i])
+            view.dice_image[i]->setPicture(view.dice_sprite_null);
     for (int i = 5; i < 8; ++i)
-        if (unlocked(i) && main->dice_multi_text[i - 5]) main->dice_multi_text[i - 5]->text.clear();
+        if (unlocked(i) && view.dice_multi_text[i - 5]) view.dice_multi_text[i - 5]->text.clear();
 }
 
 Sequence DiceRollView::bounce(float duration) {
     auto& tw = engine().tweens();
     Sequence seq = tw.sequence(&main->node());
     for (int i = 0; i < 8; ++i) {
-        if (!unlocked(i) || !main->dice_image[i]) continue;
-        Node* pic = &main->dice_image[i]->node();
+        if (!unlocked(i) || !view.dice_image[i]) continue;
+        Node* pic = &view.dice_image[i]->node();
         // Jump from and back to the die's resting place (kept from the first bounce, so a
         // bounce cut short elsewhere never leaves the die off its spot).
         Vec3 home = pic->localPosition;
@@ -60,22 +60,22 @@ Sequence DiceRollView::bounce(float duration) {
         else
             diceHome_[pic] = home;
         seq.join(tw.jump(pic, home, 80, 1, duration).ease(Ease::OutBounce));
-        main->DiceBounceTweener.push_back(seq);
+        DiceBounceTweener.push_back(seq);
     }
     return seq;
 }
 
 void DiceRollView::showValues(const std::array<int, 8>& dices) {
     for (int i = 0; i < 5; ++i)
-        if (unlocked(i) && main->dice_image[i])
-            main->dice_image[i]->setPicture(main->dice_sprite[dices[i] - 1]);
+        if (unlocked(i) && view.dice_image[i])
+            view.dice_image[i]->setPicture(view.dice_sprite[dices[i] - 1]);
     for (int i = 5; i < 8; ++i)
-        if (unlocked(i) && main->dice_multi_text[i - 5])
-            main->dice_multi_text[i - 5]->text = std::to_string(dices[i]);
+        if (unlocked(i) && view.dice_multi_text[i - 5])
+            view.dice_multi_text[i - 5]->text = std::to_string(dices[i]);
 }
 
 void DiceRollView::ShowJudge(Hand role) {
-    Text* label = main->textRole;
+    Text* label = view.textRole;
     if (!label) return;
     static constexpr const char* kText[] = {"",           "One Pair",    "Two Pair",
                                             "Three Dice", "Full House!", "Four Dice",
@@ -84,8 +84,8 @@ void DiceRollView::ShowJudge(Hand role) {
     int r = static_cast<int>(role);
     Node& n = label->node();
     engine().tweens().killTarget(&n);
-    n.localScale = main->ScaleSmall;
-    label->style.color = main->fontCol;
+    n.localScale = view.ScaleSmall;
+    label->style.color = view.fontCol;
     label->text = kText[r];
     engine().tweens().scale(&n, kScale[r], 0.5f).ease(Ease::OutBack);
 }
@@ -97,14 +97,27 @@ void DiceRollView::DamageText_Single(const std::array<BigInteger, 8>& dmg) {
         if (i > 0) s += i <= 4 ? "  +  " : "  x  ";
         s += main->getDigit(dmg[i], 0);
     }
-    if (main->txtDmg) main->txtDmg->text = s;
+    if (view.txtDmg) view.txtDmg->text = s;
 }
 
 void DiceRollView::DamageText(const BigInteger& damage) {
-    Text* label = main->txtTotalDmg;
+    Text* label = view.txtTotalDmg;
     if (!label) return;
     Node& n = label->node();
     n.localPosition = {0, -24, 0};
     label->text = main->getDigit(damage, 0);
     engine().tweens().jump(&n, {0, -24, 0}, 40, 1, 0.5f).ease(Ease::OutBounce);
+}
+
+void DiceRollView::stopBounce() {
+    for (Tween& t : DiceBounceTweener) t.kill(false);
+    DiceBounceTweener.clear();
+}
+
+void DiceRollView::showRollTime(float seconds) {
+    if (view.RollSlider) view.RollSlider->setValue(seconds);
+}
+
+void DiceRollView::showRollInterval(float seconds) {
+    if (view.RollSlider) view.RollSlider->setMaxValue(seconds);
 }

@@ -1,11 +1,13 @@
 // What the player sees of a roll: the dice row (locked, blank while bouncing, the drawn faces
-// and multiplier values), the bounce itself, the hand name and the damage labels. The hub
-// decides and computes the roll; this shows it through the hub's scene fields.
+// and multiplier values), the bounce itself, the hand name, the damage labels and the roll
+// timer. The hub decides and computes the roll; this shows it on the battle screen's widgets.
 #pragma once
 
 #include <array>
 #include <map>
+#include <vector>
 
+#include "core/BattleView.h"
 #include "core/Hand.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
@@ -17,6 +19,8 @@ class GameMain;
 class DiceRollView : public Component {
 public:
     GameMain* main = nullptr;
+    BattleView view;                       // filled by the scene builder
+    std::vector<Tween> DiceBounceTweener;  // the running bounce, one entry per die
 
     // Shows a locked die as locked and an unlocked one at rest, when its state changed.
     void refreshDiceRow();
@@ -24,11 +28,16 @@ public:
     void showBouncing();
     // One jump of duration seconds for every unlocked die, kept in DiceBounceTweener.
     Sequence bounce(float duration);
+    // Stops a running bounce where it is (its completion does not run).
+    void stopBounce();
     // The drawn faces and multiplier values on the unlocked dice.
     void showValues(const std::array<int, 8>& dices);
     void ShowJudge(Hand role);
     void DamageText_Single(const std::array<BigInteger, 8>& dmg);
     void DamageText(const BigInteger& damage);
+    // The roll timer's slider: the time run and the interval it runs to.
+    void showRollTime(float seconds);
+    void showRollInterval(float seconds);
 
 private:
     bool unlocked(int i) const;

@@ -11,7 +11,6 @@
 #include "core/RewardMeters.h"
 #include "core/StageMusic.h"
 #include "platform/Engine.h"
-#include "platform/Widgets.h"
 #include "save/SaveStore.h"
 #include "services/AudioManager.h"
 
@@ -22,15 +21,6 @@ GameMain* GameMain::find(Engine& e) {
     return canvas ? canvas->getComponent<GameMain>() : nullptr;
 }
 GameMain::~GameMain() = default;
-
-namespace {
-void setActive(Node* n, bool on) {
-    if (n) n->setActive(on);
-}
-void setActive(Component* c, bool on) {
-    if (c) c->node().setActive(on);
-}
-}  // namespace
 
 // ---------------------------------------------------------------- creation and first frame
 
@@ -64,27 +54,16 @@ void GameMain::awake() {
         mon_object->destroyMonster->LoadDestroyList();
     }
 
-    if (gold_text) gold_text->text = getDigit(data->gold, 0);
     if (data->first && data->BPShopLv[4] >= 1) {
         data->gold += BigInteger(100) * BigInteger(data->BPShopLv[4]);
         data->first = false;
     }
-    setActive(NextDimengeonButton, false);
-    if (RollSlider) RollSlider->setMaxValue(RollWeight);
+    if (rollView) rollView->showRollInterval(RollWeight);
 }
 
 void GameMain::start() {
     if (drop) drop->MakeDrop();
-    for (ParticleEffect* p : {particle_damage, particle_gold}) {
-        if (!p) continue;
-        p->stop();
-        p->clear();
-        p->node().setActive(false);
-    }
-
-    dim_base = dim_base * BigInteger::Pow(3, data->dimengeon);
     DimengeonMeter(0);
-    if (dim_text) dim_text->text = getDigit(data->dim_xp, 0) + "%";
 
     // A new record's start-time text already holds the earliest date, so that date also
     // counts as "not set": otherwise the start of the game would never be recorded.
@@ -119,18 +98,18 @@ void GameMain::update(float dt) {
         return;
     }
     RollCounter += dt;
-    if (RollSlider) RollSlider->setValue(RollCounter);
+    if (rollView) rollView->showRollTime(RollCounter);
     RollWeight = getRollWeight();
     if (RollCounter >= RollWeight && !isRollStart) {
         RollCounter = 0;
-        if (RollSlider) RollSlider->setValue(0);
+        if (rollView) rollView->showRollTime(0);
         BounceDice();
     }
 
     if (chestMeters) chestMeters->updateRush(dt);
 
     // The return bonus shows first; the login panel follows once it has gone.
-    const bool returnShown = returnBonus && !returnBonus->isDestroyed();
+    const bool returnShown = greeting && greeting->returnBonusShown();
     if (!isShowLoginBonus && !isLoginBonusActive && !returnShown) {
         isShowLoginBonus = true;
         isLoginBonusActive = true;
@@ -139,19 +118,8 @@ void GameMain::update(float dt) {
     } else if (isLoginBonusActive && !returnShown) {
         greetNewDay();
     }
-
-    if (isStarPlay) {
-        starCounter += dt;
-        if (starCounter >= 2.0f) {
-            isStarPlay = false;
-            if (particle_star) {
-                particle_star->stop();
-                particle_star->node().setActive(false);
-            }
-            starCounter = 0;
-        }
-    }
-    if (returnBonus && !returnBonus->isDestroyed()) returnBonus->setAsLastSibling();
+    if (chestMeters) chestMeters->updateStarBurst(dt);
+    if (greeting) greeting->raiseReturnBonus();
     if (isEvent()) isRollStart = false;
 }
 
@@ -172,6 +140,11 @@ void GameMain::onApplicationQuit() {
     data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Quit");
+}
+
+void GameMain::closeRun() {
+    runClosed_ = true;
+    if (rollView) rollView->stopBounce();
 }
 
 void GameMain::onDestroy() {

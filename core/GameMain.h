@@ -20,10 +20,6 @@
 #include "save/CollectionRecords.h"
 #include "save/UserData.h"
 
-class Image;
-class Text;
-class Slider;
-class ParticleEffect;
 class Monster;
 class ItemDropOffer;
 class ChestMeters;
@@ -61,51 +57,27 @@ public:
 
     // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
     std::array<int, 8> dices{};
-    std::array<Image*, 8> dice_image{};
-    std::array<Text*, 3> dice_multi_text{};
-    ItemDropOffer* drop = nullptr;             // the equipment drop offer, drawn at the start
-    std::array<std::string, 6> dice_sprite{};  // face pictures, index = face - 1
-    std::string dice_sprite_null;              // blank face while bouncing
-    Text* txtDmg = nullptr;
-    Text* txtTotalDmg = nullptr;
-    Text* textRole = nullptr;
-    Slider* RollSlider = nullptr;
+    ItemDropOffer* drop = nullptr;  // the equipment drop offer, drawn at the start
     float RollWeight = 3.0f;
     float RollCounter = 0;
     bool isRollStart = false;
-    Text* dim_text = nullptr;
-    Text* gold_text = nullptr;
-    Node* NextDimengeonButton = nullptr;
     Monster* mon_object = nullptr;
-    Slider* ChestSlider = nullptr;
-    Node* DimengeonResetAlert = nullptr;
-    BigInteger dim_base = 1500000;
-    ParticleEffect* particle_gold = nullptr;
-    ParticleEffect* particle_star = nullptr;
-    ParticleEffect* particle_damage = nullptr;
     // The battle waits (no roll timer, no roll, no stage buttons) while an overlay holds it
     // and after a reset has closed the run.
-    bool isEvent() const { return holds_.any() || runClosed; }
+    bool isEvent() const { return holds_.any() || runClosed_; }
     // A hold on the battle for an overlay screen, let go when the screen closes (BattleHold.h).
     BattleHold holdBattle() { return holds_.take(); }
-    // A reset has ended this run: the battle holds and nothing of it is paid any more.
-    bool runClosed = false;
+    // A reset has ended this run: the battle holds, the roll stops and nothing of the run is
+    // paid any more.
+    void closeRun();
+    bool runClosed() const { return runClosed_; }
     bool isShowLoginBonus = false;
-    Node* returnBonus = nullptr;
-    float starCounter = 0;
-    std::vector<Tween> DiceBounceTweener;
     StoryData* storyData = nullptr;
-    Slider* DimengeonSlider = nullptr;
-    Text* NextDimengeonText = nullptr;
-    Text* chestNum = nullptr;
-    bool isStarPlay = false;
     // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
     // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
     // Selected multi-buy step of the dice panel, index into UpgradeMulti.
     int MultiButton = 0;
-    Vec3 ScaleSmall{0.6f, 0.6f, 0.6f};
-    Color fontCol = Color::white();
 
     GameContext* context = nullptr;     // set by the scene builder
     OverlayScreens* screens = nullptr;  // opens the overlays; set by the scene builder
@@ -202,6 +174,7 @@ private:
     bool isLoginBonusActive = false;
     bool loginBonusOpened_ = false;  // the panel opens once per battle scene, then once a day
     BattleHolds holds_;
+    bool runClosed_ = false;
     DateTime loginDayEnd_;  // 23:59:59 of the day the panel last opened on
     GameRecords records_;   // what data, dice, equip, achievmentData and storyData point at
 };

@@ -3,7 +3,6 @@
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/Engine.h"
-#include "platform/Widgets.h"
 #include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
@@ -16,7 +15,7 @@ bool unlocked(const DiceData* dice, int i) {
 
 float GameMain::getRollWeight() {
     float w = computeRollWeight();
-    if (RollSlider) RollSlider->setMaxValue(w);
+    if (rollView) rollView->showRollInterval(w);
     return w;
 }
 
@@ -24,7 +23,7 @@ void GameMain::PushRollDice() {
     if (isRollStart) return;
     data->HandRoll = saturating::add(data->HandRoll, 1);
     RollCounter = 0;
-    if (RollSlider) RollSlider->setValue(0);
+    if (rollView) rollView->showRollTime(0);
     BounceDice();
 }
 
@@ -40,8 +39,7 @@ void GameMain::BounceDice() {
 
 void GameMain::RollDice() {
     if (isEvent()) return;
-    for (Tween& t : DiceBounceTweener) t.kill(false);
-    DiceBounceTweener.clear();
+    if (rollView) rollView->stopBounce();
 
     Random& rnd = engine().random();
     for (int i = 0; i < 5; ++i) dices[i] = unlocked(dice, i) ? rnd.range(1, 7) : 0;

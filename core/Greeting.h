@@ -7,4 +7,8 @@ public:
     virtual ~Greeting() = default;
     // Pays and shows the return bonus when at least ten minutes passed; saves the record.
     virtual void ReturnBonus() = 0;
+    // Its pop-up is on screen (the login panel waits until it has gone).
+    virtual bool returnBonusShown() const = 0;
+    // Keeps the pop-up above whatever opened after it.
+    virtual void raiseReturnBonus() = 0;
 };

@@ -118,7 +118,7 @@ void Monster::Damage(const BigInteger& damage, Hand role) {
 void Monster::HitEffectComplete(const BigInteger& damage, Hand role) {
     // A hit that lands while the monster is already dying changes nothing: it pays once.
     // After a reset the old run's hits land nowhere.
-    if (dying_ || main->runClosed) return;
+    if (dying_ || main->runClosed()) return;
     hp = hp - damage;
     if (hp <= BigInteger(0)) {
         hp = 0;
@@ -145,7 +145,7 @@ void Monster::Destroy() {
 }
 
 void Monster::DestroyComplete() {
-    if (main->runClosed) return;  // a reset came first: the kill belongs to the closed run
+    if (main->runClosed()) return;  // a reset came first: the kill belongs to the closed run
     if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
     // Idle writes: while defeats come quickly, the store writes the defeat's records at most
     // once every 2 seconds (a purchase, pause or quit still writes them at once).

@@ -19,6 +19,8 @@ public:
     virtual void finishChestBonus() = 0;
     // Every battle frame: starts a rush that was asked for, counts a running one down.
     virtual void updateRush(float dt) = 0;
+    // Every battle frame: the star burst of a filled step goes out after two seconds.
+    virtual void updateStarBurst(float dt) = 0;
     // A rush is running (it keeps its own music over the stage's).
     virtual bool rushRunning() const = 0;
 };

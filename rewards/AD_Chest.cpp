@@ -76,7 +76,6 @@ std::string AD_Chest::applyOutcome(int r, int count) {
         }
         case 1:
             data.ChestNum = saturating::add(data.ChestNum, count);
-            if (main->chestNum) main->chestNum->text = "x " + std::to_string(data.ChestNum);
             return "宝箱 " + std::to_string(count) + "個！";
         case 2:
             data.bp = saturating::add(data.bp, count);

@@ -14,9 +14,16 @@
 
 // ---------------------------------------------------------------- dimension
 
+void DimensionReset::awake() {
+    if (NextDimengeonButton) NextDimengeonButton->setActive(false);
+    if (!main || !main->data) return;
+    dim_base = dim_base * BigInteger::Pow(3, main->data->dimengeon);
+    if (dim_text) dim_text->text = main->getDigit(main->data->dim_xp, 0) + "%";
+}
+
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     UserData& d = *main->data;
-    DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, main->dim_base);
+    DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, dim_base);
     d.thisGameGold = std::move(p.thisGameGold);
     d.dim_val = std::move(p.dimVal);
     // DimensionMeterView shows the meter and, from 100 % on, the button to the next dimension.
@@ -31,23 +38,22 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
 void DimensionReset::ShowDimengeonResetAlert() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     // What the move is worth: the overflow above 100 % joins the lasting bonus.
-    if (Node* gain =
-            main->DimengeonResetAlert ? main->DimengeonResetAlert->findPath("Panel/Gain") : nullptr)
+    if (Node* gain = DimengeonResetAlert ? DimengeonResetAlert->findPath("Panel/Gain") : nullptr)
         if (auto* t = gain->getComponent<Text>()) {
             const UserData& d = *main->data;
             t->text = "次元ボーナス " + main->getDigit(d.dim_xp, 0) + "% から " +
                       main->getDigit(dimensionBonusAfterMove(d.dim_xp, d.dim_val), 0) + "% へ";
         }
-    openPanel(main->DimengeonResetAlert);
+    openPanel(DimengeonResetAlert);
 }
 
 void DimensionReset::CloseDimengeonResetAlert() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    closePanel(main->DimengeonResetAlert);
+    closePanel(DimengeonResetAlert);
 }
 
 void DimensionReset::DimengeonReset() {
-    if (main->runClosed) return;  // the move is under way: a second press changes nothing
+    if (main->runClosed()) return;  // the move is under way: a second press changes nothing
     if (!dimensionFull(main->data->dim_val)) return;  // the button is hidden below 100 %
     closeRun();
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
@@ -65,9 +71,7 @@ void DimensionReset::DimengeonReset() {
 }
 
 void DimensionReset::closeRun() {
-    main->runClosed = true;  // also holds the battle
-    for (Tween& t : main->DiceBounceTweener) t.kill(false);
-    main->DiceBounceTweener.clear();
+    main->closeRun();  // also holds the battle
     engine().tweens().killAll(false);
 }
 
@@ -81,7 +85,7 @@ void DimensionReset::moveOn(const std::string& scene, std::function<void()> chan
 }
 
 void DimensionReset::HardReset() {
-    if (main->runClosed) return;
+    if (main->runClosed()) return;
     closeRun();
     moveOn("title", [this] {
         SaveStore* store = main->context ? main->context->store.get() : nullptr;

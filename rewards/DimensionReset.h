@@ -7,14 +7,27 @@
 #include <string>
 
 #include "core/RewardMeters.h"
+#include "platform/BigInteger.h"
 #include "platform/Component.h"
 
 class GameMain;
+class Node;
+class Slider;
+class Text;
 
 class DimensionReset : public Component, public DimensionMeters {
 public:
     GameMain* main = nullptr;
+    Text* dim_text = nullptr;             // the lasting bonus in percent
+    Slider* DimengeonSlider = nullptr;    // the meter
+    Text* NextDimengeonText = nullptr;    // the meter in percent
+    Node* NextDimengeonButton = nullptr;  // shown from 100 % on
+    Node* DimengeonResetAlert = nullptr;  // asks before the move
+    BigInteger dim_base = 1500000;        // this dimension's gold target (x3 per dimension)
 
+    // The target of this dimension, the lasting bonus shown and the button hidden until the
+    // meter shows it.
+    void awake() override;
     void DimengeonMeter(const BigInteger& gold) override;
     void DimengeonReset() override;
     void HardReset() override;

@@ -9,12 +9,12 @@
 #include "services/AudioManager.h"
 
 namespace {
-// Forgets the pop-up on the hub when it goes, so the hub never points at a freed node.
+// Forgets the pop-up when it goes, so the greeting never points at a freed node.
 class ForgetOnDestroy : public Component {
 public:
-    GameMain* main = nullptr;
+    WelcomeBack* owner = nullptr;
     void onDestroy() override {
-        if (main && main->returnBonus == &node()) main->returnBonus = nullptr;
+        if (owner && owner->returnBonus == &node()) owner->returnBonus = nullptr;
     }
 };
 }  // namespace
@@ -23,6 +23,12 @@ BigInteger WelcomeBack::amountFor(const BigInteger& monsterGold, std::int64_t se
     if (seconds < 600) return 0;
     auto n = std::min(seconds, kMaxDaysAway * 86400) / 600;
     return monsterGold * BigInteger(n) * BigInteger(6) / BigInteger(10);
+}
+
+bool WelcomeBack::returnBonusShown() const { return returnBonus && !returnBonus->isDestroyed(); }
+
+void WelcomeBack::raiseReturnBonus() {
+    if (returnBonusShown()) returnBonus->setAsLastSibling();
 }
 
 void WelcomeBack::ReturnBonus() {
@@ -52,8 +58,8 @@ void WelcomeBack::ReturnBonus() {
                                 "+" + main->getDigit(amount, 0) + "G", "", 2.0f);
             if (popup) {
                 popup->setAsLastSibling();
-                popup->addComponent<ForgetOnDestroy>()->main = main;
-                main->returnBonus = popup;
+                popup->addComponent<ForgetOnDestroy>()->owner = this;
+                returnBonus = popup;
             }
         }
     }

@@ -7,11 +7,15 @@
 #include "platform/Component.h"
 
 class GameMain;
+class Node;
 
 class WelcomeBack : public Component, public Greeting {
 public:
     GameMain* main = nullptr;
+    Node* returnBonus = nullptr;  // the pop-up while it is on screen
     void ReturnBonus() override;
+    bool returnBonusShown() const override;
+    void raiseReturnBonus() override;
     // Gold for s seconds away at a stage whose monster pays monsterGold; 0 below ten minutes,
     // and never more than kMaxDaysAway are counted (a clock jump of years pays a week).
     static BigInteger amountFor(const BigInteger& monsterGold, std::int64_t seconds);

@@ -16,11 +16,11 @@
 // ---------------------------------------------------------------- chest meter
 
 void TreasureChest::ChestMeter() {
-    if (main->particle_star) {
-        main->particle_star->node().setActive(true);
-        main->particle_star->play();
+    if (particle_star) {
+        particle_star->node().setActive(true);
+        particle_star->play();
     }
-    main->isStarPlay = true;
+    isStarPlay = true;
     int old = main->data->ChestMeter;
     main->data->ChestMeter = saturating::add(main->data->ChestMeter, kChestStep);
     TweenChestSlider(old, main->data->ChestMeter);
@@ -71,6 +71,12 @@ void TreasureChest::GetChest() {
 // ---------------------------------------------------------------- rushes
 
 void TreasureChest::start() {
+    for (ParticleEffect* p : {particle_damage, particle_gold}) {
+        if (!p) continue;
+        p->stop();
+        p->clear();
+        p->node().setActive(false);
+    }
     if (fevertext) fevertext->node().setActive(false);
     if (fevercount) fevercount->node().setActive(false);
 }
@@ -84,7 +90,7 @@ void TreasureChest::startChestBonus() {
     ChestTimer = (main->ChestBonusType == 1 || main->ChestBonusType == 3) ? 30.0f : 60.0f;
     if (auto* a = AudioManager::Instance(engine()))
         a->PlayBGM(damage ? AUDIO::BGM_DAMAGERUSH : AUDIO::BGM_GOLDRUSH, 0.2f);
-    if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
+    if (ParticleEffect* p = damage ? particle_damage : particle_gold) {
         p->node().setActive(true);
         p->play();
     }
@@ -104,7 +110,7 @@ void TreasureChest::finishChestBonus() {
     if (fevercount) fevercount->node().setActive(false);
     main->PlayStageMusicForCurrentStage();
     bool damage = main->ChestBonusType == 1 || main->ChestBonusType == 2;
-    if (ParticleEffect* p = damage ? main->particle_damage : main->particle_gold) {
+    if (ParticleEffect* p = damage ? particle_damage : particle_gold) {
         p->stop();
         p->node().setActive(false);
     }
@@ -127,4 +133,16 @@ void TreasureChest::updateRush(float dt) {
         }
     }
     if (ChestTimerCounter >= ChestTimer) finishChestBonus();
+}
+
+void TreasureChest::updateStarBurst(float dt) {
+    if (!isStarPlay) return;
+    starCounter += dt;
+    if (starCounter < 2.0f) return;
+    isStarPlay = false;
+    if (particle_star) {
+        particle_star->stop();
+        particle_star->node().setActive(false);
+    }
+    starCounter = 0;
 }

@@ -1,7 +1,7 @@
 // The treasure chest meter and its rushes: each die evolution fills the meter by 100, a full
 // meter pays a chest and raises the chest level; a chest's damage or gold rush runs for 30 or
 // 60 seconds with its own music and particles. Counts on the hub's record; ChestMeterView
-// draws the meter from requirement() and shownLevel().
+// draws the meter (ChestSlider, chestNum) from requirement() and shownLevel().
 #pragma once
 
 #include <optional>
@@ -10,19 +10,29 @@
 #include "platform/Component.h"
 
 class GameMain;
+class ParticleEffect;
+class Slider;
 class Text;
 
 class TreasureChest : public Component, public ChestMeters {
 public:
     GameMain* main = nullptr;
-    Text* fevertext = nullptr;   // the rush's caption
-    Text* fevercount = nullptr;  // its seconds left
+    Slider* ChestSlider = nullptr;              // the meter
+    Text* chestNum = nullptr;                   // the chests in stock
+    Text* fevertext = nullptr;                  // the rush's caption
+    Text* fevercount = nullptr;                 // its seconds left
+    ParticleEffect* particle_gold = nullptr;    // while a gold rush runs
+    ParticleEffect* particle_damage = nullptr;  // while a damage rush runs
+    ParticleEffect* particle_star = nullptr;    // the burst of a filled step
+    // The star burst is on and has shown for starCounter seconds.
+    bool isStarPlay = false;
+    float starCounter = 0;
     // The running rush: its length and the time it has run.
     bool isChestBonus = false;
     float ChestTimer = 0;
     float ChestTimerCounter = 0;
 
-    void start() override;  // the rush labels hidden until a rush starts
+    void start() override;  // the rush labels and particles hidden until a rush starts
 
     void ChestMeter() override;
     float getChestMeter() override;
@@ -32,6 +42,7 @@ public:
     void startChestBonus() override;
     void finishChestBonus() override;
     void updateRush(float dt) override;
+    void updateStarBurst(float dt) override;
     bool rushRunning() const override { return isChestBonus; }
 
     // What the meter must reach at the current chest level (set by getChestMeter).

@@ -70,6 +70,7 @@ TEST(AdChest, TheSevenOutcomesAndTheirTexts) {
     EXPECT_EQ(d.thisGameGold, run);  // not toward the dimension target
     EXPECT_EQ(c.applyOutcome(1, 3), "宝箱 3個！");
     EXPECT_EQ(d.ChestNum, 3);
+    g.game.stepFrames(1);  // the chest meter's label follows the record
     EXPECT_EQ(g.game.textAt("Canvas/Meters/ChestNum"), "x 3");
     int bp = d.bp;
     EXPECT_EQ(c.applyOutcome(2, 10), "BP+10！");

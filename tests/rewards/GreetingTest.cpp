@@ -140,7 +140,8 @@ TEST(ReturnBonus, PaysSixTenthsOfTheMonsterGoldPerTenMinutesAway) {
         EXPECT_EQ(g.data().gold, expected);
         EXPECT_EQ(g.data().totalGold, expected);
         EXPECT_EQ(g.data().thisGameGold, BigInteger(0));  // not the run's gold
-        Node* popup = g.main().returnBonus;
+        WelcomeBack* welcome = g.game.node("Canvas")->getComponent<WelcomeBack>();
+        Node* popup = welcome->returnBonus;
         if (c.steps == 0) {
             EXPECT_EQ(popup, nullptr);
             continue;
@@ -155,7 +156,7 @@ TEST(ReturnBonus, PaysSixTenthsOfTheMonsterGoldPerTenMinutesAway) {
         EXPECT_EQ(popup->parent()->children().back().get(), popup);
         EXPECT_EQ(g.game.node("UICanvas/LoginBonus"), nullptr);
         g.game.stepSeconds(3.5);
-        EXPECT_EQ(g.main().returnBonus, nullptr);
+        EXPECT_EQ(welcome->returnBonus, nullptr);
         EXPECT_NE(g.game.node("UICanvas/LoginBonus"), nullptr);
         EXPECT_EQ(g.game.node("UICanvas/AchievmentGet"), nullptr);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/common.h"
+#include "rewards/DimensionReset.h"
 #include "rewards/TreasureChest.h"
 #include "services/AudioManager.h"
 #include "tests/scene/SceneFixture.h"
@@ -122,7 +123,7 @@ TEST(DimensionReset, KeepsWhatLastsAndTriplesTheTarget) {
     GameMain& n = g.main();
     EXPECT_EQ(n.data->dim_xp, BigInteger(135));
     EXPECT_EQ(n.data->dimengeon, 1);
-    EXPECT_EQ(n.dim_base, BigInteger(4500000));
+    EXPECT_EQ(g.game.node("Canvas")->getComponent<DimensionReset>()->dim_base, BigInteger(4500000));
     // Kept, plus the goals met in the new scene: the first dimension move (2) and the first
     // equipment bought with BP (1).
     EXPECT_EQ(n.data->bp, 40 + 2 + 1);

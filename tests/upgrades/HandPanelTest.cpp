@@ -21,7 +21,7 @@ protected:
 TEST_F(HandPanelTest, RowsCallTheHandsWhatTheBattleCallsThem) {
     for (int hand = 1; hand <= 7; ++hand) {
         main->ShowJudge(static_cast<Hand>(hand));
-        std::string battle = main->textRole->text;
+        std::string battle = game.textAt("Canvas/HandName");
         while (!battle.empty() && battle.back() == '!') battle.pop_back();
         EXPECT_EQ(game.textAt("Canvas/ComboPanel/Row" + std::to_string(hand) + "/Info/Name"),
                   battle);
