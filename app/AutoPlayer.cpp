@@ -311,7 +311,7 @@ void AutoPlayer::spendGold() {
                     known = {lv, sum};
                 }
                 auto value = [&](std::int64_t l) {
-                    int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
+                    int top = main_->formulas.AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(*main_, i, l);
                 };
                 Candidate c{0, &known.price, 1, i, static_cast<int>(target - lv)};
@@ -321,7 +321,7 @@ void AutoPlayer::spendGold() {
         if (combo) {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
-                double base = main_->HundMultiBase[h].toDouble();
+                double base = main_->formulas.HundMultiBase[h].toDouble();
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
                 if (known.lv != L) known = {L, main_->getHandPrise(h, L)};
                 Candidate c{0, &known.price, 2, h, 1};

@@ -45,16 +45,6 @@ public:
     const ItemDataBase* itemData = nullptr;
     const MonsterData* monster = nullptr;
 
-    // Tuning tables: the formulas' own, so a change here is what the formulas compute with.
-    std::array<int, 4>& UpgradeMulti = formulas.UpgradeMulti;
-    std::array<int, 10>& AddDiceMulti = formulas.AddDiceMulti;
-    std::array<BigInteger, 8>& HundMultiBase = formulas.HundMultiBase;
-    std::array<int, 8>& DiceMultiNumPlus = formulas.DiceMultiNumPlus;
-    float& DefaultWeight = formulas.DefaultWeight;
-    std::array<std::string, 9>& tl_en = formulas.tl_en;
-    std::array<std::string, 18>& tl_jp = formulas.tl_jp;
-    std::array<BigInteger, 8>& Dice_Multi = formulas.Dice_Multi;
-
     // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
     std::array<int, 8> dices{};
     ItemDropOffer* drop = nullptr;  // the equipment drop offer, drawn at the start
@@ -76,7 +66,7 @@ public:
     // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
     // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
-    // Selected multi-buy step of the dice panel, index into UpgradeMulti.
+    // Selected multi-buy step of the dice panel, index into formulas.UpgradeMulti.
     int MultiButton = 0;
 
     GameContext* context = nullptr;     // set by the scene builder

@@ -49,7 +49,7 @@ void GameMain::RollDice() {
             continue;
         }
         std::int64_t lv = dice->dices[i].lv;
-        int top = AddDiceMulti[static_cast<std::size_t>(((lv - 1) % 10 + 10) % 10)];
+        int top = formulas.AddDiceMulti[static_cast<std::size_t>(((lv - 1) % 10 + 10) % 10)];
         dices[i] = rnd.range(1, top + 1);
     }
     if (rollView) rollView->showValues(dices);

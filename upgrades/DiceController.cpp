@@ -29,7 +29,7 @@ std::string joined(const char* prefix, const std::string& text) {
 }
 
 int selectedStep(const GameMain& m) {
-    return std::clamp(m.MultiButton, 0, static_cast<int>(m.UpgradeMulti.size()) - 1);
+    return std::clamp(m.MultiButton, 0, static_cast<int>(m.formulas.UpgradeMulti.size()) - 1);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void DiceController::SetView() {
         setText(MultiText, joined("x", main->getDigit(multi, 0)));
     } else {
         const auto top = static_cast<std::size_t>(((d.lv - 1) % 10 + 10) % 10);
-        setText(MultiText, joined("1-", std::to_string(main->AddDiceMulti[top])));
+        setText(MultiText, joined("1-", std::to_string(main->formulas.AddDiceMulti[top])));
     }
 }
 
@@ -255,7 +255,7 @@ void DiceController::PushLvUp() {
         saveDice();
         SetView();
     };
-    const int count = main->UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
+    const int count = main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
     for (int i = 0; i < count; ++i) {
         if (buy) {
             const BigInteger& base = common::dice_base_prise[DiceID];

@@ -22,7 +22,7 @@ void multibutton::start() {
         Node& n = btn->node();
         n.localPosition = {highlightX(gamemain->MultiButton), n.localPosition.y, 0};
     }
-    const int last = static_cast<int>(gamemain->UpgradeMulti.size()) - 1;
+    const int last = static_cast<int>(gamemain->formulas.UpgradeMulti.size()) - 1;
     gamemain->MultiButton = std::clamp(gamemain->data->multibutton, 0, last);
     MultiButtonMove(gamemain->MultiButton);
 }
@@ -30,7 +30,7 @@ void multibutton::start() {
 void multibutton::MultiButtonMove(int id) {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     if (!gamemain || !gamemain->data) return;
-    const int last = static_cast<int>(gamemain->UpgradeMulti.size()) - 1;
+    const int last = static_cast<int>(gamemain->formulas.UpgradeMulti.size()) - 1;
     id = std::clamp(id, 0, last);
     gamemain->MultiButton = id;
     if (dicemaster && gamemain->dice) {

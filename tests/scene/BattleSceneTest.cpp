@@ -378,7 +378,7 @@ TEST(BattleScene, RollFacesFromAFixedSeed) {
     // Over 600 rolls each face of a die shows about a sixth of the time; a multiplier die at
     // its first level shows 1 to AddDiceMulti[0] (2).
     std::array<int, 7> seen{};
-    const int top = main.AddDiceMulti[0];
+    const int top = main.formulas.AddDiceMulti[0];
     for (int r = 0; r < 600; ++r) {
         const auto faces = roll();
         for (int i = 0; i < 5; ++i) ++seen.at(static_cast<std::size_t>(faces[i]));

@@ -67,7 +67,8 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
         }
         EXPECT_EQ(r.UpgradeText->text, "Upgrade\n" + main->getDigit(r.prise, 0));
         EXPECT_EQ(r.prise, main->getDicePriseMulti(c.die, false));
-        EXPECT_EQ(main->Dice_Multi[c.die], r.multi);  // the damage reads the drawn strength
+        EXPECT_EQ(main->formulas.Dice_Multi[c.die],
+                  r.multi);  // the damage reads the drawn strength
         EXPECT_EQ(r.multi, main->getMulti(c.die));
     }
 }

@@ -217,7 +217,7 @@ TEST(BPShop, BoughtLevelsShowInTheRollAndTheChestMeter) {
     EXPECT_NEAR(r.interval, 4.0 * 0.95, 1.5 / 60);
     EXPECT_NEAR(r.bounce, 1.0 * 0.95, 1.5 / 60);
     // Die 1 alone, no hand; boost 0 at 3 (x106/100), boost 6 at 1 (x105/100).
-    const BigInteger die = BigInteger(r.face) * e.main().Dice_Multi[0] * 106 / 100;
+    const BigInteger die = BigInteger(r.face) * e.main().formulas.Dice_Multi[0] * 106 / 100;
     EXPECT_EQ(r.total, e.main().getDigit(die * 105 / 100, 0));
     // Chest level 2 needs 110 points, two levels of boost 7 take 5% off twice.
     EXPECT_FLOAT_EQ(e.main().getChestMeter(), 110.0f * std::pow(0.95f, 2.0f));
@@ -436,7 +436,7 @@ TEST(ItemEffects, TakenAndBoughtItemsReachTheRollAndTheGold) {
     hold.release();
 
     const auto r = e.rollTiming();
-    BigInteger die = BigInteger(r.face) * e.main().Dice_Multi[0] * 256;
+    BigInteger die = BigInteger(r.face) * e.main().formulas.Dice_Multi[0] * 256;
     for (int i = 0; i < 4; ++i) die = die * 15 / 10;
     EXPECT_EQ(e.main().getHandMulti(0), BigInteger(100 * 625));
     EXPECT_EQ(r.total, e.main().getDigit(die * 625, 0));

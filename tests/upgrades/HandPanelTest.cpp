@@ -57,7 +57,8 @@ TEST_F(HandPanelTest, MaximumStepBuysTheOfferOfTheLastRefresh) {
     EXPECT_EQ(gold(), before - handPrice(4, 6));
     EXPECT_EQ(sounds("lvup"), lvups + 1);
     EXPECT_EQ(savedUser().HandLv[2], 6);
-    EXPECT_EQ(main->getHandMulti(2), main->HundMultiBase[2] + main->HundMultiBase[2] / 10 * 5);
+    EXPECT_EQ(main->getHandMulti(2),
+              main->formulas.HundMultiBase[2] + main->formulas.HundMultiBase[2] / 10 * 5);
     EXPECT_EQ(offer(2).multi->text, main->getDigit(main->getHandMulti(2), 0) + "%");
     // Only the bought row is priced again.
     EXPECT_EQ(offer(2).EnableLvUpCounter, 14);
