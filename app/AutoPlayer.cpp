@@ -100,22 +100,24 @@ void AutoStart::update(float dt) {
 void AutoPlayer::start() {
     main_ = node().getComponent<GameMain>();
     dimension_ = node().getComponent<DimensionReset>();
-    if (main_ && main_->data) {
-        main_->data->AutoNextStage = true;
+    if (main_ && main_->records().data) {
+        main_->records().data->AutoNextStage = true;
         main_->MultiButton = 0;
-        lastStageMax_ = main_->data->stageMax;
+        lastStageMax_ = main_->records().data->stageMax;
     }
-    if (main_ && main_->achievmentData) achievmentsSeen_ = main_->achievmentData->AchievmentList;
+    if (main_ && main_->records().achievmentData)
+        achievmentsSeen_ = main_->records().achievmentData->AchievmentList;
     lastProgressTime_ = engine().time();
     runStart_ = engine().time();
 }
 
 void AutoPlayer::logAchievments() {
-    if (!main_->achievmentData || !main_->achievment_master) return;
-    const auto& list = main_->achievment_master->achievments;
+    if (!main_->records().achievmentData || !main_->records().achievment_master) return;
+    const auto& list = main_->records().achievment_master->achievments;
     achievmentsSeen_.resize(list.size(), false);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (achievmentsSeen_[i] || !main_->achievmentData->held(static_cast<int>(i))) continue;
+        if (achievmentsSeen_[i] || !main_->records().achievmentData->held(static_cast<int>(i)))
+            continue;
         achievmentsSeen_[i] = true;
         engine().log().line("autoplay: achievement " + std::to_string(i) + " at " +
                             std::to_string(static_cast<long long>(engine().time())) + " s bp " +
@@ -149,7 +151,7 @@ void AutoPlayer::closeOverlays() {
 }
 
 void AutoPlayer::update(float dt) {
-    if (!main_ || !main_->data) return;
+    if (!main_ || !main_->records().data) return;
     overlayTimer_ += dt;
     if (overlayTimer_ >= 0.5f) {
         overlayTimer_ = 0;
@@ -157,7 +159,7 @@ void AutoPlayer::update(float dt) {
     }
     logAchievments();
     if (main_->isEvent()) return;
-    UserData& d = *main_->data;
+    UserData& d = *main_->records().data;
     static constexpr int kMilestones[] = {13, 32, 53, 100, 182};
     if (d.stageMax > lastStageMax_) {
         for (int m : kMilestones)
@@ -172,7 +174,7 @@ void AutoPlayer::update(float dt) {
         lastProgressTime_ = engine().time();
     }
     int enabled = 0;
-    for (const Dice& x : main_->dice->dices) enabled += x.enable ? 1 : 0;
+    for (const Dice& x : main_->records().dice->dices) enabled += x.enable ? 1 : 0;
     if (enabled > diceSeen_ && d.dimengeon == 0) {
         for (int k = diceSeen_ + 1; k <= enabled; ++k)
             if (k >= 2)
@@ -216,7 +218,7 @@ void AutoPlayer::update(float dt) {
 void AutoPlayer::manageStages(float dt) {
     Monster* mon = main_->mon_object;
     if (!mon) return;
-    UserData& d = *main_->data;
+    UserData& d = *main_->records().data;
     if (d.stage != lastStage_) {
         lastStage_ = d.stage;
         fightTime_ = 0;
@@ -256,8 +258,8 @@ void AutoPlayer::spendGold() {
     std::array<Priced, 8> priced;
     std::array<Priced, 8> handPriced;
     for (int round = 0; round < 40; ++round) {
-        DiceData& dice = *main_->dice;
-        UserData& d = *main_->data;
+        DiceData& dice = *main_->records().dice;
+        UserData& d = *main_->records().data;
         // Free evolutions first, then new dice as soon as they are affordable.
         bool acted = false;
         for (DiceController* row : master->diceControllers) {
@@ -345,7 +347,7 @@ void AutoPlayer::spendGold() {
 }
 
 double AutoPlayer::itemValue(int slot) const {
-    const EquipData& eq = *main_->equip;
+    const EquipData& eq = *main_->records().equip;
     // An item taken from a drop already works until the next dimension: buying it only keeps it.
     if (slot >= 0 && slot < static_cast<int>(eq.Equips.size()) && eq.Equips[slot].status == 1)
         return 1.0 + (valueOfEffect(slot) - 1.0) * 0.25;
@@ -353,8 +355,8 @@ double AutoPlayer::itemValue(int slot) const {
 }
 
 double AutoPlayer::valueOfEffect(int slot) const {
-    const EquipData& eq = *main_->equip;
-    const DiceData& dice = *main_->dice;
+    const EquipData& eq = *main_->records().equip;
+    const DiceData& dice = *main_->records().dice;
     if (slot < 0 || slot >= static_cast<int>(eq.Equips.size()) || eq.Equips[slot].status == 2)
         return 1.0;
     const int kind = slot % 12;
@@ -399,7 +401,7 @@ double AutoPlayer::valueOfEffect(int slot) const {
 
 void AutoPlayer::useChestsAndBp() {
     Node* canvas = &node();
-    UserData& d = *main_->data;
+    UserData& d = *main_->records().data;
     if (auto* drop = canvas->getComponentInChildren<itemDrop>(); drop && d.ChestNum > 0) {
         drop->CheckDrop();  // as opening the drop tab does
         int best = -1;

@@ -37,7 +37,8 @@ std::unique_ptr<Node> buildComboPanel(Engine& e, GameMain& main) {
             look->label = comp<Text>(row, "Button/Label");
             look->caption = c->gold;
             look->affordable = [c, m = &main] {
-                return c->EnableLvUpCounter > 0 && m->data && c->_gold <= m->data->gold;
+                return c->EnableLvUpCounter > 0 && m->records().data &&
+                       c->_gold <= m->records().data->gold;
             };
         }
     }

@@ -4,6 +4,11 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 
+void test::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void test::start() { main = GameMain::find(engine()); }
 
 std::string test::code(int i) {
@@ -26,5 +31,5 @@ void test::ToAscii() {
 }
 
 void test::GoldTest() {
-    if (main && main->data) main->data->gold *= 10;
+    if (records.data) records.data->gold *= 10;
 }

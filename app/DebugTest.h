@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 
 class GameMain;
@@ -12,6 +13,8 @@ class GameMain;
 class test : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     void start() override;
     // Lists the letter codes for 0..499 to the log and the child label "Text".
     void ToAscii();

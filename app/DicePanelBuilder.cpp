@@ -43,7 +43,7 @@ std::unique_ptr<Node> buildDicePanel(Engine& e, GameMain& main) {
             look->caption = c->UpgradeText;
             // An evolution is free; otherwise the price on the caption against the gold.
             look->affordable = [c, m = &main] {
-                return c->evolution || (m->data && c->prise <= m->data->gold);
+                return c->evolution || (m->records().data && c->prise <= m->records().data->gold);
             };
         }
         master->diceControllers[static_cast<std::size_t>(i)] = c;

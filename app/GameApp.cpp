@@ -140,8 +140,9 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     h.recordField = [&e](const std::string& field) -> std::optional<std::string> {
         Node* canvas = e.find("Canvas");
         GameMain* main = canvas ? canvas->getComponent<GameMain>() : nullptr;
-        if (!main || !main->data) return std::nullopt;
-        const nlohmann::json j = nlohmann::json::parse(main->data->toJson(), nullptr, false);
+        if (!main || !main->records().data) return std::nullopt;
+        const nlohmann::json j =
+            nlohmann::json::parse(main->records().data->toJson(), nullptr, false);
         if (!j.is_object() || !j.contains(field)) return std::nullopt;
         const nlohmann::json& v = j[field];
         return v.is_string() ? v.get<std::string>() : v.dump();

@@ -172,13 +172,15 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         // The switch shows the record's setting, whoever changes it.
         auto* follow = t->node().addComponent<SettingSwitch>();
         follow->toggle = t;
-        follow->read = [main] { return main->data && main->data->AutoNextStage; };
+        follow->read = [main] {
+            return main->records().data && main->records().data->AutoNextStage;
+        };
         t->addListener([main](bool on) {
             // A switch like the options' own: it clicks, and the change is kept at once.
             AudioManager::Play(main->engine(), AUDIO::SE_BUTTON);
-            if (!main->data) return;
-            main->data->AutoNextStage = on;
-            main->data->SaveUserData();
+            if (!main->records().data) return;
+            main->records().data->AutoNextStage = on;
+            main->records().data->SaveUserData();
         });
     }
     canvas->addComponent<test>();
@@ -217,10 +219,10 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
 
 std::string mainSceneSummary(Engine& e) {
     GameMain* main = GameMain::find(e);
-    if (!main || !main->data) return "scene " + e.activeSceneName();
-    const UserData& d = *main->data;
+    if (!main || !main->records().data) return "scene " + e.activeSceneName();
+    const UserData& d = *main->records().data;
     std::string lv;
-    for (const Dice& x : main->dice->dices) {
+    for (const Dice& x : main->records().dice->dices) {
         if (!lv.empty()) lv += ",";
         lv += std::to_string(x.lv);
     }

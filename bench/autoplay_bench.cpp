@@ -40,8 +40,8 @@ void BM_AutoPlayLateGame(benchmark::State& state) {
     }
     state.counters["x_real_time"] = wallSeconds > 0 ? 600.0 / wallSeconds : 0;
     GameMain* main = GameMain::find(game.engine());
-    state.counters["stage"] = main->data->stage;
-    state.counters["die0_lv"] = static_cast<double>(main->dice->dices[0].lv);
+    state.counters["stage"] = main->records().data->stage;
+    state.counters["die0_lv"] = static_cast<double>(main->records().dice->dices[0].lv);
     game.engine().applicationQuit();
 }
 BENCHMARK(BM_AutoPlayLateGame)->Arg(0)->Arg(600)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,7 @@ namespace {
 // Puts the far-end record into the running game's records and saves them, so that the next
 // battle entry loads it.
 void makeFarEnd(GameMain& m, int spread, int multiButton) {
-    UserData& u = *m.data;
+    UserData& u = *m.records().data;
     u.first = false;
     u.showTutorial2 = 1;
     u.stage = u.stageMax = 100000;
@@ -38,19 +38,19 @@ void makeFarEnd(GameMain& m, int spread, int multiButton) {
     u.HandLv.fill(10000);
     u.multibutton = multiButton;
     for (int i = 0; i < 8; ++i) {
-        m.dice->dices[i].lv = farEndDieLevel(spread, i);
-        m.dice->dices[i].enable = true;
+        m.records().dice->dices[i].lv = farEndDieLevel(spread, i);
+        m.records().dice->dices[i].enable = true;
     }
-    for (std::size_t i = 0; i < m.itemData->items.size(); ++i)
-        if (m.itemData->items[i].id == 12 && i < m.equip->Equips.size())
-            m.equip->Equips[i].status = 1;
-    for (std::size_t i = 0; i < m.achievment_master->achievments.size(); ++i)
-        if (m.achievment_master->achievments[i].type == 6)
-            m.achievmentData->AchievmentList[i] = true;
+    for (std::size_t i = 0; i < m.records().itemData->items.size(); ++i)
+        if (m.records().itemData->items[i].id == 12 && i < m.records().equip->Equips.size())
+            m.records().equip->Equips[i].status = 1;
+    for (std::size_t i = 0; i < m.records().achievment_master->achievments.size(); ++i)
+        if (m.records().achievment_master->achievments[i].type == 6)
+            m.records().achievmentData->AchievmentList[i] = true;
     u.SaveUserData();
-    m.dice->SaveDiceData(*m.dice);
-    m.equip->SaveEquips(*m.equip);
-    m.achievmentData->SaveAchievment();
+    m.records().dice->SaveDiceData(*m.records().dice);
+    m.records().equip->SaveEquips(*m.records().equip);
+    m.records().achievmentData->SaveAchievment();
     if (m.mon_object && m.mon_object->destroyMonster) {
         m.mon_object->destroyMonster->DestroyList.assign(100000, 1);
         m.mon_object->destroyMonster->SaveDestroyList();
@@ -124,11 +124,11 @@ void BM_FarEnd_PressMax(benchmark::State& state) {
         if (row->evolution) row->PushLvUp();
         f.game.stepFrames(1);
         state.PauseTiming();
-        if (f.main->dice->dices[4].lv > start + 3000) {
-            f.main->dice->dices[4].lv = start;
+        if (f.main->records().dice->dices[4].lv > start + 3000) {
+            f.main->records().dice->dices[4].lv = start;
             row->SetView();
         }
-        f.main->data->gold = BigInteger::Pow(10, 99999) * 3;
+        f.main->records().data->gold = BigInteger::Pow(10, 99999) * 3;
         state.ResumeTiming();
     }
 }
@@ -144,7 +144,7 @@ void BM_FarEnd_RefreshAfterPurchase(benchmark::State& state) {
     std::int64_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Dice& d = f.main->dice->dices[4];
+        Dice& d = f.main->records().dice->dices[4];
         d.lv = farEndDieLevel(spread, 4) + (++n % 50);
         state.ResumeTiming();
         for (DiceController* row : panel->diceControllers) row->SetView();

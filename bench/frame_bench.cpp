@@ -97,7 +97,7 @@ void BM_LateGameFrame(benchmark::State& state) {
     state.counters["p90_us"] = us[us.size() * 9 / 10];
     state.counters["max_us"] = us.back();
     state.counters["draws"] = b.game.renderer().drawCount();
-    const UserData& u = *GameMain::find(b.game.engine())->data;
+    const UserData& u = *GameMain::find(b.game.engine())->records().data;
     state.counters["stage"] = u.stage;
     state.counters["gold_digits"] = static_cast<double>(u.gold.toString().size());
 }
@@ -111,12 +111,12 @@ void BM_DefeatFrame(benchmark::State& state) {
     Battle b(true, static_cast<int>(state.range(0)));
     GameMain* main = GameMain::find(b.game.engine());
     Monster* mon = main->mon_object;
-    main->data->AutoNextStage = true;
+    main->records().data->AutoNextStage = true;
     for (auto _ : state) {
         mon->DestroyComplete();
         b.game.stepFrames(1);
     }
-    state.counters["stage"] = main->data->stage;
+    state.counters["stage"] = main->records().data->stage;
 }
 BENCHMARK(BM_DefeatFrame)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

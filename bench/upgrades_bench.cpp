@@ -42,8 +42,8 @@ struct OpenDicePanel {
         game.stepSeconds(1.0);
     }
     void setDie(int i, std::int64_t lv) {
-        main->dice->dices[i].lv = lv;
-        main->dice->dices[i].enable = true;
+        main->records().dice->dices[i].lv = lv;
+        main->records().dice->dices[i].enable = true;
         master->diceControllers[i]->evolution = false;
         master->diceControllers[i]->buy = false;
     }
@@ -70,11 +70,12 @@ void BM_DicePanel_Buy100Press_Lv20000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         p.setDie(0, lv);
-        p.main->data->gold = p.priceOf(0, lv, 100);
+        p.main->records().data->gold = p.priceOf(0, lv, 100);
         state.ResumeTiming();
         p.pressAndFrame();
         state.PauseTiming();
-        if (p.main->dice->dices[0].lv != lv + 100) state.SkipWithError("press did not buy 100");
+        if (p.main->records().dice->dices[0].lv != lv + 100)
+            state.SkipWithError("press did not buy 100");
         lv += 100;
         state.ResumeTiming();
     }
@@ -92,12 +93,13 @@ void BM_DicePanel_MaxPressAndEvolve_Lv20000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         p.setDie(0, lv);
-        p.main->data->gold = p.priceOf(0, lv, levels);
+        p.main->records().data->gold = p.priceOf(0, lv, levels);
         state.ResumeTiming();
         p.pressAndFrame();  // up to the evolution level
         p.pressAndFrame();  // the evolution, then the next caption
         state.PauseTiming();
-        if (p.main->dice->dices[0].lv != lv + 100) state.SkipWithError("press did not evolve");
+        if (p.main->records().dice->dices[0].lv != lv + 100)
+            state.SkipWithError("press did not evolve");
         lv += 100;
         state.ResumeTiming();
     }
@@ -113,7 +115,7 @@ BENCHMARK(BM_DicePanel_MaxPressAndEvolve_Lv20000)
 void BM_DicePanel_SelectMax_Lv20000(benchmark::State& state) {
     const std::int64_t levels = state.range(0);
     OpenDicePanel p(20001, true);
-    p.main->data->gold = p.priceOf(0, 20001, levels);
+    p.main->records().data->gold = p.priceOf(0, 20001, levels);
     for (auto _ : state) {
         p.selector->MultiButtonMove(3);
         p.game.stepFrames(1);

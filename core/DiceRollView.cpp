@@ -8,7 +8,7 @@
 #include "platform/Widgets.h"
 
 bool DiceRollView::unlocked(int i) const {
-    const DiceData* dice = main->dice;
+    const DiceData* dice = main->records().dice;
     return dice && i < static_cast<int>(dice->dices.size()) && dice->dices[i].enable;
 }
 

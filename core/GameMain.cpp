@@ -27,26 +27,29 @@ GameMain::~GameMain() = default;
 void GameMain::awake() {
     SaveStore* store = context ? context->store.get() : nullptr;
     int achievCount = context ? static_cast<int>(context->achievments.achievments.size()) : 0;
-    records_.load(store, achievCount);
-    data = records_.user.get();
-    achievmentData = records_.achievments.get();
-    dice = records_.dice.get();
-    equip = records_.equip.get();
-    storyData = records_.story.get();
-    if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(data);
+    owned_.load(store, achievCount);
+    records_.data = owned_.user.get();
+    records_.achievmentData = owned_.achievments.get();
+    records_.dice = owned_.dice.get();
+    records_.equip = owned_.equip.get();
+    records_.storyData = owned_.story.get();
+    records_.store = store;
+    if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(records_.data);
 
     if (context) {
-        monster = &context->monsters;
-        achievment_master = &context->achievments;
-        itemData = &context->items;
+        records_.monster = &context->monsters;
+        records_.achievment_master = &context->achievments;
+        records_.itemData = &context->items;
         formulas.limitLog = &engine().log();
     }
+    UserData* data = records_.data;
+    const MonsterData* monster = records_.monster;
     formulas.data = data;
-    formulas.dice = dice;
-    formulas.equip = equip;
-    formulas.achievmentData = achievmentData;
-    formulas.achievment_master = achievment_master;
-    formulas.itemData = itemData;
+    formulas.dice = records_.dice;
+    formulas.equip = records_.equip;
+    formulas.achievmentData = records_.achievmentData;
+    formulas.achievment_master = records_.achievment_master;
+    formulas.itemData = records_.itemData;
     formulas.monster = monster;
     if (mon_object) {
         int monsterCount = monster ? static_cast<int>(monster->monsters.size()) : 0;
@@ -67,15 +70,16 @@ void GameMain::start() {
 
     // A new record's start-time text already holds the earliest date, so that date also
     // counts as "not set": otherwise the start of the game would never be recorded.
-    if (data->_GameStartTime.empty() || data->GameStartTime == DateTime::MinValue())
-        data->GameStartTime = engine().clock().now();
+    if (records_.data->_GameStartTime.empty() ||
+        records_.data->GameStartTime == DateTime::MinValue())
+        records_.data->GameStartTime = engine().clock().now();
 
     getChestMeter();  // the chest meter's view draws it from here on
 
-    data->SaveUserData();
-    if (storyData && !storyData->read(0)) EventStart(0);
+    records_.data->SaveUserData();
+    if (records_.storyData && !records_.storyData->read(0)) EventStart(0);
 
-    switch (absenceSince(data->LastLoginDate, engine().clock().now())) {
+    switch (absenceSince(records_.data->LastLoginDate, engine().clock().now())) {
         case Absence::FirstLaunch:
             isShowLoginBonus = false;
             break;
@@ -124,20 +128,20 @@ void GameMain::update(float dt) {
 }
 
 void GameMain::onApplicationPause(bool paused) {
-    if (!paused || !data) return;
+    if (!paused || !records_.data) return;
     // A phone app in the background is usually ended without a quit: the time away is
     // measured from here, as from a quit.
-    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
-    data->SaveUserData();
+    records_.data->LastLoginDate = std::max(records_.data->LastLoginDate, engine().clock().now());
+    records_.data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Pause()");
 }
 
 void GameMain::onApplicationQuit() {
-    if (!data) return;
+    if (!records_.data) return;
     // A clock set back never moves the last login back: that would pay the same days again.
-    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
-    data->SaveUserData();
+    records_.data->LastLoginDate = std::max(records_.data->LastLoginDate, engine().clock().now());
+    records_.data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Quit");
 }
@@ -149,13 +153,13 @@ void GameMain::closeRun() {
 
 void GameMain::onDestroy() {
     // The sound service outlives this scene; it must not keep pointing at this record.
-    if (auto* a = engine().findComponent<AudioManager>()) a->releaseRecord(data);
+    if (auto* a = engine().findComponent<AudioManager>()) a->releaseRecord(records_.data);
 }
 
 // ---------------------------------------------------------------- events and tutorial
 
 void GameMain::EventStart(int storyID) {
-    if (!storyData || storyData->read(storyID)) return;
+    if (!records_.storyData || records_.storyData->read(storyID)) return;
     // The story screen holds the battle from its start (a template without one holds nothing).
     if (screens) screens->openStory(storyID);
 }
@@ -224,8 +228,8 @@ void GameMain::CloseDimengeonResetAlert() {
 }
 
 void GameMain::PlayStageMusicForCurrentStage() {
-    if (!monster) return;
-    std::string clip = stageMusic(*monster, data->stage);
+    if (!records_.monster) return;
+    std::string clip = stageMusic(*records_.monster, records_.data->stage);
     if (clip.empty()) return;
     if (auto* a = AudioManager::Instance(engine())) a->PlayBGM(clip, 0.2f);
 }

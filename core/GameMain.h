@@ -33,17 +33,12 @@ public:
     GameMain();
     ~GameMain() override;
 
-    // The battle rules, pointed at the records and masters below when the scene is created.
+    // The battle rules, pointed at the records and masters when the scene is created.
     BattleFormulas formulas;
 
-    // Records of the running game (owned by this hub) and the master tables (from the app).
-    UserData* data = nullptr;
-    DiceData* dice = nullptr;
-    EquipData* equip = nullptr;
-    AchievmentData* achievmentData = nullptr;
-    const Achievment_Master* achievment_master = nullptr;
-    const ItemDataBase* itemData = nullptr;
-    const MonsterData* monster = nullptr;
+    // The records of the running game (loaded and owned by this hub when the scene wakes) and the
+    // master tables (from the app). A screen takes this once, when it wakes, and keeps it.
+    const GameRecords& records() const { return records_; }
 
     // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
     std::array<int, 8> dices{};
@@ -62,7 +57,6 @@ public:
     void closeRun();
     bool runClosed() const { return runClosed_; }
     bool isShowLoginBonus = false;
-    StoryData* storyData = nullptr;
     // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
     // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
@@ -166,5 +160,6 @@ private:
     BattleHolds holds_;
     bool runClosed_ = false;
     DateTime loginDayEnd_;  // 23:59:59 of the day the panel last opened on
-    GameRecords records_;   // what data, dice, equip, achievmentData and storyData point at
+    RecordSet owned_;       // the records themselves
+    GameRecords records_;   // points at them and at the master tables
 };

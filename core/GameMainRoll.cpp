@@ -21,6 +21,7 @@ float GameMain::getRollWeight() {
 
 void GameMain::PushRollDice() {
     if (isRollStart) return;
+    UserData* data = records_.data;
     data->HandRoll = saturating::add(data->HandRoll, 1);
     RollCounter = 0;
     if (rollView) rollView->showRollTime(0);
@@ -42,13 +43,13 @@ void GameMain::RollDice() {
     if (rollView) rollView->stopBounce();
 
     Random& rnd = engine().random();
-    for (int i = 0; i < 5; ++i) dices[i] = unlocked(dice, i) ? rnd.range(1, 7) : 0;
+    for (int i = 0; i < 5; ++i) dices[i] = unlocked(records_.dice, i) ? rnd.range(1, 7) : 0;
     for (int i = 5; i < 8; ++i) {
-        if (!unlocked(dice, i)) {
+        if (!unlocked(records_.dice, i)) {
             dices[i] = 1;
             continue;
         }
-        std::int64_t lv = dice->dices[i].lv;
+        std::int64_t lv = records_.dice->dices[i].lv;
         int top = formulas.AddDiceMulti[static_cast<std::size_t>(((lv - 1) % 10 + 10) % 10)];
         dices[i] = rnd.range(1, top + 1);
     }
@@ -56,7 +57,7 @@ void GameMain::RollDice() {
     Hand hand = judge(dices);
     std::array<BigInteger, 8> dmg{0, 0, 0, 0, 0, 1, 1, 1};
     for (int i = 0; i < 8; ++i) {
-        if (!unlocked(dice, i)) continue;
+        if (!unlocked(records_.dice, i)) continue;
         dmg[i] =
             i <= 4 ? getDamage(BigInteger(dices[i]), i) : getDamageMulti(BigInteger(dices[i]), i);
     }

@@ -1,6 +1,6 @@
 #include "core/GameRecords.h"
 
-void GameRecords::load(SaveStore* store, int achievmentCount) {
+void RecordSet::load(SaveStore* store, int achievmentCount) {
     user = std::make_unique<UserData>(store);
     user->LoadUserData();
     achievments = std::make_unique<AchievmentData>(store, achievmentCount);

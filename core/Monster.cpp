@@ -146,7 +146,8 @@ void Monster::Destroy() {
 
 void Monster::DestroyComplete() {
     if (main->runClosed()) return;  // a reset came first: the kill belongs to the closed run
-    if (id == 181 && main->storyData->read(10) && !main->storyData->read(11)) main->EventStart(11);
+    if (id == 181 && main->records().storyData->read(10) && !main->records().storyData->read(11))
+        main->EventStart(11);
     // Idle writes: while defeats come quickly, the store writes the defeat's records at most
     // once every 2 seconds (a purchase, pause or quit still writes them at once).
     SaveStore::IdleWrites idle(main->context ? main->context->store.get() : nullptr);
@@ -154,8 +155,8 @@ void Monster::DestroyComplete() {
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     g = main->applyGoldRush(g);
     gold = g;
-    main->data->gold += gold;
-    main->data->totalGold += gold;
+    main->records().data->gold += gold;
+    main->records().data->totalGold += gold;
     if (getGoldAnimation_) getGoldAnimation_->showGold(gold);
     if (coinmove) coinmove->showGold(gold);
     main->DimengeonMeter(gold);
@@ -163,19 +164,20 @@ void Monster::DestroyComplete() {
     // frame, so the writer puts them on disk as one group; both counts saturate.
     if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
         destroyMonster->countDefeat(id);
-    if (main->data->totalDestroyMonster < INT_MAX) main->data->totalDestroyMonster += 1;
+    if (main->records().data->totalDestroyMonster < INT_MAX)
+        main->records().data->totalDestroyMonster += 1;
     ++defeatsPaid_;
     dying_ = false;
     deathSeq_ = Sequence();
     LoadMonster();
-    main->data->SaveUserData();
+    main->records().data->SaveUserData();
     destroyMonster->SaveDestroyList();
 }
 
 void Monster::LoadMonster() {
     auto& list = destroyMonster->DestroyList;
     bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
-    int step = (main->data->AutoNextStage && beaten) ? 1 : 0;
+    int step = (main->records().data->AutoNextStage && beaten) ? 1 : 0;
     isDamage = false;
     // The automatic advance happens even while the next roll bounces: that roll's hit simply
     // lands on the new monster. (Only the player's stage buttons wait for a roll to end.)
@@ -203,12 +205,12 @@ void Monster::stageMove(int arg) {
     bool beaten = id >= 0 && id < static_cast<int>(list.size()) && list[id] > 0;
     if (arg == 1 && !beaten) return;
     if (arg != 0 && !autoAdvance_ && (main->isRollStart || isDamage)) return;
-    UserData& data = *main->data;
+    UserData& data = *main->records().data;
     // The last stage a save file may hold is as far as play goes.
     int s = saturating::add(data.stage, arg);
     if (s < 1 || s > savelimits::kMaxStage) return;
 
-    const auto& table = main->monster->monsters;
+    const auto& table = main->records().monster->monsters;
     int N = static_cast<int>(table.size());
     if (N == 0) return;
     const MonsterEntry& e = table[monsterEntryFor(s, N)];
@@ -250,5 +252,5 @@ void Monster::stageMove(int arg) {
                                                        {92, 5},  {107, 6}, {135, 7}, {146, 8},
                                                        {167, 9}, {181, 10}};
     for (auto [index, story] : kStories)
-        if (id == index && !main->storyData->read(story)) main->EventStart(story);
+        if (id == index && !main->records().storyData->read(story)) main->EventStart(story);
 }

@@ -41,9 +41,14 @@ std::string ledgerAdd(const std::string& ledger, const std::string& transactionI
     return out;
 }
 
+void Purchasing::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void Purchasing::start() {
     if (!main) main = GameMain::find(engine());
-    if (main && main->data && main->data->HidePurchasingMessage) HideMessage();
+    if (records.data && records.data->HidePurchasingMessage) HideMessage();
     store_ = StoreService::find(engine());
     if (!store_) return;
     // The pack rows show the catalogue as the store lists it.
@@ -67,9 +72,9 @@ void Purchasing::onDestroy() {
 
 void Purchasing::HideMessage() {
     if (message) message->setActive(false);
-    if (!main || !main->data) return;
-    main->data->HidePurchasingMessage = true;
-    main->data->SaveUserData();
+    if (!records.data) return;
+    records.data->HidePurchasingMessage = true;
+    records.data->SaveUserData();
 }
 
 void Purchasing::OpenPurchase() {
@@ -91,14 +96,14 @@ void Purchasing::Buy(int position) {
 bool Purchasing::onPurchaseComplete(const std::string& id) { return credit(id, ""); }
 
 bool Purchasing::credit(const std::string& id, const std::string& transactionId) {
-    if (!main || !main->data) return false;
+    if (!records.data) return false;
     std::vector<StoreProduct> products;
     if (store_) products = store_->products();
     for (std::size_t p = 0; p < products.size(); ++p) {
         engine().log().line("id" + products[p].id + "/string:" + id);
         if (products[p].id != id) continue;
         if (p >= nums.size()) return false;  // a pack the panel does not know
-        UserData& d = *main->data;
+        UserData& d = *records.data;
         d.bp = saturating::add(d.bp, nums[p]);
         if (!transactionId.empty())
             d.PurchaseLedger = ledgerAdd(d.PurchaseLedger, transactionId, kLedgerSize);
@@ -110,8 +115,8 @@ bool Purchasing::credit(const std::string& id, const std::string& transactionId)
 }
 
 void Purchasing::onPurchaseComplete(const StoreTransaction& t) {
-    if (!main || !main->data) return;
-    if (ledgerHas(main->data->PurchaseLedger, t.transactionId)) {
+    if (!records.data) return;
+    if (ledgerHas(records.data->PurchaseLedger, t.transactionId)) {
         engine().log().line("purchase " + t.transactionId + " was credited before");
     } else {
         credit(t.productId, t.transactionId);
@@ -119,7 +124,7 @@ void Purchasing::onPurchaseComplete(const StoreTransaction& t) {
     // Only a credit on disk lets the store forget the purchase; a kill before this line
     // means the store reports it again and the ledger tells it was paid. A save that fails
     // leaves the purchase with the store, which reports it again at the next start.
-    SaveStore* saves = main->context ? main->context->store.get() : nullptr;
+    SaveStore* saves = records.store;
     if (!saves || !saves->flush()) {
         engine().log().line("purchase " + t.transactionId +
                             ": the credit could not be saved; the store keeps it for later");

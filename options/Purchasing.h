@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameRecords.h"
 #include "ui/Panel.h"
 
 class GameMain;
@@ -17,6 +18,8 @@ struct StoreTransaction;
 class Purchasing : public Panel {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Node* message = nullptr;
     const std::vector<int> nums{10, 25, 50, 100};
 

@@ -26,6 +26,11 @@ constexpr const char* kFileName = "dicebattle-save.txt";
 
 }  // namespace
 
+void SaveTransferPanel::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void SaveTransferPanel::button() { AudioManager::Play(engine(), AUDIO::SE_BUTTON); }
 
 void SaveTransferPanel::say(const std::string& text) {
@@ -93,11 +98,11 @@ void SaveTransferPanel::ConfirmLoad() {
     if (!r.ok) return;
     // The scene's records hold the old game: from now on they must never reach the disk.
     if (main) {
-        if (main->data) main->data->setStore(nullptr);
-        if (main->dice) main->dice->setStore(nullptr);
-        if (main->equip) main->equip->setStore(nullptr);
-        if (main->achievmentData) main->achievmentData->setStore(nullptr);
-        if (main->storyData) main->storyData->setStore(nullptr);
+        if (records.data) records.data->setStore(nullptr);
+        if (records.dice) records.dice->setStore(nullptr);
+        if (records.equip) records.equip->setStore(nullptr);
+        if (records.achievmentData) records.achievmentData->setStore(nullptr);
+        if (records.storyData) records.storyData->setStore(nullptr);
         if (main->mon_object && main->mon_object->destroyMonster)
             main->mon_object->destroyMonster->setStore(nullptr);
     }

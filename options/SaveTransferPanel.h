@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/GameRecords.h"
 #include "ui/Panel.h"
 
 class GameMain;
@@ -18,6 +19,8 @@ class Text;
 class SaveTransferPanel : public Panel {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     SaveStore* store = nullptr;
     Text* exportBox = nullptr;
     Text* importBox = nullptr;

@@ -8,9 +8,14 @@
 #include "services/AudioManager.h"
 #include "services/MailComposer.h"
 
+void option::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void option::start() {
-    if (!main || !main->data) return;
-    const UserData& d = *main->data;
+    if (!records.data) return;
+    const UserData& d = *records.data;
     // Turning a switch here runs its handler as a tap would, but without the tap's click:
     // a player who muted the music would otherwise hear a click at every start.
     syncing_ = true;
@@ -27,16 +32,16 @@ void option::click() {
 
 // On disk before the handler returns, so closing (or killing) the app right after keeps it.
 void option::save() {
-    if (!main || !main->data) return;
-    main->data->SaveUserData();
-    if (main->context && main->context->store) main->context->store->flush();
+    if (!records.data) return;
+    records.data->SaveUserData();
+    if (records.store) records.store->flush();
 }
 
 void option::OpenOption() {
     click();
     // The bar's own switch may have changed automatic advance since the last visit.
-    if (tgl_AutoNextStage && main && main->data)
-        tgl_AutoNextStage->setIsOnWithoutNotify(main->data->AutoNextStage);
+    if (tgl_AutoNextStage && records.data)
+        tgl_AutoNextStage->setIsOnWithoutNotify(records.data->AutoNextStage);
     open();
 }
 
@@ -48,39 +53,39 @@ void option::CloseOption() {
 
 void option::ChangePlayBGM() {
     click();
-    if (!main || !main->data) return;
+    if (!records.data) return;
     if (tgl_bgm && tgl_bgm->isOn()) {
-        main->data->PlayBgm = true;
+        records.data->PlayBgm = true;
         main->PlayStageMusicForCurrentStage();
     } else {
         if (auto* a = AudioManager::Instance(engine())) a->StopBGM();
-        main->data->PlayBgm = false;
+        records.data->PlayBgm = false;
     }
     save();
 }
 
 void option::ChangePlaySE() {
-    if (!main || !main->data) return;
+    if (!records.data) return;
     if (tgl_se && tgl_se->isOn()) {
         click();  // heard only when effects were already on
-        main->data->PlaySe = true;
+        records.data->PlaySe = true;
     } else {
-        main->data->PlaySe = false;
+        records.data->PlaySe = false;
     }
     save();
 }
 
 void option::ChangeDigit(int arg) {
     click();
-    if (!main || !main->data) return;
-    main->data->DigitTypeJpn = arg == 0;
+    if (!records.data) return;
+    records.data->DigitTypeJpn = arg == 0;
     save();
 }
 
 void option::ChangeAutoNextStage() {
     click();
-    if (!main || !main->data || !tgl_AutoNextStage) return;
-    main->data->AutoNextStage = tgl_AutoNextStage->isOn();  // the battle's switch follows it
+    if (!records.data || !tgl_AutoNextStage) return;
+    records.data->AutoNextStage = tgl_AutoNextStage->isOn();  // the battle's switch follows it
     save();
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/GameRecords.h"
 #include "ui/Panel.h"
 
 class GameMain;
@@ -15,6 +16,8 @@ class ToggleGroup;
 class option : public Panel {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Toggle* tgl_bgm = nullptr;
     Toggle* tgl_se = nullptr;
     ToggleGroup* tgl_digit = nullptr;

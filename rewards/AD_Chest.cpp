@@ -11,6 +11,11 @@
 #include "services/AudioManager.h"
 #include "ui/Panel.h"
 
+void AD_Chest::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void AD_Chest::start() {
     ad_ = AdService::find(engine());
     if (!main) main = GameMain::find(engine());
@@ -65,7 +70,7 @@ void AD_Chest::ShowAD() {
 void AD_Chest::CancelADAlert() { closePanel(showADAlert); }
 
 std::string AD_Chest::applyOutcome(int r, int count) {
-    UserData& data = *main->data;
+    UserData& data = *records.data;
     switch (r) {
         case 0: {
             BigInteger amount =
@@ -98,7 +103,7 @@ std::string AD_Chest::applyOutcome(int r, int count) {
 void AD_Chest::getChest() {
     isPlayMovie = false;
     if (ad_) ad_->videoFinished = false;
-    if (!main || !main->data) return;
+    if (!records.data) return;
     int r = engine().random().range(0, 7);
     int count = 0;
     if (r == 1) count = engine().random().range(1, 4);
@@ -107,7 +112,7 @@ void AD_Chest::getChest() {
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     if (Node* ui = engine().find("UICanvas"))
         ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus, "ボーナス獲得！", info, "", 4.0f);
-    main->data->SaveUserData();
+    records.data->SaveUserData();
     CancelADAlert();
     DisableChest();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -18,6 +19,8 @@ public:
     Image* chest = nullptr;
     ParticleEffect* particle = nullptr;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     std::string chest_open = "pictures/ui/icon_chest_open.png";
     std::string chest_close = "pictures/ui/icon_chest.png";
     Node* showADAlert = nullptr;

@@ -15,14 +15,16 @@
 // ---------------------------------------------------------------- dimension
 
 void DimensionReset::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
     if (NextDimengeonButton) NextDimengeonButton->setActive(false);
-    if (!main || !main->data) return;
-    dim_base = dim_base * BigInteger::Pow(3, main->data->dimengeon);
-    if (dim_text) dim_text->text = main->getDigit(main->data->dim_xp, 0) + "%";
+    if (!records.data) return;
+    dim_base = dim_base * BigInteger::Pow(3, records.data->dimengeon);
+    if (dim_text) dim_text->text = main->getDigit(records.data->dim_xp, 0) + "%";
 }
 
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
-    UserData& d = *main->data;
+    UserData& d = *records.data;
     DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, dim_base);
     d.thisGameGold = std::move(p.thisGameGold);
     d.dim_val = std::move(p.dimVal);
@@ -32,7 +34,7 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
         d.showTutorial3 = 1;
         d.SaveUserData();
     }
-    main->data->SaveUserData();
+    records.data->SaveUserData();
 }
 
 void DimensionReset::ShowDimengeonResetAlert() {
@@ -40,7 +42,7 @@ void DimensionReset::ShowDimengeonResetAlert() {
     // What the move is worth: the overflow above 100 % joins the lasting bonus.
     if (Node* gain = DimengeonResetAlert ? DimengeonResetAlert->findPath("Panel/Gain") : nullptr)
         if (auto* t = gain->getComponent<Text>()) {
-            const UserData& d = *main->data;
+            const UserData& d = *records.data;
             t->text = "次元ボーナス " + main->getDigit(d.dim_xp, 0) + "% から " +
                       main->getDigit(dimensionBonusAfterMove(d.dim_xp, d.dim_val), 0) + "% へ";
         }
@@ -54,19 +56,19 @@ void DimensionReset::CloseDimengeonResetAlert() {
 
 void DimensionReset::DimengeonReset() {
     if (main->runClosed()) return;  // the move is under way: a second press changes nothing
-    if (!dimensionFull(main->data->dim_val)) return;  // the button is hidden below 100 %
+    if (!dimensionFull(records.data->dim_val)) return;  // the button is hidden below 100 %
     closeRun();
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
     // The move keeps the defeat list: the next battle takes it read ahead during the fade.
-    if (main->context && main->context->store) DestroyMonster::Prefetch(main->context->store.get());
+    if (records.store) DestroyMonster::Prefetch(records.store);
     // The old screen stays as it was while the fade covers it; the records change under the
     // cover, and nothing of the closed run can be paid into them any more.
     moveOn("MainGame", [this] {
-        applyDimensionMove(*main->data);
-        main->data->SaveUserData();
-        main->dice->CreateDiceData(*main->dice);
-        main->equip->DimengeonReset();
-        main->equip->SaveEquips(*main->equip);
+        applyDimensionMove(*records.data);
+        records.data->SaveUserData();
+        records.dice->CreateDiceData(*records.dice);
+        records.equip->DimengeonReset();
+        records.equip->SaveEquips(*records.equip);
     });
 }
 
@@ -88,28 +90,29 @@ void DimensionReset::HardReset() {
     if (main->runClosed()) return;
     closeRun();
     moveOn("title", [this] {
-        SaveStore* store = main->context ? main->context->store.get() : nullptr;
-        *main->data = UserData(store);
-        main->data->SaveUserData();
+        SaveStore* store = records.store;
+        *records.data = UserData(store);
+        records.data->SaveUserData();
         if (main->mon_object) {
             // The same list a new game starts with: one zero per stage.
-            const int stages = main->monster ? static_cast<int>(main->monster->monsters.size()) : 0;
+            const int stages =
+                records.monster ? static_cast<int>(records.monster->monsters.size()) : 0;
             main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
             main->mon_object->destroyMonster->setDestroyList();
             main->mon_object->destroyMonster->SaveDestroyList();
         }
-        main->achievmentData->CreateAchievmentList();
-        main->achievmentData->SaveAchievment();
-        main->dice->CreateDiceData(*main->dice);
-        main->equip->NewEquipData();
-        main->equip->SaveEquips(*main->equip);
+        records.achievmentData->CreateAchievmentList();
+        records.achievmentData->SaveAchievment();
+        records.dice->CreateDiceData(*records.dice);
+        records.equip->NewEquipData();
+        records.equip->SaveEquips(*records.equip);
         if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
-        main->dice->SaveDiceData(*main->dice);
+        records.dice->SaveDiceData(*records.dice);
         // The next start teaches as a new game does: the opening story, then the first
         // tutorial. The other events stay read.
-        if (main->storyData && !main->storyData->story_reads.empty()) {
-            main->storyData->story_reads[0] = false;
-            main->storyData->SaveStoryRead();
+        if (records.storyData && !records.storyData->story_reads.empty()) {
+            records.storyData->story_reads[0] = false;
+            records.storyData->SaveStoryRead();
         }
         // Backups of the old run would bring it back after a damaged file: they go too.
         if (store) store->discardOldCopies();

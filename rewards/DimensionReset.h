@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/GameRecords.h"
 #include "core/RewardMeters.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
@@ -18,6 +19,7 @@ class Text;
 class DimensionReset : public Component, public DimensionMeters {
 public:
     GameMain* main = nullptr;
+    GameRecords records;                  // the battle's records, taken from the hub on waking
     Text* dim_text = nullptr;             // the lasting bonus in percent
     Slider* DimengeonSlider = nullptr;    // the meter
     Text* NextDimengeonText = nullptr;    // the meter in percent

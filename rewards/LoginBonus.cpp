@@ -23,8 +23,10 @@ bool LoginBonus::isAhead(const DateTime& stored, const DateTime& now) {
 
 void LoginBonus::awake() {
     if (!main) main = GameMain::find(engine());
-    if (!main || !main->data) return;
-    UserData& data = *main->data;
+    if (main) records = main->records();
+    if (!main) main = GameMain::find(engine());
+    if (!records.data) return;
+    UserData& data = *records.data;
     today = engine().clock().now();
     // The day last paid, not the last quit: a quit after midnight must not use up that day.
     lastlogin =
@@ -48,7 +50,7 @@ void LoginBonus::awake() {
 }
 
 void LoginBonus::start() {
-    if (!main || !main->data) {
+    if (!records.data) {
         node().setActive(false);
         return;
     }
@@ -62,7 +64,7 @@ void LoginBonus::start() {
 }
 
 void LoginBonus::ShowLoginBonus() {
-    UserData& data = *main->data;
+    UserData& data = *records.data;
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     open();
     if (d_ >= 2) data.ContinueLogin = 0;  // a day was missed

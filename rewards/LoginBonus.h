@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/GameRecords.h"
 #include "platform/DateTime.h"
 #include "platform/Task.h"
 #include "ui/Panel.h"
@@ -16,6 +17,7 @@ class Text;
 class LoginBonus : public Panel {
 public:
     GameMain* main = nullptr;
+    GameRecords records;                 // the battle's records, taken from the hub on waking
     std::array<Node*, 7> TotalLogins{};  // each with a child "check", the stamp
     std::array<Node*, 7> ContinueLogins{};
     Text* rewardText = nullptr;  // "BP +n" of the day, when the layout has one

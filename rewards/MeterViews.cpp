@@ -8,6 +8,11 @@
 #include "platform/Widgets.h"
 #include "rewards/TreasureChest.h"
 
+void ChestMeterView::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void ChestMeterView::start() {
     if (slider && chest)
         meter_.observe(
@@ -21,13 +26,18 @@ void ChestMeterView::start() {
             });
     if (count)
         count_.observe(
-            engine(), [this] { return main->data->ChestNum; },
+            engine(), [this] { return records.data->ChestNum; },
             [this](const int& n) { count->text = "x " + std::to_string(n); });
+}
+
+void DimensionMeterView::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
 }
 
 void DimensionMeterView::start() {
     value_.observe(
-        engine(), [this] { return main->data->dim_val; },
+        engine(), [this] { return records.data->dim_val; },
         [this](const BigInteger& v) {
             if (slider) slider->setValue(v.toFloat());
             if (percent) percent->text = main->getDigit(v, 0) + "%";

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Observer.h"
@@ -19,6 +20,8 @@ class TreasureChest;
 class ChestMeterView : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     TreasureChest* chest = nullptr;
     Slider* slider = nullptr;
     Text* count = nullptr;
@@ -35,6 +38,8 @@ private:
 class DimensionMeterView : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Slider* slider = nullptr;
     Text* percent = nullptr;
     Node* nextButton = nullptr;

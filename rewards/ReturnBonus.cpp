@@ -19,6 +19,11 @@ public:
 };
 }  // namespace
 
+void WelcomeBack::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 BigInteger WelcomeBack::amountFor(const BigInteger& monsterGold, std::int64_t seconds) {
     if (seconds < 600) return 0;
     auto n = std::min(seconds, kMaxDaysAway * 86400) / 600;
@@ -32,8 +37,8 @@ void WelcomeBack::raiseReturnBonus() {
 }
 
 void WelcomeBack::ReturnBonus() {
-    if (!main || !main->data) return;
-    UserData& data = *main->data;
+    if (!records.data) return;
+    UserData& data = *records.data;
     const DateTime now = engine().clock().now();
     // A record from before the paid day was kept apart: its last login was that day.
     if (data.LoginBonusDate == DateTime::MinValue()) data.LoginBonusDate = data.LastLoginDate;

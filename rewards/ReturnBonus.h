@@ -2,6 +2,7 @@
 // the bonus pop-up "おかえりボーナス！". The battle's start-up calls it through Greeting.
 #pragma once
 
+#include "core/GameRecords.h"
 #include "core/Greeting.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
@@ -12,6 +13,8 @@ class Node;
 class WelcomeBack : public Component, public Greeting {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Node* returnBonus = nullptr;  // the pop-up while it is on screen
     void ReturnBonus() override;
     bool returnBonusShown() const override;

@@ -15,30 +15,36 @@
 
 // ---------------------------------------------------------------- chest meter
 
+void TreasureChest::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void TreasureChest::ChestMeter() {
     if (particle_star) {
         particle_star->node().setActive(true);
         particle_star->play();
     }
     isStarPlay = true;
-    int old = main->data->ChestMeter;
-    main->data->ChestMeter = saturating::add(main->data->ChestMeter, kChestStep);
-    TweenChestSlider(old, main->data->ChestMeter);
+    int old = records.data->ChestMeter;
+    records.data->ChestMeter = saturating::add(records.data->ChestMeter, kChestStep);
+    TweenChestSlider(old, records.data->ChestMeter);
 }
 
 float TreasureChest::getChestMeter() {
     // The discounts of the first five achievements the player holds, in order.
     std::vector<int> discounts;
-    const Achievment_Master* master = main->achievment_master;
-    if (main->data->ChestLv > 1 && main->achievmentData && master)
+    const Achievment_Master* master = records.achievment_master;
+    if (records.data->ChestLv > 1 && records.achievmentData && master)
         for (int i = 0; i <= 4 && i < static_cast<int>(master->achievments.size()); ++i)
-            if (main->achievmentData->held(i)) discounts.push_back(master->achievments[i].arg);
-    chestRequirement_ = chestRequirement(main->data->ChestLv, discounts, main->data->BPShopLv[7]);
+            if (records.achievmentData->held(i)) discounts.push_back(master->achievments[i].arg);
+    chestRequirement_ =
+        chestRequirement(records.data->ChestLv, discounts, records.data->BPShopLv[7]);
     return chestRequirement_;
 }
 
 float TreasureChest::shownLevel() const {
-    return filling_.value_or(static_cast<float>(main->data->ChestMeter));
+    return filling_.value_or(static_cast<float>(records.data->ChestMeter));
 }
 
 void TreasureChest::TweenChestSlider(int start, int end) {
@@ -53,19 +59,19 @@ void TreasureChest::TweenChestSlider(int start, int end) {
 }
 
 void TreasureChest::CompleteChestSlider() {
-    if (chestFull(main->data->ChestMeter, chestRequirement_)) GetChest();
-    main->data->SaveUserData();
+    if (chestFull(records.data->ChestMeter, chestRequirement_)) GetChest();
+    records.data->SaveUserData();
 }
 
 void TreasureChest::GetChest() {
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    UserData& d = *main->data;
+    UserData& d = *records.data;
     ChestProgress p = chestLevelUp({d.ChestMeter, d.ChestNum, d.ChestLv}, chestRequirement_);
     d.ChestMeter = p.meter;
     d.ChestNum = p.num;
     d.ChestLv = p.lv;
     getChestMeter();
-    TweenChestSlider(0, main->data->ChestMeter);
+    TweenChestSlider(0, records.data->ChestMeter);
 }
 
 // ---------------------------------------------------------------- rushes

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/GameRecords.h"
 #include "core/RewardMeters.h"
 #include "platform/Component.h"
 
@@ -17,6 +18,8 @@ class Text;
 class TreasureChest : public Component, public ChestMeters {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Slider* ChestSlider = nullptr;              // the meter
     Text* chestNum = nullptr;                   // the chests in stock
     Text* fevertext = nullptr;                  // the rush's caption

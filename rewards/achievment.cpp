@@ -29,6 +29,11 @@ Text* textOf(Node* row, const char* name) {
 
 }  // namespace
 
+void achievment::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 float achievment::progress(float value, std::int64_t num) {
     if (num <= 0) return 1.0f;
     return value / static_cast<float>(num);
@@ -36,11 +41,11 @@ float achievment::progress(float value, std::int64_t num) {
 
 void achievment::start() {
     if (!main) main = GameMain::find(engine());
-    if (!achievments && main) achievments = main->achievment_master;
+    if (!achievments && main) achievments = records.achievment_master;
     // A flag file older than the list holds fewer flags: the new entries start locked.
-    if (main && main->achievmentData && achievments &&
-        main->achievmentData->AchievmentList.size() < achievments->achievments.size())
-        main->achievmentData->AchievmentList.resize(achievments->achievments.size(), false);
+    if (records.achievmentData && achievments &&
+        records.achievmentData->AchievmentList.size() < achievments->achievments.size())
+        records.achievmentData->AchievmentList.resize(achievments->achievments.size(), false);
     if (bindStats) bindStats();
     invokeRepeating([this] { CheckPlayTime(); }, 0, 1.0f);
     ShowAchievment();
@@ -54,13 +59,14 @@ void achievment::update(float) {
 }
 
 int achievment::itemBuyCount() const {
-    if (!main || !main->equip) return 0;
-    return static_cast<int>(std::count_if(main->equip->Equips.begin(), main->equip->Equips.end(),
+    if (!records.equip) return 0;
+    return static_cast<int>(std::count_if(records.equip->Equips.begin(),
+                                          records.equip->Equips.end(),
                                           [](const Equip& q) { return q.status == 2; }));
 }
 
 void achievment::ShowAchievment() {
-    if (!achievments || !content || !main || !main->data) return;
+    if (!achievments || !content || !records.data) return;
     const auto& list = achievments->achievments;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const AchievmentMaster& m = list[i];
@@ -82,7 +88,7 @@ void achievment::ShowAchievment() {
 
     // One watch per measured quantity: every row of a type shares its check.
     Engine& e = engine();
-    UserData* d = main->data;
+    UserData* d = records.data;
     if (!a_id[1].empty())
         handRoll_.observe(
             e, [d] { return d->HandRoll; }, [this](const int&) { Check_TypeHandRoll(); });
@@ -113,27 +119,27 @@ void achievment::checkType(int type, const std::string& text, float value, Text*
         setText(a_now[type][k], text);
         float p = progress(value, achievments->achievments[static_cast<std::size_t>(id)].num);
         if (Slider* s = a_slider[type][k]) s->setValue(std::isnan(p) ? 0.0f : p);
-        if (p >= 1.0f && !main->achievmentData->held(id)) GetAchievment(id);
+        if (p >= 1.0f && !records.achievmentData->held(id)) GetAchievment(id);
     }
 }
 
 void achievment::Check_TypeHandRoll() {
-    int v = main->data->HandRoll;
+    int v = records.data->HandRoll;
     checkType(1, main->getDigit(v, 0), static_cast<float>(v), opt_handroll);
 }
 
 void achievment::Check_typeStage() {
-    int v = main->data->stageMax;
+    int v = records.data->stageMax;
     checkType(2, main->getDigit(v, 0), static_cast<float>(v), nullptr);
 }
 
 void achievment::Check_typeDimengeon() {
-    int v = main->data->dimengeon;
+    int v = records.data->dimengeon;
     checkType(3, main->getDigit(v, 0), static_cast<float>(v), opt_demengeon);
 }
 
 void achievment::Check_typeGold() {
-    const BigInteger& v = main->data->totalGold;
+    const BigInteger& v = records.data->totalGold;
     // A total past the float range is infinite: reached, never NaN.
     checkType(4, main->getDigit(v, 0), v.toFloat(), opt_totalgold);
 }
@@ -143,7 +149,7 @@ void achievment::Check_typeItemBuy(int count) {
 }
 
 void achievment::Check_typeDestroyMonsterNum() {
-    int v = main->data->totalDestroyMonster;
+    int v = records.data->totalDestroyMonster;
     checkType(6, main->getDigit(v, 0), static_cast<float>(v), opt_totalmonster);
 }
 
@@ -151,30 +157,30 @@ void achievment::Check_typeTotalPlayTime() {
     std::string text = getPlayTime();
     setText(opt_playtime, text);
     const auto& ids = a_id[7];
-    float seconds = static_cast<float>(main->data->GamePlayTime);
+    float seconds = static_cast<float>(records.data->GamePlayTime);
     for (std::size_t k = 0; k < ids.size(); ++k) {
         int id = ids[k];
         setText(a_now[7][k], text);
         std::int64_t num = achievments->achievments[static_cast<std::size_t>(id)].num;
         float p = num <= 0 ? 1.0f : seconds / (static_cast<float>(num) * 60.0f);
         if (Slider* s = a_slider[7][k]) s->setValue(p);
-        if (p >= 1.0f && !main->achievmentData->held(id)) GetAchievment(id);
+        if (p >= 1.0f && !records.achievmentData->held(id)) GetAchievment(id);
     }
 }
 
 void achievment::GetAchievment(int id) {
-    if (!main || !main->achievmentData || !main->data || !achievments) return;
+    if (!records.achievmentData || !records.data || !achievments) return;
     if (id < 0 || id >= static_cast<int>(achievments->achievments.size())) return;
     const AchievmentMaster& m = achievments->achievments[static_cast<std::size_t>(id)];
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    auto& flags = main->achievmentData->AchievmentList;
+    auto& flags = records.achievmentData->AchievmentList;
     if (static_cast<int>(flags.size()) <= id) flags.resize(static_cast<std::size_t>(id) + 1, false);
     flags[static_cast<std::size_t>(id)] = true;
-    main->achievmentData->SaveAchievment();
-    main->data->bp = saturating::add(main->data->bp, m.bp);
+    records.achievmentData->SaveAchievment();
+    records.data->bp = saturating::add(records.data->bp, m.bp);
     // The flag is on disk now; the BP goes with it, or a crash before the next save of the
     // player record would keep the goal and lose its reward.
-    main->data->SaveUserData();
+    records.data->SaveUserData();
     markHeld(id);
     Node* canvas = &main->node();
     ShowRewardPopup(engine(), *canvas, RewardPopupVariant::Unlock, "", m.title,
@@ -182,7 +188,7 @@ void achievment::GetAchievment(int id) {
 }
 
 std::string achievment::getPlayTime() {
-    double raw = main && main->data ? main->data->GamePlayTime : 0.0;
+    double raw = records.data ? records.data->GamePlayTime : 0.0;
     if (!(raw >= 0)) raw = 0;  // NaN or negative from a damaged record
     raw = std::min(raw, static_cast<double>(std::numeric_limits<int>::max()));
     int t = static_cast<int>(raw);
@@ -194,8 +200,8 @@ std::string achievment::getPlayTime() {
 }
 
 void achievment::CheckPlayTime() {
-    if (paused_ || !main || !main->data) return;
-    main->data->GamePlayTime += 1.0;
+    if (paused_ || !records.data) return;
+    records.data->GamePlayTime += 1.0;
 }
 
 void achievment::OpenAchievment() {
@@ -233,12 +239,12 @@ void achievment::showPage() {
 
 void achievment::markHeld(int id) {
     if (id < 0 || id >= static_cast<int>(rows_.size())) return;
-    bool held = main && main->achievmentData && main->achievmentData->held(id);
+    bool held = records.achievmentData && records.achievmentData->held(id);
     if (Node* stamp = rows_[static_cast<std::size_t>(id)]->child("Clear")) stamp->setActive(held);
-    if (progressLabel && main && main->achievmentData) {
+    if (progressLabel && records.achievmentData) {
         std::size_t n = 0;
         for (std::size_t i = 0; i < rows_.size(); ++i)
-            n += main->achievmentData->held(static_cast<int>(i));
+            n += records.achievmentData->held(static_cast<int>(i));
         progressLabel->text =
             "達成 " + std::to_string(n) + " / " + std::to_string(achievments->achievments.size());
     }

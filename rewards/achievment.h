@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Observer.h"
@@ -30,6 +31,8 @@ public:
     // Component::node().
     nlohmann::json node;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Node* content = nullptr;  // the rows' container
     const Achievment_Master* achievments = nullptr;
     // Statistics labels hosted by the options screen (any may be missing).

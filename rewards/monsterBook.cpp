@@ -17,10 +17,15 @@ void setText(Text* t, const std::string& s) {
 }
 }  // namespace
 
+void monsterBook::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void monsterBook::start() {
     if (GameMain* m = GameMain::find(engine())) {
         main = m;
-        monster = m->monster;
+        monster = m->records().monster;
         if (!mon) mon = m->mon_object;
     }
     index = 0;
@@ -28,7 +33,7 @@ void monsterBook::start() {
 
 void monsterBook::OpenBook() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
-    index = main && main->data ? std::max(0, main->data->stage - 1) : 0;
+    index = records.data ? std::max(0, records.data->stage - 1) : 0;
     ReadMonster();
     open();
 }
@@ -63,7 +68,7 @@ int monsterBook::defeatCount(int e) const {
 }
 
 void monsterBook::ReadMonster() {
-    if (!main || !main->data || !monster) return;
+    if (!records.data || !monster) return;
     int e = index % kCycle;
     // A shorter list than the cycle leaves pages without a monster: they show as unreached.
     const MonsterEntry* entry =
@@ -80,7 +85,7 @@ void monsterBook::ReadMonster() {
         }
     }
     int stageNumber = (entry ? entry->id : e) + 1;
-    if (!entry || e >= main->data->stageMax) {
+    if (!entry || e >= records.data->stageMax) {
         if (image) image->color = Color::black();
         setText(monName, "???");
         setText(monStage, std::to_string(stageNumber));

@@ -3,6 +3,7 @@
 // monster list repeats every 182 stages and the book cycles the same way.
 #pragma once
 
+#include "core/GameRecords.h"
 #include "ui/Panel.h"
 
 class GameMain;
@@ -16,6 +17,8 @@ public:
     static constexpr int kCycle = 182;
 
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     int index = 0;  // the page, 0-based; grows without bound when paging forward
     const MonsterData* monster = nullptr;
     Monster* mon = nullptr;  // holds the defeat counts

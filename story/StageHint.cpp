@@ -4,14 +4,20 @@
 #include "platform/Engine.h"
 #include "ui/Pulse.h"
 
+void StageHint::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 bool StageHint::wanted(int stage, int stageMax, bool autoNext) {
     return !autoNext && stageMax > stage && stageMax <= kTeachUpToStage;
 }
 
 void StageHint::update(float) {
     if (!main) main = GameMain::find(engine());
-    const bool want = main && main->data && !main->isEvent() &&
-                      wanted(main->data->stage, main->data->stageMax, main->data->AutoNextStage);
+    const bool want =
+        records.data && !main->isEvent() &&
+        wanted(records.data->stage, records.data->stageMax, records.data->AutoNextStage);
     if (!want) {
         if (pulsing_) stop();
         return;

@@ -3,6 +3,7 @@
 // They stop as soon as the player moves on or turns the advance on.
 #pragma once
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Tween.h"
 
@@ -12,6 +13,8 @@ class Node;
 class StageHint : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Node* nextStage = nullptr;  // the arrow to the next stage
     Node* autoNext = nullptr;   // the "自動" switch
     // Past this stage the player knows the way.

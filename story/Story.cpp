@@ -31,6 +31,11 @@ constexpr float kOpenSeconds = 0.7f;
 
 // ---------------------------------------------------------------- opening
 
+void Story::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void Story::StartEvent() {
     canvasGroup = node().getComponent<CanvasGroup>();
     main = GameMain::find(engine());
@@ -201,14 +206,14 @@ void Story::FinishEvent() {
     if (eventmessage) eventmessage->isShowMsg = false;
     // A closing screen takes no more taps: what lies beneath answers them.
     if (canvasGroup) canvasGroup->blocksRaycasts = false;
-    if (main && main->storyData) {
-        if (storyID >= 0 && storyID < static_cast<int>(main->storyData->story_reads.size()))
-            main->storyData->story_reads[storyID] = true;
-        main->storyData->SaveStoryRead();
+    if (records.storyData) {
+        if (storyID >= 0 && storyID < static_cast<int>(records.storyData->story_reads.size()))
+            records.storyData->story_reads[storyID] = true;
+        records.storyData->SaveStoryRead();
     }
     // The tutorial and the ending hold the battle themselves from their creation on.
     hold_.release();
-    UserData* data = main ? main->data : nullptr;
+    UserData* data = main ? records.data : nullptr;
     if (storyID == 0 && data && data->showTutorial == 0) main->ShowTutorial();
     if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
         isShowEnding = true;

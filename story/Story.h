@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BattleHold.h"
+#include "core/GameRecords.h"
 #include "core/StoryPlayer.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -28,6 +29,8 @@ public:
     std::vector<Event> events;
     eventMessage* eventmessage = nullptr;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Image* bg = nullptr;
     Color col_normal{0.55f, 0.55f, 0.55f, 0.7f};
     Color col_stage{0.78f, 0.78f, 0.82f, 1};     // the stage's picture behind an event

@@ -8,6 +8,8 @@
 #include "services/AudioManager.h"
 
 void ending::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
     main = GameMain::find(engine());
     status = 0;
     if (txt) {
@@ -74,9 +76,9 @@ void ending::Finish() {
     status = 5;
     hold_.release();
     if (main) {
-        if (main->data) {
-            main->data->isShowEnding = true;
-            main->data->SaveUserData();
+        if (records.data) {
+            records.data->isShowEnding = true;
+            records.data->SaveUserData();
         }
         if (main->mon_object) main->mon_object->stageMove(1);
         main->PlayStageMusicForCurrentStage();

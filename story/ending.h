@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/BattleHold.h"
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -19,6 +20,7 @@ public:
     static constexpr float kPushBonus = 1.5f;  // added while a finger is held down
 
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
     Image* bg = nullptr;
     Node* txt = nullptr;
     Image* front = nullptr;

@@ -7,6 +7,8 @@
 #include "ui/Pulse.h"
 
 void tutorial::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
     main = GameMain::find(engine());
     if (main) hold = main->holdBattle();
 }
@@ -35,9 +37,9 @@ void tutorial::btnClose() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
     engine().tweens().killUnder(&node());
     if (!main) main = GameMain::find(engine());
-    if (main && main->data) {
-        main->data->showTutorial = 2;
-        main->data->SaveUserData();
+    if (records.data) {
+        records.data->showTutorial = 2;
+        records.data->SaveUserData();
     }
     node().destroy();
     hold.release();

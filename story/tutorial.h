@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/BattleHold.h"
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 
 class GameMain;
@@ -14,6 +15,7 @@ public:
     std::vector<Node*> desc;  // pages, in order
     int count = 0;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
     Node* btnNext = nullptr;
     Node* btnForward = nullptr;
     BattleHold hold;

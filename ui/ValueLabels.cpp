@@ -4,13 +4,18 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 
+void ChangeGold::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void ChangeGold::start() {
     if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
-    if (!main || !main->data || !txt) return;
+    if (!records.data || !txt) return;
     node().localScale = scaleNORMAL;
     gold_.observeRef(
-        engine(), [this]() -> const BigInteger& { return main->data->gold; },
+        engine(), [this]() -> const BigInteger& { return records.data->gold; },
         [this](const BigInteger& v) { txt->text = setString(v); });
 }
 
@@ -26,20 +31,30 @@ void ChangeGold::AnimGoldString() {
     s.append(tw.scale(&node(), scaleNORMAL, 0.2f));
 }
 
+void ChangeStage::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void ChangeStage::start() {
     if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
-    if (!main || !main->data || !txt) return;
+    if (!records.data || !txt) return;
     stage_.observe(
-        engine(), [this] { return main->data->stage; },
+        engine(), [this] { return records.data->stage; },
         [this](const int& v) { txt->text = std::to_string(v); });
+}
+
+void ChangeBP::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
 }
 
 void ChangeBP::start() {
     if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
-    if (!main || !main->data || !txt) return;
+    if (!records.data || !txt) return;
     bp_.observe(
-        engine(), [this] { return main->data->bp; },
+        engine(), [this] { return records.data->bp; },
         [this](const int& v) { txt->text = prefix + std::to_string(v); });
 }

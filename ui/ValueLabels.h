@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -15,6 +16,8 @@ class Text;
 class ChangeGold : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Text* txt = nullptr;
     Vec3 scaleBIG{1.7f, 2.3f, 0};
     Vec3 scaleNORMAL{1.5f, 1.5f, 0};
@@ -30,6 +33,8 @@ private:
 class ChangeStage : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Text* txt = nullptr;
     void start() override;
 
@@ -42,6 +47,8 @@ private:
 class ChangeBP : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Text* txt = nullptr;
     std::string prefix = "BP:";
     void start() override;

@@ -21,14 +21,19 @@ Text* label(Node* button, const char* name) {
 
 }  // namespace
 
-int BPShop::level(int id) const { return main && main->data ? main->data->BPShopLv[id] : 0; }
+void BPShop::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
+int BPShop::level(int id) const { return records.data ? records.data->BPShopLv[id] : 0; }
 
 void BPShop::start() {
     if (!main) main = GameMain::find(engine());
-    if (!main || !main->data) return;
+    if (!records.data) return;
     for (int i = 0; i < kBoosts; ++i) SetCaption(i);
     bp_.observe(
-        engine(), [this] { return main->data->bp; }, [this](const int&) { SetButton(); });
+        engine(), [this] { return records.data->bp; }, [this](const int&) { SetButton(); });
 }
 
 void BPShop::SetCaption(int id) {
@@ -46,24 +51,24 @@ void BPShop::SetCaption(int id) {
 }
 
 void BPShop::SetButton() {
-    if (!main || !main->data) return;
+    if (!records.data) return;
     for (int i = 0; i < kBoosts; ++i) {
         if (!buttons[i]) continue;
         const int lv = level(i);
-        const bool can = lv < static_cast<int>(prise.size()) && main->data->bp >= prise[lv];
+        const bool can = lv < static_cast<int>(prise.size()) && records.data->bp >= prise[lv];
         setButtonEnabled(buttons[i]->getComponent<Button>(), can);
     }
 }
 
 void BPShop::BuyBPItem(int id) {
-    if (!main || !main->data || id < 0 || id >= kBoosts) return;
-    int& lv = main->data->BPShopLv[id];
-    if (lv >= static_cast<int>(prise.size()) || main->data->bp < prise[lv]) return;
+    if (!records.data || id < 0 || id >= kBoosts) return;
+    int& lv = records.data->BPShopLv[id];
+    if (lv >= static_cast<int>(prise.size()) || records.data->bp < prise[lv]) return;
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
-    main->data->bp -= prise[lv];
+    SaveStore::PurchaseWrites purchase(records.store);
+    records.data->bp -= prise[lv];
     ++lv;
-    main->data->SaveUserData();  // the BP paid and the level bought reach the disk together
+    records.data->SaveUserData();  // the BP paid and the level bought reach the disk together
     SetCaption(id);
     if (controllerMaster)
         for (DiceController* row : controllerMaster->diceControllers)

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/GameRecords.h"
 #include "platform/Observer.h"
 #include "ui/Panel.h"
 
@@ -15,6 +16,8 @@ class BPShop : public Panel {
 public:
     static constexpr int kBoosts = 8;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     // One button per boost (index = boost number), each with child texts "Text" (price) and
     // "Lv" (level).
     std::array<Node*, kBoosts> buttons{};

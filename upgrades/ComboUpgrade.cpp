@@ -15,6 +15,11 @@ namespace {
 constexpr float kSlideSeconds = 0.5f;
 }
 
+void ComboUpgrade::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void ComboUpgrade::start() {
     if (!main) main = GameMain::find(engine());
     slideHighlight(MultiButton);
@@ -42,14 +47,14 @@ void ComboUpgrade::CloseComboUpgrade() {
 }
 
 void ComboUpgrade::ViewInfo(int id) {
-    if (!main || !main->data || id < 0 || id >= static_cast<int>(controller.size())) return;
+    if (!records.data || id < 0 || id >= static_cast<int>(controller.size())) return;
     comboUpgradeObjectController* row = controller[id];
     if (!row) return;
     const int step = std::clamp(MultiButton, 0, static_cast<int>(LvUpCount.size()) - 1);
     const int count = LvUpCount[step];
     const int hand = id + 1;
-    const int L = main->data->HandLv[hand];
-    const BigInteger& inHand = main->data->gold;
+    const int L = records.data->HandLv[hand];
+    const BigInteger& inHand = records.data->gold;
 
     row->EnableLvUpCounter = count;
     BigInteger total = 0;
@@ -69,13 +74,13 @@ void ComboUpgrade::ViewInfo(int id) {
 
 void ComboUpgrade::ComboLvUp(int ComboID) {
     const int id = ComboID - 1;
-    if (!main || !main->data || id < 0 || id >= static_cast<int>(controller.size())) return;
+    if (!records.data || id < 0 || id >= static_cast<int>(controller.size())) return;
     comboUpgradeObjectController* row = controller[id];
     if (!row) return;
-    UserData& d = *main->data;
+    UserData& d = *records.data;
     if (d.gold < row->_gold) return;
     playSE(AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
+    SaveStore::PurchaseWrites purchase(records.store);
     d.gold -= row->_gold;
     d.HandLv[ComboID] = saturating::add(d.HandLv[ComboID], row->EnableLvUpCounter);
     d.SaveUserData();

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/GameRecords.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
 #include "ui/Panel.h"
@@ -23,6 +24,8 @@ public:
     }
 
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     std::array<comboUpgradeObjectController*, 7> controller{};  // index = hand value - 1
     std::vector<Button*> buttons;
     int btnID = 0;

@@ -34,6 +34,11 @@ int selectedStep(const GameMain& m) {
 
 }  // namespace
 
+void DiceController::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 // Letters of a level caption: below 26 one letter (1 is "a"); from 26 two characters, the
 // count of 26s and the rest, each as the letter code after the grave accent, so 26 is "a`",
 // 27 "aa" and 52 "b`". That holds while both are printable (below 806, whose first character
@@ -65,7 +70,7 @@ void DiceController::start() {
 }
 
 void DiceController::update(float) {
-    if (!main || !main->data) return;
+    if (!records.data) return;
     if (pending) {
         // One slice of the price sums a frame, whichever row waits; each waiting row redraws
         // once its own price is there.
@@ -76,7 +81,7 @@ void DiceController::update(float) {
         }
         if (main->dicePriseReady(DiceID)) SetView();
     }
-    const bool affordable = prise <= main->data->gold;
+    const bool affordable = prise <= records.data->gold;
     if (affordable && !isAnim) {
         startPulse();
     } else if (!affordable && isAnim) {
@@ -101,7 +106,7 @@ void DiceController::stopPulse() {
     isAnim = false;
 }
 
-std::int64_t DiceController::level() const { return main->dice->dices[DiceID].lv; }
+std::int64_t DiceController::level() const { return records.dice->dices[DiceID].lv; }
 
 void DiceController::setShown(bool shown) {
     if (Dice_Image) Dice_Image->setActive(shown);
@@ -126,8 +131,8 @@ std::string DiceController::levelCaption(std::int64_t lv) const {
 }
 
 void DiceController::SetView() {
-    if (!main || !main->data || !main->dice) return;
-    const auto& dices = main->dice->dices;
+    if (!records.data || !records.dice) return;
+    const auto& dices = records.dice->dices;
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
     const Dice& d = dices[DiceID];
 
@@ -146,10 +151,10 @@ void DiceController::SetView() {
         return;
     }
     if (evolution) {
-        if (main->data->showTutorial2 == 0) {
+        if (records.data->showTutorial2 == 0) {
             main->ShowTutorial(TutorialScreen::DiceEvolution);
-            main->data->showTutorial2 = 1;
-            main->data->SaveUserData();
+            records.data->showTutorial2 = 1;
+            records.data->SaveUserData();
         }
         setText(LvText, "");
         setText(UpgradeText, "進化");
@@ -196,15 +201,15 @@ bool DiceController::waitsItsTurn(std::int64_t lv) {
 // The gold paid goes with the levels bought: both records are queued in the same frame, so
 // the writer puts them on disk together and a kill never keeps the one without the other.
 void DiceController::saveDice() {
-    main->dice->SaveDiceData(*main->dice);
-    main->data->SaveUserData();
+    records.dice->SaveDiceData(*records.dice);
+    records.data->SaveUserData();
 }
 
 void DiceController::playSE(const char* name) { AudioManager::Play(engine(), name); }
 
 void DiceController::unlockNextDie(std::int64_t lv) {
     const int next = DiceID + 1;
-    const auto& dices = main->dice->dices;
+    const auto& dices = records.dice->dices;
     if (lv < 10 || next >= static_cast<int>(dices.size()) || dices[next].enable) return;
     if (!master || next >= static_cast<int>(master->diceControllers.size())) return;
     DiceController* row = master->diceControllers[next];
@@ -215,20 +220,20 @@ void DiceController::unlockNextDie(std::int64_t lv) {
 }
 
 void DiceController::PushLvUp() {
-    if (!main || !main->data || !main->dice) return;
-    auto& dices = main->dice->dices;
+    if (!records.data || !records.dice) return;
+    auto& dices = records.dice->dices;
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
     Dice& d = dices[DiceID];
-    BigInteger& gold = main->data->gold;
+    BigInteger& gold = records.data->gold;
     EnableSe = false;
     // A burst of purchases is written as one group (see PurchaseWrites).
-    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
+    SaveStore::PurchaseWrites purchase(records.store);
     // The gold paid is saved with the levels it bought (once a press), so that a killed
     // process cannot keep the levels and get the gold back.
     struct SaveGoldAfter {
         DiceController& row;
         ~SaveGoldAfter() {
-            if (row.EnableSe) row.main->data->SaveUserData();
+            if (row.EnableSe) row.records.data->SaveUserData();
         }
     } saveGold{*this};
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Tween.h"
@@ -25,6 +26,8 @@ public:
     Text* MultiText = nullptr;
     Button* button = nullptr;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     BigInteger multi;        // last strength factor drawn
     BigInteger prise;        // price of the next press, as shown
     bool evolution = false;  // waits for an evolution press (not saved)

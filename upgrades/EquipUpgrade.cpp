@@ -8,10 +8,15 @@
 #include "upgrades/ItemCells.h"
 #include "upgrades/itemDrop.h"
 
+void EquipUpgrade::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void EquipUpgrade::CheckDropButton() {
-    if (!main || !main->data) return;
-    setButtonEnabled(DrawButton, main->data->ChestNum != 0);
-    setButtonEnabled(buyButton, main->data->bp != 0);
+    if (!records.data) return;
+    setButtonEnabled(DrawButton, records.data->ChestNum != 0);
+    setButtonEnabled(buyButton, records.data->bp != 0);
 }
 
 void EquipUpgrade::ShowEquip() {
@@ -19,9 +24,9 @@ void EquipUpgrade::ShowEquip() {
     openPanel(equip);
     CheckDropButton();
     ShowList();
-    if (main && main->data && main->data->showTutorial5 == 0) {
-        main->data->showTutorial5 = 1;
-        main->data->SaveUserData();
+    if (records.data && records.data->showTutorial5 == 0) {
+        records.data->showTutorial5 = 1;
+        records.data->SaveUserData();
         main->ShowTutorial(TutorialScreen::Equipment);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "upgrades/Equip_ItemList.h"
@@ -22,6 +23,8 @@ public:
     Node* equipBuy = nullptr;   // shop tab (equip_buyItem)
     Text* titleText = nullptr;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Button* DrawButton = nullptr;
     Button* buyButton = nullptr;
     // Tab buttons in the order list, shop, drop; the open one is drawn raised.

@@ -26,14 +26,17 @@ int slotOf(const Node& cell) {
 void click(Engine& e) { AudioManager::Play(e, AUDIO::SE_BUTTON); }
 
 int statusOf(const GameMain* m, int slot) {
-    if (!m || !m->equip || slot < 0 || slot >= static_cast<int>(m->equip->Equips.size())) return 0;
-    return m->equip->Equips[slot].status;
+    if (!m || !m->records().equip || slot < 0 ||
+        slot >= static_cast<int>(m->records().equip->Equips.size()))
+        return 0;
+    return m->records().equip->Equips[slot].status;
 }
 
 const item* itemOf(const GameMain* m, int slot) {
-    if (!m || !m->itemData || slot < 0 || slot >= static_cast<int>(m->itemData->items.size()))
+    if (!m || !m->records().itemData || slot < 0 ||
+        slot >= static_cast<int>(m->records().itemData->items.size()))
         return nullptr;
-    return &m->itemData->items[slot];
+    return &m->records().itemData->items[slot];
 }
 
 void pop(Engine& e, Node* n, float to) {

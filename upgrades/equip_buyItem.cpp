@@ -11,10 +11,15 @@
 #include "upgrades/ButtonLook.h"
 #include "upgrades/ItemCells.h"
 
+void equip_buyItem::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 int equip_buyItem::price() const {
     int bought = 0;
-    if (main && main->equip)
-        for (const Equip& e : main->equip->Equips)
+    if (records.equip)
+        for (const Equip& e : records.equip->Equips)
             if (e.status == 2) ++bought;
     return 2 * bought + 1;
 }
@@ -37,7 +42,7 @@ void equip_buyItem::BuyItem_ShowDesc(int id) {
     const int p = price();
     buyBP = p;
     if (itemPrise) itemPrise->text = "必要BP : " + std::to_string(p);
-    setButtonEnabled(buyButton, main && main->data && main->data->bp >= p);
+    setButtonEnabled(buyButton, records.data && records.data->bp >= p);
     itemcells::pop(engine(), Desc, 1.0f);
     buyID = id;
 }
@@ -51,22 +56,22 @@ void equip_buyItem::CloseBuyItem() {
 }
 
 void equip_buyItem::BuyItem() {
-    if (!main || !main->data || !main->equip) return;
+    if (!records.data || !records.equip) return;
     // Pays once: a second tap while the pop-up closes finds the button off, and the BP and
     // the item's state are checked again in any case.
     if (buyButton && !buyButton->interactable) return;
-    const int bp = main->data->bp;
-    if (buyID < 0 || buyID >= static_cast<int>(main->equip->Equips.size())) return;
+    const int bp = records.data->bp;
+    if (buyID < 0 || buyID >= static_cast<int>(records.equip->Equips.size())) return;
     if (BigInteger(bp) < buyBP || itemcells::statusOf(main, buyID) == 2) return;
     setButtonEnabled(buyButton, false);
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(main->context ? main->context->store.get() : nullptr);
-    main->data->bp = bp - static_cast<int>(buyBP.toInt64Saturated());
-    main->equip->Equips[buyID].status = 2;
-    main->equip->SaveEquips(*main->equip);
+    SaveStore::PurchaseWrites purchase(records.store);
+    records.data->bp = bp - static_cast<int>(buyBP.toInt64Saturated());
+    records.equip->Equips[buyID].status = 2;
+    records.equip->SaveEquips(*records.equip);
     // The BP paid is saved with the item it bought, so a killed process cannot keep the item
     // and get the BP back.
-    main->data->SaveUserData();
+    records.data->SaveUserData();
     itemcells::pop(engine(), Desc, 0.0f);
     RefreshView();
 }

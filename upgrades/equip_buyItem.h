@@ -2,6 +2,7 @@
 // with each purchase, and items bought with BP are kept for good.
 #pragma once
 
+#include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -14,6 +15,8 @@ class Text;
 class equip_buyItem : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Node* Desc = nullptr;  // purchase pop-up
     Image* desc_image = nullptr;
     Text* itemName = nullptr;

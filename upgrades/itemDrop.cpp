@@ -22,10 +22,15 @@ void setText(Node* card, const char* child, const std::string& s) {
 
 }  // namespace
 
+void itemDrop::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 int itemDrop::notOwned() const {
-    if (!main || !main->equip) return 0;
+    if (!records.equip) return 0;
     int n = 0;
-    for (const Equip& e : main->equip->Equips)
+    for (const Equip& e : records.equip->Equips)
         if (e.status == 0) ++n;
     return n;
 }
@@ -41,16 +46,16 @@ std::vector<int>& itemDrop::Shuffle(std::vector<int>& list) {
 
 std::vector<int> itemDrop::CreateDropList() {
     std::vector<int> list;
-    if (main && main->equip)
-        for (int i = 0; i < static_cast<int>(main->equip->Equips.size()); ++i)
-            if (main->equip->Equips[i].status == 0) list.push_back(i);
+    if (records.equip)
+        for (int i = 0; i < static_cast<int>(records.equip->Equips.size()); ++i)
+            if (records.equip->Equips[i].status == 0) list.push_back(i);
     return Shuffle(list);
 }
 
 void itemDrop::MakeDrop() {
-    if (!main || !main->data) return;
+    if (!records.data) return;
     count = notOwned();
-    if (txtDropNum) txtDropNum->text = std::to_string(main->data->ChestNum);
+    if (txtDropNum) txtDropNum->text = std::to_string(records.data->ChestNum);
     Node* box = node().child("Box");
     if (box)
         for (auto& c : box->children()) {
@@ -65,12 +70,12 @@ void itemDrop::MakeDrop() {
         return;
     }
     if (txtDropNothing) txtDropNothing->node().setActive(false);
-    if (!box || !main->itemData) return;
+    if (!box || !records.itemData) return;
     const int shown = std::min<int>(3, static_cast<int>(dropList.size()));
     for (int i = 0; i < shown; ++i) {
         const int slot = dropList[i];
-        if (slot >= static_cast<int>(main->itemData->items.size())) continue;
-        const item& it = main->itemData->items[slot];
+        if (slot >= static_cast<int>(records.itemData->items.size())) continue;
+        const item& it = records.itemData->items[slot];
         Node* card = engine().add(layout::load(engine(), itemDropBox), box);
         card->name = "drop" + std::to_string(slot);
         card->localPosition = {(i - (shown - 1) / 2.0f) * kCardSpacing, 0, 0};
@@ -87,9 +92,9 @@ void itemDrop::MakeDrop() {
 }
 
 void itemDrop::CheckDrop() {
-    if (!main || !main->equip) return;
+    if (!records.equip) return;
     for (int slot : dropList)
-        if (main->equip->owned(slot)) {
+        if (records.equip->owned(slot)) {
             MakeDrop();
             engine().log().line("remake list");
             return;
@@ -97,18 +102,18 @@ void itemDrop::CheckDrop() {
 }
 
 void itemDrop::getItem(int id) {
-    if (!main || !main->data || !main->equip || main->data->ChestNum <= 0) return;
-    if (id < 0 || id >= static_cast<int>(main->equip->Equips.size())) return;
+    if (!records.data || !records.equip || records.data->ChestNum <= 0) return;
+    if (id < 0 || id >= static_cast<int>(records.equip->Equips.size())) return;
     // A card left over from an older offer must not spend a ticket on an item already owned
     // (nor turn a bought item back into a dropped one).
-    if (main->equip->Equips[id].status != 0) return;
+    if (records.equip->Equips[id].status != 0) return;
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    main->equip->Equips[id].status = 1;
-    main->equip->SaveEquips(*main->equip);
-    main->data->ChestNum -= 1;
+    records.equip->Equips[id].status = 1;
+    records.equip->SaveEquips(*records.equip);
+    records.data->ChestNum -= 1;
     // The ticket spent is saved with the item it took (a killed process must not give both).
-    main->data->SaveUserData();
-    if (main->data->ChestNum <= 0) {
+    records.data->SaveUserData();
+    if (records.data->ChestNum <= 0) {
         if (equipUpgrade) equipUpgrade->ShowList();
     } else {
         MakeDrop();
@@ -116,12 +121,17 @@ void itemDrop::getItem(int id) {
     }
 }
 
+void ChangeDropNum::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void ChangeDropNum::start() {
     if (!main) main = GameMain::find(engine());
     if (!txt) txt = node().getComponent<Text>();
-    if (!main || !main->data || !txt) return;
+    if (!records.data || !txt) return;
     num_.observe(
-        engine(), [this] { return main->data->ChestNum; },
+        engine(), [this] { return records.data->ChestNum; },
         [this](const int& v) {
             txt->text = "x " + std::to_string(v);
             if (badge) badge->setActive(v > 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameRecords.h"
 #include "core/ItemDropOffer.h"
 #include "platform/Component.h"
 #include "platform/Observer.h"
@@ -17,6 +18,8 @@ class itemDrop : public Component, public ItemDropOffer {
 public:
     Text* txtDropNum = nullptr;
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     std::string itemDropBox = "layouts/item_drop_card.json";  // layout of one offer card
     EquipUpgrade* equipUpgrade = nullptr;
     Text* txtDropNothing = nullptr;
@@ -38,6 +41,8 @@ private:
 class ChangeDropNum : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Text* txt = nullptr;
     bool isAnim = false;
     Node* badge = nullptr;  // optional: shown only while a ticket is held

@@ -2,6 +2,7 @@
 // The choice is the hub's MultiButton and is kept in the player record.
 #pragma once
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Tween.h"
@@ -13,6 +14,8 @@ class Image;
 class multibutton : public Component {
 public:
     GameMain* gamemain = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     Image* btn = nullptr;  // highlight that slides under the selected step
     DiceControllerMaster* dicemaster = nullptr;
     Vec3 pos;

@@ -5,6 +5,11 @@
 #include "ui/Pulse.h"
 #include "upgrades/itemDrop.h"
 
+void swordAnima::awake() {
+    if (!main) main = GameMain::find(engine());
+    if (main) records = main->records();
+}
+
 void swordAnima::start() {
     if (!main) main = GameMain::find(engine());
     isAnim = false;
@@ -18,10 +23,10 @@ void swordAnima::stopPulse() {
 }
 
 void swordAnima::update(float) {
-    if (!main || !main->data) return;
+    if (!records.data) return;
     int count = itemDrop_ ? itemDrop_->count : 0;
     if (count == 0 && isAnim) stopPulse();
-    if (main->data->ChestNum >= 1) {
+    if (records.data->ChestNum >= 1) {
         if (!isAnim) {
             isAnim = true;
             seq = startPulse(engine(), node(), 1.2f, 0.8f, Ease::InOutCirc, Ease::InOutCirc);

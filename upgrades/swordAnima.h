@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameRecords.h"
 #include "platform/Component.h"
 #include "platform/Tween.h"
 
@@ -10,6 +11,8 @@ class itemDrop;
 class swordAnima : public Component {
 public:
     GameMain* main = nullptr;
+    GameRecords records;  // the battle's records, taken from the hub on waking
+    void awake() override;
     bool isAnim = false;
     Sequence seq;
     itemDrop* itemDrop_ = nullptr;

@@ -120,9 +120,9 @@ TEST(Options, HardResetLeavesExactlyANewGamesSixFiles) {
     g.data().gold = 123456;
     g.data().bp = 77;
     g.data().stage = 30;
-    g.main().dice->dices[2].enable = true;
-    g.main().dice->dices[2].lv = 40;
-    g.main().dice->SaveDiceData(*g.main().dice);
+    g.main().records().dice->dices[2].enable = true;
+    g.main().records().dice->dices[2].lv = 40;
+    g.main().records().dice->SaveDiceData(*g.main().records().dice);
     g.data().SaveUserData();
     g.data().SaveUserData();  // two writes: a backup of the old run now exists
     g.main().context->store->flush();

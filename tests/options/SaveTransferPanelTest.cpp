@@ -59,7 +59,7 @@ TEST(SaveTransferPanel, CopyOnOneDevicePasteOnAnotherAndPlayOn) {
     press(b, path("Import/Load"));
     EXPECT_FALSE(panel(b).confirmShown());
     EXPECT_NE(b.game.textAt(path("Message")).find("壊れて"), std::string::npos);
-    EXPECT_EQ(b.main().data->stage, 1);
+    EXPECT_EQ(b.main().records().data->stage, 1);
 
     clipboard().setText(carried);
     press(b, path("Import/Paste"));
@@ -72,11 +72,11 @@ TEST(SaveTransferPanel, CopyOnOneDevicePasteOnAnotherAndPlayOn) {
     b.game.stepSeconds(2);  // the fade back to the title
     ASSERT_NE(b.game.node("TitleCanvas"), nullptr);
     b.enterBattle().closeLoginBonus();
-    EXPECT_EQ(b.main().data->stage, 3);
-    EXPECT_EQ(b.main().data->totalDestroyMonster, 393);
-    const int defeats = b.main().data->totalDestroyMonster;
+    EXPECT_EQ(b.main().records().data->stage, 3);
+    EXPECT_EQ(b.main().records().data->totalDestroyMonster, 393);
+    const int defeats = b.main().records().data->totalDestroyMonster;
     b.game.stepSeconds(60);
-    EXPECT_GT(b.main().data->totalDestroyMonster, defeats);  // the restored game plays on
+    EXPECT_GT(b.main().records().data->totalDestroyMonster, defeats);  // the restored game plays on
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string rowText(SceneGame& g, int row, const char* label) {
     return g.game.textAt("Canvas/Panels/Achievment/Content/" + std::to_string(row) + "/" + label);
 }
 
-bool held(SceneGame& g, int id) { return g.main().achievmentData->held(id); }
+bool held(SceneGame& g, int id) { return g.main().records().achievmentData->held(id); }
 
 achievment& screen(SceneGame& g) {
     return *g.game.node("Canvas/Panels/Achievment")->getComponent<achievment>();
@@ -176,10 +176,10 @@ TEST(Achievment, EquipmentLabelsWaitForTheFirstPurchaseWithBP) {
     g.game.stepSeconds(2);
     EXPECT_EQ(rowText(g, kItem1, "now"), "0");  // the row's own text
     EXPECT_EQ(stat(g, "opt_totalitem"), shown);
-    g.main().equip->Equips[5].status = 1;  // a drop, not bought with BP
+    g.main().records().equip->Equips[5].status = 1;  // a drop, not bought with BP
     g.game.stepFrames(2);
     EXPECT_EQ(stat(g, "opt_totalitem"), shown);
-    g.main().equip->Equips[7].status = 2;
+    g.main().records().equip->Equips[7].status = 2;
     g.game.stepFrames(1);
     EXPECT_EQ(rowText(g, kItem1, "now"), "1");
     EXPECT_EQ(stat(g, "opt_totalitem"), "1");

@@ -61,9 +61,9 @@ int stamped(SceneGame& g, const char* ladder) {
 // BP paid by the goals unlocked so far (a long absence's return gold can reach one).
 int achievmentBP(SceneGame& g) {
     int bp = 0;
-    const auto& list = g.main().achievment_master->achievments;
+    const auto& list = g.main().records().achievment_master->achievments;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (g.main().achievmentData->held(static_cast<int>(i))) bp += list[i].bp;
+        if (g.main().records().achievmentData->held(static_cast<int>(i))) bp += list[i].bp;
     return bp;
 }
 

@@ -62,7 +62,7 @@ TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
     // The boss of stage 50 has music of its own, unlike stage 51's monster.
     g.data().stage = 50;
     g.monster().stageMove(0);
-    const auto& table = m.monster->monsters;
+    const auto& table = m.records().monster->monsters;
     const std::string bossMusic(common::BGMList[table[49].bgID]);
     ASSERT_NE(bossMusic, std::string(common::BGMList[table[50].bgID]));
     m.ChestBonusType = 3;
@@ -115,25 +115,25 @@ TEST(DimensionReset, KeepsWhatLastsAndTriplesTheTarget) {
     g.data().stage = 9;
     g.data().dim_val = 135;
     g.data().ChestNum = 2;
-    m.equip->Equips[3].status = 1;
-    m.equip->Equips[4].status = 2;
+    m.records().equip->Equips[3].status = 1;
+    m.records().equip->Equips[4].status = 2;
     m.DimengeonReset();
     g.game.stepSeconds(2);  // the fade reloads the battle
     EXPECT_EQ(g.game.engine().activeSceneName(), "MainGame");
     GameMain& n = g.main();
-    EXPECT_EQ(n.data->dim_xp, BigInteger(135));
-    EXPECT_EQ(n.data->dimengeon, 1);
+    EXPECT_EQ(n.records().data->dim_xp, BigInteger(135));
+    EXPECT_EQ(n.records().data->dimengeon, 1);
     EXPECT_EQ(g.game.node("Canvas")->getComponent<DimensionReset>()->dim_base, BigInteger(4500000));
     // Kept, plus the goals met in the new scene: the first dimension move (2) and the first
     // equipment bought with BP (1).
-    EXPECT_EQ(n.data->bp, 40 + 2 + 1);
-    EXPECT_EQ(n.data->BPShopLv[0], 2);
-    EXPECT_EQ(n.data->gold, BigInteger(0));
-    EXPECT_EQ(n.data->stage, 1);
-    EXPECT_EQ(n.data->ChestNum, 0);
-    EXPECT_EQ(n.equip->Equips[3].status, 0);
-    EXPECT_EQ(n.equip->Equips[4].status, 2);
-    EXPECT_EQ(n.dice->dices[0].lv, 1);
+    EXPECT_EQ(n.records().data->bp, 40 + 2 + 1);
+    EXPECT_EQ(n.records().data->BPShopLv[0], 2);
+    EXPECT_EQ(n.records().data->gold, BigInteger(0));
+    EXPECT_EQ(n.records().data->stage, 1);
+    EXPECT_EQ(n.records().data->ChestNum, 0);
+    EXPECT_EQ(n.records().equip->Equips[3].status, 0);
+    EXPECT_EQ(n.records().equip->Equips[4].status, 2);
+    EXPECT_EQ(n.records().dice->dices[0].lv, 1);
 }
 
 TEST(DimensionReset, BelowAHundredPercentChangesNothing) {

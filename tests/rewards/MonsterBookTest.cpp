@@ -57,7 +57,7 @@ TEST(MonsterBook, OpensOnTheFirstMonsterAtStageOneShownInFull) {
     b.open();
     EXPECT_TRUE(panelIsOpen(g.game.node(kBook)));
     EXPECT_EQ(b.book().index, 0);
-    const MonsterEntry& first = g.main().monster->monsters[0];
+    const MonsterEntry& first = g.main().records().monster->monsters[0];
     EXPECT_EQ(b.name(), first.monName);
     EXPECT_EQ(b.stage(), "1");
     EXPECT_EQ(b.hp(), g.main().getDigit(g.main().getMonsterHP(0), 0));
@@ -75,7 +75,7 @@ TEST(MonsterBook, PagingBackStopsAtZeroSilentlyAndForwardWrapsAfter182) {
     Book b{g};
     b.open();
     EXPECT_EQ(b.book().index, 182);  // the first monster again, with stage 1's HP and gold
-    EXPECT_EQ(b.name(), g.main().monster->monsters[0].monName);
+    EXPECT_EQ(b.name(), g.main().records().monster->monsters[0].monName);
     EXPECT_EQ(b.stage(), "1");
     EXPECT_EQ(b.hp(), g.main().getDigit(g.main().getMonsterHP(0), 0));
 

@@ -319,8 +319,8 @@ TEST(BattleScene, DamagedSaveFilesNeverStopTheGame) {
     EXPECT_EQ(g.game.engine().activeSceneName(), "MainGame");
     EXPECT_GE(g.data().gold, BigInteger(4242));  // restored from the backup
     EXPECT_EQ(g.data().stageMax, 7);
-    EXPECT_EQ(g.main().dice->dices.size(), 8u);
-    EXPECT_TRUE(g.main().dice->dices[0].enable);
+    EXPECT_EQ(g.main().records().dice->dices.size(), 8u);
+    EXPECT_TRUE(g.main().records().dice->dices[0].enable);
     int broken = 0;
     for (auto& e : fs::directory_iterator(folder))
         if (e.path().filename().string().find(".broken-") != std::string::npos) ++broken;
@@ -356,7 +356,7 @@ TEST(BattleScene, RollFacesFromAFixedSeed) {
     SceneGame g;
     g.enterBattle();
     GameMain& main = g.main();
-    for (Dice& d : main.dice->dices) {
+    for (Dice& d : main.records().dice->dices) {
         d.enable = true;
         d.lv = 1;
     }

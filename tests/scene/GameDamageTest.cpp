@@ -86,8 +86,8 @@ TEST(GameDamage, EveryClassStartsKeepsTheOriginalAndLoadsTheRightRecord) {
         });
         g.enterBattle().closeLoginBonus();
         g.game.stepSeconds(5);  // it plays
-        EXPECT_EQ(g.main().data->stage, c.stage);
-        EXPECT_EQ(g.main().dice->dices[0].lv, c.die0);
+        EXPECT_EQ(g.main().records().data->stage, c.stage);
+        EXPECT_EQ(g.main().records().dice->dices[0].lv, c.die0);
         EXPECT_TRUE(g.game.log().contains(c.logged));
         bool kept = std::string(c.name).starts_with("missing");
         for (const auto& e : fs::directory_iterator(g.game.dataDir() / "Data"))

@@ -27,12 +27,12 @@ TEST(KilledProcess, RightAfterAPurchaseTheLevelAndThePriceAreOnDisk) {
     g.data().gold = 100000;
     g.data().SaveUserData();
     g.game.tap("Canvas/DiceButton").stepSeconds(0.6);
-    const std::int64_t lv = g.main().dice->dices[0].lv;
+    const std::int64_t lv = g.main().records().dice->dices[0].lv;
     g.game.tap("Canvas/DicePanel/Row0/Button");
-    ASSERT_GT(g.main().dice->dices[0].lv, lv);
+    ASSERT_GT(g.main().records().dice->dices[0].lv, lv);
     ASSERT_LT(g.data().gold, BigInteger(100000));
     KilledSnapshot killed(g);
-    EXPECT_EQ(killed.dice().dices[0].lv, g.main().dice->dices[0].lv);
+    EXPECT_EQ(killed.dice().dices[0].lv, g.main().records().dice->dices[0].lv);
     EXPECT_EQ(killed.user().gold, g.data().gold);  // the level is not had for free
 }
 
@@ -46,8 +46,9 @@ TEST(KilledProcess, RightAfterAGoalItsFlagAndItsBpAreOnDiskWithTheStory) {
     ASSERT_EQ(g.data().bp, bp + 1);
     KilledSnapshot killed(g);
     EXPECT_EQ(killed.user().bp, bp + 1);
-    EXPECT_EQ(killed.achievments().AchievmentList, g.main().achievmentData->AchievmentList);
-    EXPECT_EQ(killed.equips().Equips.size(), g.main().equip->Equips.size());
+    EXPECT_EQ(killed.achievments().AchievmentList,
+              g.main().records().achievmentData->AchievmentList);
+    EXPECT_EQ(killed.equips().Equips.size(), g.main().records().equip->Equips.size());
     EXPECT_TRUE(killed.story().read(0));  // the opening story, read before the battle
 }
 

@@ -23,7 +23,7 @@ TEST(SaveNotice, UnwritableFolderShowsOneNoticeAndLogsOnce) {
         EXPECT_NE(g.game.node("UICanvas/SaveNotice"), nullptr);
         g.enterBattle();
         for (int i = 0; i < 5; ++i) {
-            g.main().data->SaveUserData();
+            g.main().records().data->SaveUserData();
             g.game.stepSeconds(2.5);
         }
         EXPECT_EQ(g.game.node("UICanvas/SaveNotice"), nullptr);  // gone, and not shown again

@@ -69,7 +69,7 @@ public:
 
     GameMain& main() { return *GameMain::find(game.engine()); }
     Monster& monster() { return *main().mon_object; }
-    UserData& data() { return *main().data; }
+    UserData& data() { return *main().records().data; }
     int sounds(const std::string& name) { return game.audio().playCount(name); }
 
     HeadlessGame game;

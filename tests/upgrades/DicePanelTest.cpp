@@ -102,7 +102,7 @@ TEST_F(DicePanelTest, HundredStepStopsAtTheEvolutionLevel) {
     EXPECT_EQ(sounds("lvup"), lvups + 1);
     EXPECT_EQ(savedDice().dices[0].lv, 100);
     // The first evolution opens its tutorial once.
-    EXPECT_EQ(main->data->showTutorial2, 1);
+    EXPECT_EQ(main->records().data->showTutorial2, 1);
     EXPECT_EQ(savedUser().showTutorial2, 1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
         row(c.die).evolution = true;
         row(c.die).SetView();
         gold() = 0;
-        const int chest = main->data->ChestMeter;
+        const int chest = main->records().data->ChestMeter;
         const int lvups = sounds("lvup");
         // The first evolution explains itself over the panel; the player closes it. The wait
         // keeps this press's level-up apart from the last one's (quick repeats are one sound).
@@ -127,7 +127,7 @@ TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
         EXPECT_EQ(die(c.die).lv, c.after);
         EXPECT_FALSE(row(c.die).evolution);
         EXPECT_EQ(row(c.die).LvText->text, c.caption);
-        EXPECT_EQ(main->data->ChestMeter, chest + 100);
+        EXPECT_EQ(main->records().data->ChestMeter, chest + 100);
         EXPECT_EQ(gold(), 0);
         EXPECT_EQ(sounds("lvup"), lvups + 1);
         EXPECT_EQ(savedDice().dices[c.die].lv, c.after);
@@ -315,7 +315,7 @@ TEST_F(DicePanelTest, FarRowsMakeTheirFirstPriceOneAFrameAfterTheFirstFrame) {
         die(i).lv = levels[i];
         die(i).enable = true;
     }
-    main->dice->SaveDiceData(*main->dice);
+    main->records().dice->SaveDiceData(*main->records().dice);
     reload();  // the scene's frame, then its first frame (starts)
     const auto pendingRows = [&] {
         int n = 0;

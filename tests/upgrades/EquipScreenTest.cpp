@@ -70,7 +70,7 @@ struct EquipGame {
     HeadlessGame& game() { return g.game; }
     GameMain& main() { return g.main(); }
     UserData& data() { return g.data(); }
-    int status(int slot) { return main().equip->Equips[slot].status; }
+    int status(int slot) { return main().records().equip->Equips[slot].status; }
     std::string text(const std::string& path) { return g.game.textAt(path); }
     Button* button(const std::string& path) {
         Node* n = g.game.node(path);
@@ -167,7 +167,7 @@ TEST(BPShop, ElevenLevelsCost171AndTheCaptionsFollow) {
     EXPECT_EQ(e.text(kShop + "BPCounter/Value"), "BP:0");
     EXPECT_FALSE(e.button(kShop + "Row2/Boost2")->interactable);
     // A press the button would refuse anyway changes nothing.
-    e.main().data->bp = 100;
+    e.main().records().data->bp = 100;
     e.game().click(kShop + "Row2/Boost2");
     EXPECT_EQ(e.data().BPShopLv[2], 11);
     EXPECT_EQ(e.data().bp, 100);
@@ -261,7 +261,8 @@ TEST(EquipScreen, PriceRisesWithEachPurchaseAndPaysOnce) {
     e.game().tap(kPanel + "TabBuy").stepFrames(1);
     e.game().tap(kPanel + "Buy/Items/9/sprite").stepSeconds(0.3);
     EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemPrise"), "必要BP : 5");
-    EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemName"), e.main().itemData->items[9].itemname);
+    EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemName"),
+              e.main().records().itemData->items[9].itemname);
     EXPECT_EQ(e.game().node(kPanel + "Buy/BuyDesc")->localScale, (Vec3{1, 1, 1}));
     e.game().tap(kPanel + "Buy/BuyDesc/BuyButton");
     // A second press while the pop-up shrinks finds the button off.
@@ -297,7 +298,8 @@ TEST(EquipScreen, TheWholeFramedCellTakesTheTapNotOnlyThePicture) {
     e.game().engine().pushPointer({PointerEvent::Kind::Up, corner});
     e.game().stepSeconds(0.3);
     EXPECT_EQ(e.game().node(kPanel + "Buy/BuyDesc")->localScale, (Vec3{1, 1, 1}));
-    EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemName"), e.main().itemData->items[9].itemname);
+    EXPECT_EQ(e.text(kPanel + "Buy/BuyDesc/itemName"),
+              e.main().records().itemData->items[9].itemname);
 }
 
 TEST(EquipScreen, PurchaseButtonIsOffWhileBpIsShort) {
@@ -321,7 +323,8 @@ TEST(EquipScreen, ListShowsOnlyOwnedItemsDetails) {
     EXPECT_EQ(e.game().node(kPanel + "List/Items/4/sprite")->getComponent<Image>()->color,
               (Color{0.2f, 0.2f, 0.2f, 0.5f}));
     e.game().tap(kPanel + "List/Items/3/sprite").stepSeconds(0.3);
-    EXPECT_EQ(e.text(kPanel + "List/ItemDesc/itemDesc"), e.main().itemData->items[3].description);
+    EXPECT_EQ(e.text(kPanel + "List/ItemDesc/itemDesc"),
+              e.main().records().itemData->items[3].description);
     EXPECT_EQ(e.game().node(kPanel + "List/ItemDesc")->localScale, (Vec3{1, 1, 1}));
     e.game().tap(kPanel + "List/ItemDesc/OK").stepSeconds(0.3);
     EXPECT_EQ(e.game().node(kPanel + "List/ItemDesc")->localScale, (Vec3{0, 0, 0}));
@@ -473,8 +476,8 @@ TEST(ItemEffects, DimensionResetReturnsDroppedItemsToThePool) {
     e.game().tap("Canvas/DimengeonResetAlert/Panel/Yes");
     e.game().stepSeconds(2.0);
     GameMain& m = *GameMain::find(e.game().engine());
-    EXPECT_EQ(m.equip->Equips[3].status, 0);
-    EXPECT_EQ(m.equip->Equips[4].status, 2);
+    EXPECT_EQ(m.records().equip->Equips[3].status, 0);
+    EXPECT_EQ(m.records().equip->Equips[4].status, 2);
     itemDrop& d = *e.game().node(kPanel + "Draw")->getComponent<itemDrop>();
     std::vector<int> pool = d.CreateDropList();
     EXPECT_EQ(std::count(pool.begin(), pool.end(), 3), 1);
@@ -487,7 +490,7 @@ TEST(AutoPlayerEquipment, TakesEveryChestAndSpendsBpOnItemsFirst) {
     e.game().stepSeconds(10);
     EXPECT_EQ(e.data().ChestNum, 0);
     int dropped = 0, bought = 0;
-    for (const Equip& q : e.main().equip->Equips) {
+    for (const Equip& q : e.main().records().equip->Equips) {
         dropped += q.status == 1;
         bought += q.status == 2;
     }

@@ -15,7 +15,7 @@ protected:
         for (int lv = from; lv < to; ++lv) sum += main->getHandPrise(1, lv);
         return sum;
     }
-    int& level(int hand) { return main->data->HandLv[hand]; }
+    int& level(int hand) { return main->records().data->HandLv[hand]; }
 };
 
 TEST_F(HandPanelTest, RowsCallTheHandsWhatTheBattleCallsThem) {
@@ -85,7 +85,7 @@ TEST_F(HandPanelTest, EmptyOfferPlaysTheSoundAndOnlySaves) {
     EXPECT_EQ(offer(4).EnableLvUpCounter, 0);
     EXPECT_EQ(offer(4)._gold, 0);
     EXPECT_EQ(offer(4).gold->text, "0");
-    main->data->stage = 77;  // not saved yet: the press must write it
+    main->records().data->stage = 77;  // not saved yet: the press must write it
     const BigInteger before = gold();
     const int lvups = sounds("lvup");
     pressHand(4);

@@ -53,7 +53,7 @@ protected:
                     ->getComponent<DiceControllerMaster>()
                     ->diceControllers[die];
     }
-    Dice& die(int i) { return main->dice->dices[i]; }
+    Dice& die(int i) { return main->records().dice->dices[i]; }
     // Puts die i at a level (unlocked) and redraws its row, as a fresh panel would show it.
     void setDie(int i, std::int64_t lv) {
         die(i).lv = lv;
@@ -62,7 +62,7 @@ protected:
         row(i).evolution = false;
         row(i).SetView();
     }
-    BigInteger& gold() { return main->data->gold; }
+    BigInteger& gold() { return main->records().data->gold; }
     // Price of die i's levels from..to-1, one by one.
     BigInteger priceOf(int i, int from, int to) {
         BigInteger sum = 0;

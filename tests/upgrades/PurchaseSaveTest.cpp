@@ -9,7 +9,7 @@ using PurchaseSave = PanelScene;
 TEST_F(PurchaseSave, DieLevelsAndTheGoldPaidReachTheDiskTogether) {
     setDie(0, 5);
     gold() = 1000000;
-    main->data->SaveUserData();
+    main->records().data->SaveUserData();
     store().flush();
     for (int step : {0, 2, 3}) {
         SCOPED_TRACE(step);
