@@ -90,7 +90,9 @@ EquipUpgrade* buildEquipPanel(Engine& e, Node& canvas, GameMain& main) {
 
     if (screen->equipList) wireListTab(screen->equipList, main);
     if (screen->equipBuy) wireBuyTab(screen->equipBuy, main);
-    if (screen->equipDraw) main.drop = wireDrawTab(screen->equipDraw, main, screen);
+    if (screen->equipDraw)
+        if (itemDrop* drop = wireDrawTab(screen->equipDraw, main, screen))
+            main.atBattleStart([drop] { drop->MakeDrop(); });
     return screen;
 }
 
@@ -121,7 +123,8 @@ void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
     if (Node* sword = menu->child("SwordButton")) {
         auto* pulse = sword->addComponent<swordAnima>();
         pulse->main = &main;
-        pulse->itemDrop_ = dynamic_cast<itemDrop*>(main.drop);
+        pulse->itemDrop_ =
+            screen && screen->equipDraw ? screen->equipDraw->getComponent<itemDrop>() : nullptr;
         countTickets(sword->findPath("Badge/Count"), main, sword->child("Badge"));
     }
     needClick(e, menu, "SwordButton", [screen] {

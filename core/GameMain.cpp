@@ -6,7 +6,6 @@
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
 #include "core/Greeting.h"
-#include "core/ItemDropOffer.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
 #include "core/StageMusic.h"
@@ -65,7 +64,7 @@ void GameMain::awake() {
 }
 
 void GameMain::start() {
-    if (drop) drop->MakeDrop();
+    for (const auto& step : startSteps_) step();
     DimengeonMeter(0);
 
     // A new record's start-time text already holds the earliest date, so that date also

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "save/UserData.h"
 
 class Monster;
-class ItemDropOffer;
 class ChestMeters;
 class DimensionMeters;
 class Greeting;
@@ -42,8 +42,6 @@ public:
 
     // Values of the last roll: faces of dice 0-4 (0 when locked), multiplier values 5-7.
     std::array<int, 8> dices{};
-    ItemDropOffer* drop = nullptr;  // the equipment drop offer, drawn at the start
-    float RollWeight = 3.0f;
     float RollCounter = 0;
     bool isRollStart = false;
     Monster* mon_object = nullptr;
@@ -56,7 +54,6 @@ public:
     // paid any more.
     void closeRun();
     bool runClosed() const { return runClosed_; }
-    bool isShowLoginBonus = false;
     // Pending or running chest rush: 1 and 2 damage, 3 and 4 gold, 0 none. The rush itself
     // (its timer and labels) belongs to the chest meter; ask rushRunning().
     int ChestBonusType = 0;
@@ -70,6 +67,10 @@ public:
     DimensionMeters* dimensionMeters = nullptr;
     Greeting* greeting = nullptr;      // the return bonus; set by the scene builder
     DiceRollView* rollView = nullptr;  // shows the roll; set by the scene builder
+
+    // A step of the battle's start, run first in start() in the order given: what a screen
+    // draws anew for each battle (the equipment drop offer).
+    void atBattleStart(std::function<void()> step) { startSteps_.push_back(std::move(step)); }
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
@@ -155,6 +156,9 @@ private:
     // A calendar day that begins during play is greeted as well: the panel opens again once
     // the day the last one opened on is over (at the first moment nothing holds the battle).
     void greetNewDay();
+    std::vector<std::function<void()>> startSteps_;
+    float RollWeight = 3.0f;  // the interval the roll timer runs to
+    bool isShowLoginBonus = false;
     bool isLoginBonusActive = false;
     bool loginBonusOpened_ = false;  // the panel opens once per battle scene, then once a day
     BattleHolds holds_;

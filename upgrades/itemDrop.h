@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/GameRecords.h"
-#include "core/ItemDropOffer.h"
 #include "platform/Component.h"
 #include "platform/Observer.h"
 
@@ -14,7 +13,7 @@ class EquipUpgrade;
 class GameMain;
 class Text;
 
-class itemDrop : public Component, public ItemDropOffer {
+class itemDrop : public Component {
 public:
     Text* txtDropNum = nullptr;
     GameMain* main = nullptr;
@@ -27,7 +26,7 @@ public:
     std::vector<int> dropList;  // slots on offer, in offer order
 
     void update(float dt) override;
-    void MakeDrop() override;
+    void MakeDrop();  // a new offer; the battle asks for one at its start
     void CheckDrop();
     std::vector<int> CreateDropList();
     std::vector<int>& Shuffle(std::vector<int>& list);
