@@ -6,6 +6,9 @@
 #include <numeric>
 
 #include "SceneFixture.h"
+#include "core/DiceRollView.h"
+#include "rewards/DimensionReset.h"
+#include "rewards/TreasureChest.h"
 #include "services/AudioManager.h"
 
 namespace {
@@ -19,6 +22,37 @@ int stepUntil(SceneGame& g, const std::function<bool()>& done, int maxFrames = 6
 }
 
 }  // namespace
+
+// The builder fills every widget the battle, the chest meter and the dimension meter draw on.
+TEST(BattleScene, TheBuilderFillsEveryWidgetOfTheBattleScreen) {
+    SceneGame g;
+    g.enterBattle();
+    Node* canvas = g.game.node("Canvas");
+    const BattleView& v = canvas->getComponent<DiceRollView>()->view;
+    for (const Image* i : v.dice_image) EXPECT_NE(i, nullptr);
+    for (const Text* t : v.dice_multi_text) EXPECT_NE(t, nullptr);
+    for (const std::string& s : v.dice_sprite) EXPECT_FALSE(s.empty());
+    EXPECT_FALSE(v.dice_sprite_null.empty());
+    EXPECT_NE(v.txtDmg, nullptr);
+    EXPECT_NE(v.txtTotalDmg, nullptr);
+    EXPECT_NE(v.textRole, nullptr);
+    EXPECT_NE(v.RollSlider, nullptr);
+    const auto* chest = canvas->getComponent<TreasureChest>();
+    for (const void* w :
+         {static_cast<const void*>(chest->ChestSlider), static_cast<const void*>(chest->chestNum),
+          static_cast<const void*>(chest->fevertext), static_cast<const void*>(chest->fevercount),
+          static_cast<const void*>(chest->particle_gold),
+          static_cast<const void*>(chest->particle_damage),
+          static_cast<const void*>(chest->particle_star)})
+        EXPECT_NE(w, nullptr);
+    const auto* dim = canvas->getComponent<DimensionReset>();
+    for (const void* w :
+         {static_cast<const void*>(dim->dim_text), static_cast<const void*>(dim->DimengeonSlider),
+          static_cast<const void*>(dim->NextDimengeonText),
+          static_cast<const void*>(dim->NextDimengeonButton),
+          static_cast<const void*>(dim->DimengeonResetAlert)})
+        EXPECT_NE(w, nullptr);
+}
 
 TEST(BattleScene, FirstStartPlaysTenMinutesAndTheSavedNumbersAgree) {
     SceneGame g;
