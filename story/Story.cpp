@@ -213,7 +213,7 @@ void Story::FinishEvent() {
     }
     // The tutorial and the ending hold the battle themselves from their creation on.
     hold_.release();
-    UserData* data = main ? records.data : nullptr;
+    UserData* data = records.data;
     if (storyID == 0 && data && data->showTutorial == 0) main->ShowTutorial();
     if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
         isShowEnding = true;
