@@ -67,18 +67,18 @@ void GameMain::start() {
     for (const auto& step : startSteps_) step();
     DimengeonMeter(0);
 
+    UserData& data = *records_.data;
     // A new record's start-time text already holds the earliest date, so that date also
     // counts as "not set": otherwise the start of the game would never be recorded.
-    if (records_.data->_GameStartTime.empty() ||
-        records_.data->GameStartTime == DateTime::MinValue())
-        records_.data->GameStartTime = engine().clock().now();
+    if (data._GameStartTime.empty() || data.GameStartTime == DateTime::MinValue())
+        data.GameStartTime = engine().clock().now();
 
     getChestMeter();  // the chest meter's view draws it from here on
 
-    records_.data->SaveUserData();
+    data.SaveUserData();
     if (records_.storyData && !records_.storyData->read(0)) EventStart(0);
 
-    switch (absenceSince(records_.data->LastLoginDate, engine().clock().now())) {
+    switch (absenceSince(data.LastLoginDate, engine().clock().now())) {
         case Absence::FirstLaunch:
             isShowLoginBonus = false;
             break;
@@ -127,20 +127,22 @@ void GameMain::update(float dt) {
 }
 
 void GameMain::onApplicationPause(bool paused) {
-    if (!paused || !records_.data) return;
+    UserData* data = records_.data;
+    if (!paused || !data) return;
     // A phone app in the background is usually ended without a quit: the time away is
     // measured from here, as from a quit.
-    records_.data->LastLoginDate = std::max(records_.data->LastLoginDate, engine().clock().now());
-    records_.data->SaveUserData();
+    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
+    data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Pause()");
 }
 
 void GameMain::onApplicationQuit() {
-    if (!records_.data) return;
+    UserData* data = records_.data;
+    if (!data) return;
     // A clock set back never moves the last login back: that would pay the same days again.
-    records_.data->LastLoginDate = std::max(records_.data->LastLoginDate, engine().clock().now());
-    records_.data->SaveUserData();
+    data->LastLoginDate = std::max(data->LastLoginDate, engine().clock().now());
+    data->SaveUserData();
     if (context && context->store) context->store->flush();
     engine().log().line("Quit");
 }
