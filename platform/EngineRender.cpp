@@ -1,6 +1,8 @@
 // Drawing the tree: canvases by sort order, images and texts, custom draws, then overlays.
 #include <algorithm>
+#include <chrono>
 
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
@@ -50,6 +52,47 @@ void drawNode(Node& n, Renderer& r, float opacity, const WorldTransform& parent)
     if (button) n.localScale = scale;
 }
 
+// Stands in for the renderer while a loading scene's first drawing is made ahead: each draw
+// prepares what it would make and draws nothing; once the budget is spent the rest of the
+// walk is left for the next frame.
+class WarmUpRenderer : public Renderer {
+public:
+    WarmUpRenderer(Renderer& r, double budget)
+        : r_(r), budget_(budget), t0_(std::chrono::steady_clock::now()) {}
+    // Every draw was prepared and nothing is still on its way.
+    bool complete() const { return !cut_ && !pending_; }
+
+    TextureInfo loadTexture(const std::string& path) override { return r_.loadTexture(path); }
+    void beginFrame(Color) override {}
+    void drawTexture(TextureId tex, Rect, Rect, Color tint, float) override {
+        if (tex != 0 && tint.a > 0 && go() && !r_.prepareTexture(tex)) pending_ = true;
+    }
+    void fillRect(Rect, Color) override {}
+    void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override {
+        if (!utf8.empty() && opacity > 0 && go() && !r_.prepareText(utf8, box, style))
+            pending_ = true;
+    }
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override {
+        return r_.measureText(utf8, style, maxWidth);
+    }
+    void endFrame() override {}
+    bool screenshot(const std::string&) override { return false; }
+
+private:
+    bool go() {
+        if (!cut_ &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count() >=
+                budget_)
+            cut_ = true;
+        return !cut_;
+    }
+    Renderer& r_;
+    double budget_;
+    std::chrono::steady_clock::time_point t0_;
+    bool cut_ = false;
+    bool pending_ = false;
+};
+
 void drawOverlays(Node& n, Renderer& r) {
     if (!n.activeSelf()) return;
     for (auto& c : n.components())
@@ -74,8 +117,25 @@ void Engine::render(Color clear) {
     // Moved out and back: keeps its capacity between frames and stays put if a draw adds roots.
     std::vector<Node*> rs = std::move(drawRoots_);
     rootsInDrawOrder(rs);
+    if (load_ != Load::None) {
+        // A scene still loading does not show: its first drawing is made ahead, a slice a
+        // frame, and only the kept nodes (the fade's cover) show, over the clear colour.
+        if (load_ == Load::WarmUp) warmUp(r);
+        const Vec2 c = canvasSize();
+        r.fillRect({0, 0, c.x, c.y}, {clear.r, clear.g, clear.b, 1});
+        std::erase_if(rs, [this](const Node* n) { return n->owner_ != persistent_.get(); });
+    }
     for (Node* n : rs) drawNode(*n, r, 1.0f, WorldTransform{});
     for (Node* n : rs) drawOverlays(*n, r);
     r.endFrame();
     drawRoots_ = std::move(rs);
+}
+
+void Engine::warmUp(Renderer& r) {
+    WarmUpRenderer w(r, loadBudget_);
+    std::vector<Node*> rs;
+    rootsInDrawOrder(rs);
+    for (Node* n : rs) drawNode(*n, w, 1.0f, WorldTransform{});
+    for (Node* n : rs) drawOverlays(*n, w);
+    if (w.complete()) warmedUp_ = true;
 }
