@@ -41,6 +41,10 @@ struct TextStyle {
     float minSize = 0;
 };
 
+// A rectangle (canvas units) so far off the canvas that nothing drawn in it can show: a
+// renderer may skip such draws (panels parked aside), making nothing for them.
+bool farOffCanvas(Rect r);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;

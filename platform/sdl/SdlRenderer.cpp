@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "platform/CanvasSize.h"
@@ -20,9 +21,15 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 // The pixel size from the file's first bytes; nullopt when it cannot be told.
 std::optional<PictureSize> headerSize(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
-    std::string head(65536, '\0');
+    // A PNG tells its size in its first bytes; a JPEG after its other headers (up to 64 KB).
+    std::string head(4096, '\0');
     f.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(f.gcount()));
+    std::optional<PictureSize> size = pictureSize(head);
+    if (size || head.size() < 4096 || head[0] != '\xFF') return size;
+    head.resize(65536);
+    f.read(head.data() + 4096, static_cast<std::streamsize>(head.size() - 4096));
+    head.resize(4096 + static_cast<std::size_t>(f.gcount()));
     return pictureSize(head);
 }
 
@@ -121,9 +128,10 @@ SDL_Texture* SdlRenderer::texture(TextureId id) {
     Loaded& l = textures_[id - 1];
     if (!l.texture) {  // not read yet, or let go earlier: read it now
         if (l.unreadable) return nullptr;
-        if (l.decoding.valid())
-            hold(l, upload(l.decoding.get(), l.path));
-        else
+        if (l.decoding.valid()) l.decoded = l.decoding.get();
+        if (l.decoded)
+            uploadRows(l, SIZE_MAX);
+        else if (l.partial == nullptr)
             hold(l, readTexture(l.path));
         if (!l.texture) return nullptr;
     }
@@ -145,9 +153,41 @@ bool SdlRenderer::prepareTexture(TextureId id) {
         return false;
     }
     if (l.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    hold(l, upload(l.decoding.get(), l.path));
-    return true;
+    l.decoded = l.decoding.get();
+    if (!l.decoded) {
+        hold(l, upload(nullptr, l.path));  // logs, and is not tried again
+        return true;
+    }
+    return uploadRows(l, kUploadSlice);
 #endif
+}
+
+bool SdlRenderer::uploadRows(Loaded& l, std::size_t maxBytes) {
+    SDL_Surface* s = l.decoded.get();
+    if (!l.partial) {
+        l.partial.reset(
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h));
+        l.rowsUploaded = 0;
+        if (!l.partial) {
+            l.decoded.reset();
+            hold(l, upload(nullptr, l.path));
+            return true;
+        }
+        SDL_SetTextureBlendMode(l.partial.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(l.partial.get(), SDL_ScaleModeLinear);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(s->w) * 4;
+    const int rows =
+        static_cast<int>(std::clamp<std::size_t>(maxBytes / std::max<std::size_t>(rowBytes, 1), 1,
+                                                 static_cast<std::size_t>(s->h - l.rowsUploaded)));
+    const SDL_Rect band{0, l.rowsUploaded, s->w, rows};
+    SDL_UpdateTexture(l.partial.get(), &band,
+                      static_cast<const Uint8*>(s->pixels) + l.rowsUploaded * s->pitch, s->pitch);
+    l.rowsUploaded += rows;
+    if (l.rowsUploaded < s->h) return false;
+    l.decoded.reset();
+    hold(l, std::move(l.partial));
+    return true;
 }
 
 bool SdlRenderer::prepareText(std::string_view utf8, Rect box, const TextStyle& style) {
@@ -208,7 +248,7 @@ SDL_FRect SdlRenderer::toPixels(Rect r) const {
 }
 
 void SdlRenderer::drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) {
-    if (tint.a <= 0) return;
+    if (tint.a <= 0 || farOffCanvas(dst)) return;
     SDL_Texture* t = texture(tex);
     if (!t) return;
     SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
@@ -237,7 +277,7 @@ void SdlRenderer::drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float o
 }
 
 void SdlRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) {
-    if (utf8.empty() || opacity <= 0) return;
+    if (utf8.empty() || opacity <= 0 || farOffCanvas(box)) return;
     float s = view_.scale;
     const TextBlock* b = text_.get(utf8, style, box.w * s, s, true);
     if (!b || !b->fill) return;

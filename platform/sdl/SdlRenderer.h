@@ -67,12 +67,19 @@ private:
         std::size_t bytes = 0;
         std::uint64_t lastDrawn = 0;
         std::future<SurfacePtr> decoding;  // valid while a thread decodes it
-        bool unreadable = false;           // its pixels could not be decoded: not tried again
+        // Decoded and being uploaded a band of rows at a time (a large picture's upload alone
+        // would take a frame's budget): the texture so far and the rows it holds.
+        SurfacePtr decoded;
+        TexturePtr partial;
+        int rowsUploaded = 0;
+        bool unreadable = false;  // its pixels could not be decoded: not tried again
     };
     SDL_Texture* texture(TextureId id);
     TexturePtr readTexture(const std::string& path);
     TexturePtr upload(SurfacePtr decoded, const std::string& path);
     void hold(Loaded& l, TexturePtr t);
+    // Uploads rows of l.decoded into l.partial, at most maxBytes of them; true when all are in.
+    bool uploadRows(Loaded& l, std::size_t maxBytes);
     void keepWithinBudget();
     std::vector<Loaded> textures_;
     std::map<std::string, TextureInfo> byPath_;
@@ -82,6 +89,8 @@ private:
 public:
     // Bytes of pictures held before the ones not drawn lately are let go.
     static constexpr std::size_t kTextureBudget = 192u << 20;
+    // Bytes of a decoded picture uploaded by one prepareTexture (a draw uploads the rest).
+    static constexpr std::size_t kUploadSlice = 2u << 20;
     std::size_t textureBudget = kTextureBudget;
     std::size_t textureBytes() const { return textureBytes_; }
     int texturesHeld() const;
