@@ -216,7 +216,8 @@ private:
     Load load_ = Load::None;
     double loadBudget_ = 0;
     bool loadWarmUp_ = false;
-    bool warmedUp_ = false;  // render walked the whole tree with every picture and text ready
+    bool warmedUp_ = false;   // render walked the whole tree with every picture and text ready
+    bool warmAside_ = false;  // what is off the canvas is still being made ahead
     std::deque<std::function<void()>> buildSteps_;
     std::vector<Component*> startPass_;  // the starts pass under way, as runStarts walks it
     std::size_t startNext_ = 0;
