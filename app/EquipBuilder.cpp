@@ -1,5 +1,6 @@
 #include "app/EquipBuilder.h"
 
+#include <memory>
 #include <string>
 
 #include "app/Wiring.h"
@@ -116,21 +117,32 @@ BPShop* buildBPShop(Engine& e, Node& canvas, GameMain& main) {
 }  // namespace
 
 void buildEquipScreens(Engine& e, Node& canvas, GameMain& main) {
-    EquipUpgrade* screen = buildEquipPanel(e, canvas, main);
-    BPShop* shop = buildBPShop(e, canvas, main);
-    Node* menu = addLayout(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
-    if (!menu) return;
-    if (Node* sword = menu->child("SwordButton")) {
-        auto* pulse = sword->addComponent<swordAnima>();
-        pulse->main = &main;
-        pulse->itemDrop_ =
-            screen && screen->equipDraw ? screen->equipDraw->getComponent<itemDrop>() : nullptr;
-        countTickets(sword->findPath("Badge/Count"), main, sword->child("Badge"));
-    }
-    needClick(e, menu, "SwordButton", [screen] {
-        if (screen) screen->ShowEquip();
-    });
-    needClick(e, menu, "BPShopButton", [shop] {
-        if (shop) shop->OpenShop();
+    // Three steps of a scene build: the two panels are large.
+    struct Built {
+        EquipUpgrade* screen = nullptr;
+        BPShop* shop = nullptr;
+    };
+    auto built = std::make_shared<Built>();
+    e.buildStep([&e, &canvas, &main, built] { built->screen = buildEquipPanel(e, canvas, main); });
+    e.buildStep([&e, &canvas, &main, built] { built->shop = buildBPShop(e, canvas, main); });
+    e.buildStep([&e, &canvas, &main, built] {
+        Node* menu = addLayout(e, canvas, "MenuBar", "layouts/equip_menu.json", "EquipMenu");
+        if (!menu) return;
+        if (Node* sword = menu->child("SwordButton")) {
+            auto* pulse = sword->addComponent<swordAnima>();
+            pulse->main = &main;
+            EquipUpgrade* shown = built->screen;
+            pulse->itemDrop_ =
+                shown && shown->equipDraw ? shown->equipDraw->getComponent<itemDrop>() : nullptr;
+            countTickets(sword->findPath("Badge/Count"), main, sword->child("Badge"));
+        }
+        EquipUpgrade* screen = built->screen;
+        BPShop* shop = built->shop;
+        needClick(e, menu, "SwordButton", [screen] {
+            if (screen) screen->ShowEquip();
+        });
+        needClick(e, menu, "BPShopButton", [shop] {
+            if (shop) shop->OpenShop();
+        });
     });
 }

@@ -189,32 +189,39 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     hint->nextStage = canvas->child("NextStage");
     hint->autoNext = canvas->child("AutoNext");
 
-    // Upgrade panels sit above the battle, parked off screen until opened.
-    if (auto dicePanel = buildDicePanel(e, *main)) {
-        Node* p = canvas->addChild(std::move(dicePanel));
-        auto* dp = p->getComponent<DicePanel>();
-        needClick(e, canvas, "DiceButton", [dp] {
-            if (dp) dp->Show();
-        });
-    }
-    if (auto comboPanel = buildComboPanel(e, *main)) {
-        Node* p = canvas->addChild(std::move(comboPanel));
-        auto* cu = p->getComponentInChildren<ComboUpgrade>();
-        needClick(e, canvas, "HandButton", [cu] {
-            if (cu) cu->ShowComboUpgrade();
-        });
-    }
-    buildGreetings(*main, *canvas);
-    buildADChest(e, *canvas, *main);
-    buildOptions(e, *canvas, *main);
-    buildPurchase(e, *canvas, *main);
-    buildSaveTransferPanel(e, *main, *canvas);
-    buildEquipScreens(e, *canvas, *main);
-    buildAchievment(e, *canvas, *main);
-    buildMonsterBook(e, *canvas, *main);
-    if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
-    // The confirmation panel draws above the panels.
-    if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
+    // Upgrade panels sit above the battle, parked off screen until opened. They are built in
+    // steps, so that a battle entry can spread its build over frames.
+    e.buildStep([&e, canvas, main] {
+        if (auto dicePanel = buildDicePanel(e, *main)) {
+            Node* p = canvas->addChild(std::move(dicePanel));
+            auto* dp = p->getComponent<DicePanel>();
+            needClick(e, canvas, "DiceButton", [dp] {
+                if (dp) dp->Show();
+            });
+        }
+        if (auto comboPanel = buildComboPanel(e, *main)) {
+            Node* p = canvas->addChild(std::move(comboPanel));
+            auto* cu = p->getComponentInChildren<ComboUpgrade>();
+            needClick(e, canvas, "HandButton", [cu] {
+                if (cu) cu->ShowComboUpgrade();
+            });
+        }
+    });
+    e.buildStep([&e, canvas, main] {
+        buildGreetings(*main, *canvas);
+        buildADChest(e, *canvas, *main);
+        buildOptions(e, *canvas, *main);
+        buildPurchase(e, *canvas, *main);
+        buildSaveTransferPanel(e, *main, *canvas);
+    });
+    e.buildStep([&e, canvas, main] { buildEquipScreens(e, *canvas, *main); });
+    e.buildStep([&e, &ctx, canvas, main] {
+        buildAchievment(e, *canvas, *main);
+        buildMonsterBook(e, *canvas, *main);
+        if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
+        // The confirmation panel draws above the panels.
+        if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
+    });
 }
 
 std::string mainSceneSummary(Engine& e) {

@@ -17,6 +17,7 @@
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
+#include "platform/RunnerSession.h"
 #include "platform/headless/HeadlessGame.h"
 #include "save/SaveStore.h"
 #include "story/title.h"
@@ -164,10 +165,6 @@ double largestFrame(HeadlessGame& game, int n) {
         const auto t0 = std::chrono::steady_clock::now();
         game.stepFrames(1);
         largest = std::max(largest, seconds(std::chrono::steady_clock::now() - t0));
-        if (seconds(std::chrono::steady_clock::now() - t0) > 0.003)
-            std::fprintf(stderr, " f%d %.1f", i,
-                         1000 * seconds(std::chrono::steady_clock::now() - t0));
-        if (i == n - 1) std::fprintf(stderr, "\n");
     }
     return largest;
 }
@@ -179,6 +176,8 @@ double largestFrame(HeadlessGame& game, int n) {
 // frames under the fade, the fade in).
 void BM_FarEnd_BattleEntry(benchmark::State& state) {
     FarEnd f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // As the runner loads scenes: spread over frames outside game time.
+    f.game.engine().spreadLoading(GameSession::kLoadSliceSeconds, false);
     for (auto _ : state) {
         f.game.loadScene("title");
         f.game.stepFrames(1);
@@ -205,6 +204,7 @@ BENCHMARK(BM_FarEnd_BattleEntry)
 // first second (its build and first frames).
 void BM_FarEnd_TitleEntry(benchmark::State& state) {
     FarEnd f(static_cast<int>(state.range(0)), 3);
+    f.game.engine().spreadLoading(GameSession::kLoadSliceSeconds, false);
     for (auto _ : state) {
         f.game.loadScene("title");
         state.SetIterationTime(largestFrame(f.game, 60));

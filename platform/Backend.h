@@ -41,6 +41,10 @@ struct TextStyle {
     float minSize = 0;
 };
 
+// A rectangle (canvas units) so far off the canvas that nothing drawn in it can show: a
+// renderer may skip such draws (panels parked aside), making nothing for them.
+bool farOffCanvas(Rect r);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -56,6 +60,23 @@ public:
     // Size the text would take (single line unless style.wrap, then within maxWidth).
     virtual Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) = 0;
     virtual void endFrame() = 0;
+    // Make ahead of time what a draw of this picture or text would make (the decoded
+    // picture, the rendered text), so that the draw finds it ready. False while it is still
+    // on its way (a picture decoding elsewhere); a draw meanwhile waits for it, so nothing
+    // ever shows missing. The defaults draw it out of sight, for a renderer (or a wrapper of
+    // one) that makes things only as it draws them.
+    virtual bool prepareTexture(TextureId tex) {
+        drawTexture(tex, {-8, -8, 1, 1}, {}, Color::white(), 0);
+        return true;
+    }
+    virtual bool prepareText(std::string_view utf8, Rect box, const TextStyle& style) {
+        TextStyle unseen = style;  // the colour changes no pixel of the rendered text
+        unseen.color.a = 0;
+        box.x = -box.w - 8;
+        box.y = -box.h - 8;
+        drawText(utf8, box, unseen, 1);
+        return true;
+    }
     // Seconds the last endFrame spent waiting to show the frame (vsync), not drawing.
     virtual double lastPresentWait() const { return 0; }
     // Writes the last finished frame as PNG; false when not supported or on failure.

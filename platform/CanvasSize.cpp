@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Backend.h"
+
 namespace {
 Vec2 g_canvas{kDesignWidth, kDesignHeight};
 }
@@ -24,3 +26,11 @@ void setCanvasSize(Vec2 size) {
 Vec2 canvasExtra() { return {g_canvas.x - kDesignWidth, g_canvas.y - kDesignHeight}; }
 
 float edgeShiftX(float extraX) { return std::max(0.0f, extraX / 2 - kSafeInsetX); }
+
+bool farOffCanvas(Rect r) {
+    // A whole canvas of margin: text overflowing its box, a picture turning about its centre
+    // and a shake all stay well within it.
+    const Vec2 c = canvasSize();
+    const float m = std::max(c.x, c.y);
+    return r.x > c.x + m || r.x + r.w < -m || r.y > c.y + m || r.y + r.h < -m;
+}

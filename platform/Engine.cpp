@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/CanvasSize.h"
@@ -83,8 +84,34 @@ void Engine::buildScene(const std::string& name) {
     sceneName_ = name;
     ++building_;
     scenes_[name](*this, *scene_);
+    while (!buildSteps_.empty()) runBuildStep();
     --building_;
     awakeTree(*scene_);
+    // The first scene is built before the first frame; its starts and first drawing spread.
+    if (loadBudget_ > 0) load_ = Load::Starts;
+}
+
+void Engine::spreadLoading(double budgetSeconds, bool warmUp) {
+    loadBudget_ = std::max(0.0, budgetSeconds);
+    loadWarmUp_ = warmUp;
+}
+
+void Engine::buildStep(std::function<void()> step) {
+    if (building_ == 0) {  // outside a scene build there is nothing to wait for
+        if (step) step();
+        return;
+    }
+    buildSteps_.push_back(std::move(step));
+}
+
+void Engine::runBuildStep() {
+    std::function<void()> step = std::move(buildSteps_.front());
+    buildSteps_.pop_front();
+    // What this step queues runs next, in the order it was queued.
+    std::deque<std::function<void()>> later = std::move(buildSteps_);
+    buildSteps_.clear();
+    if (step) step();
+    for (auto& s : later) buildSteps_.push_back(std::move(s));
 }
 
 void Engine::changeScene() {
@@ -100,7 +127,14 @@ void Engine::changeScene() {
     }
     old.reset();
     treeChanged();
-    buildScene(pendingScene_);
+    if (loadBudget_ <= 0) {
+        buildScene(pendingScene_);
+        return;
+    }
+    // Built in the frames that follow; awakes wait until every step has run.
+    sceneName_ = pendingScene_;
+    load_ = Load::Build;
+    ++building_;
 }
 
 Node* Engine::instantiate(const std::string& path, Node* parent) {
@@ -200,6 +234,10 @@ void Engine::fitToCanvas() {
 
 void Engine::step(float dt) {
     fitToCanvas();
+    if (load_ != Load::None) {
+        loadSlice(dt);
+        return;
+    }
     stepping_ = true;
     dt_ = dt;
     time_ += dt;
@@ -214,6 +252,78 @@ void Engine::step(float dt) {
     runDestroys();
     changeScene();
     stepping_ = false;
+}
+
+// ---- spread loading ----------------------------------------------------------------------
+
+void Engine::loadSlice(float dt) {
+    stepping_ = true;  // a scene change asked for meanwhile waits for a frame's phase 8
+    // One piece of the build a frame: the builder, then each step it queued.
+    if (load_ == Load::Build) {
+        scenes_[sceneName_](*this, *scene_);
+        load_ = Load::Steps;
+    } else if (load_ == Load::Steps) {
+        if (!buildSteps_.empty()) runBuildStep();
+    } else if (load_ == Load::Awake) {
+        awakeTree(*scene_);
+        load_ = Load::Starts;
+    } else if (load_ == Load::Starts) {
+        // The starts see the time and frame number of the scene's first frame, in which they
+        // would run when the scene is built at once.
+        const double time = time_;
+        const std::uint64_t frame = frame_;
+        dt_ = dt;
+        time_ += dt;
+        ++frame_;
+        const bool done = startSlice(loadBudget_);
+        time_ = time;
+        frame_ = frame;
+        if (done) {
+            warmedUp_ = false;
+            load_ = loadWarmUp_ ? Load::WarmUp : Load::None;
+        }
+    } else if (load_ == Load::WarmUp) {
+        if (warmedUp_) load_ = Load::None;
+    }
+    if (load_ == Load::Steps && buildSteps_.empty()) {
+        --building_;
+        load_ = Load::Awake;
+    }
+    stepping_ = false;
+}
+
+bool Engine::startSlice(double budget) {
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    // The same passes as runStarts, in the same order, cut wherever the budget runs out.
+    for (;;) {
+        if (startNext_ >= startPass_.size()) {
+            if (startPasses_ > 0) {
+                if (!liveDirty_)
+                    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+                if (!startAny_ || startPasses_ >= 8) {
+                    startPass_.clear();
+                    startNext_ = 0;
+                    startPasses_ = 0;
+                    return true;
+                }
+            }
+            refreshLive();
+            startPass_ = unstarted_;
+            startNext_ = 0;
+            startAny_ = false;
+            ++startPasses_;
+            continue;
+        }
+        Component* c = startPass_[startNext_++];
+        if (c->started_ || !c->awoken_ || !c->enabled) continue;
+        Node& n = c->node();
+        if (n.isDestroyed() || (liveDirty_ && !n.activeInHierarchy())) continue;
+        c->started_ = true;
+        c->start();
+        startAny_ = true;
+        if (std::chrono::duration<double>(clock::now() - t0).count() >= budget) return false;
+    }
 }
 
 void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const {

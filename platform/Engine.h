@@ -11,6 +11,9 @@
 //   8. scene      a requested scene change: the old scene goes (but nodes kept across scenes),
 //                 the new one is built and its components awake
 //   9. render     (by the runner) draw the tree and overlays
+// A scene change may be spread over several frames (spreadLoading): those frames run none of
+// the phases above and do not advance game time, so the new scene's first frame is the same
+// as when it is built at once.
 // Changes made to the tree during a walk are queued, not refused: nodes created in a frame
 // start in the next starts phase (the same frame's phase 2 when created before it).
 #pragma once
@@ -65,6 +68,19 @@ public:
     // the scene is built at once. An unknown name logs and changes nothing.
     void loadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
+    // With a budget above 0, a scene change is loaded over as many frames as it needs, each
+    // doing about `budgetSeconds` of work: the builder, then each step it queued, the awakes,
+    // the starts a few at a time, and with `warmUp` the pictures and texts of the first
+    // drawing (made by render in slices). The screen shows only the kept nodes meanwhile
+    // (the fade's cover). The first scene, built before the first frame, spreads its starts
+    // and warm-up. 0 (the default): built at once at the end of the frame.
+    void spreadLoading(double budgetSeconds, bool warmUp);
+    // A scene change is being loaded: step() does a slice of it and nothing else.
+    bool loading() const { return load_ != Load::None; }
+    // While a scene builder or one of its steps runs: queues `step` to run after it (a step
+    // queued by a step runs right after that step, before the ones queued earlier). When
+    // loading spreads, each step gets a frame of its own; else all run before the awakes.
+    void buildStep(std::function<void()> step);
     // Builds a template under parent (or as a top-level node of the scene when null); its
     // components awake at once. An unknown path logs "<path> is missing" and returns null.
     Node* instantiate(const std::string& path, Node* parent = nullptr);
@@ -195,6 +211,22 @@ private:
     void runDestroys();
     void changeScene();
     void buildScene(const std::string& name);
+    // ---- spread loading
+    enum class Load { None, Build, Steps, Awake, Starts, WarmUp };
+    Load load_ = Load::None;
+    double loadBudget_ = 0;
+    bool loadWarmUp_ = false;
+    bool warmedUp_ = false;   // render walked the whole tree with every picture and text ready
+    bool warmAside_ = false;  // what is off the canvas is still being made ahead
+    std::deque<std::function<void()>> buildSteps_;
+    std::vector<Component*> startPass_;  // the starts pass under way, as runStarts walks it
+    std::size_t startNext_ = 0;
+    int startPasses_ = 0;
+    bool startAny_ = false;
+    void runBuildStep();
+    void loadSlice(float dt);
+    bool startSlice(double deadline);  // true when the starts are done
+    void warmUp(Renderer& r);
     void removeNodes(const std::vector<Node*>& tops);
     static void markContainer(Node& n);
     void pointerDown(Vec2 p);

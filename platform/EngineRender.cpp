@@ -1,6 +1,8 @@
 // Drawing the tree: canvases by sort order, images and texts, custom draws, then overlays.
 #include <algorithm>
+#include <chrono>
 
+#include "platform/CanvasSize.h"
 #include "platform/Engine.h"
 #include "platform/Transform.h"
 #include "platform/Widgets.h"
@@ -50,6 +52,56 @@ void drawNode(Node& n, Renderer& r, float opacity, const WorldTransform& parent)
     if (button) n.localScale = scale;
 }
 
+// Stands in for the renderer while a scene's drawing is made ahead: each draw prepares what it
+// would make and draws nothing; once the budget is spent the rest of the walk is left for the
+// next frame. `onCanvasOnly`: what the next draw would make (the renderer makes nothing for
+// draws far off the canvas, such as panels parked aside); else everything, for later.
+class WarmUpRenderer : public Renderer {
+public:
+    WarmUpRenderer(Renderer& r, double budget, bool onCanvasOnly)
+        : r_(r),
+          budget_(budget),
+          onCanvasOnly_(onCanvasOnly),
+          t0_(std::chrono::steady_clock::now()) {}
+    // Every draw was prepared and nothing is still on its way.
+    bool complete() const { return !cut_ && !pending_; }
+
+    TextureInfo loadTexture(const std::string& path) override { return r_.loadTexture(path); }
+    void beginFrame(Color) override {}
+    void drawTexture(TextureId tex, Rect dst, Rect, Color tint, float) override {
+        if (tex != 0 && tint.a > 0 && wanted(dst) && go() && !r_.prepareTexture(tex))
+            pending_ = true;
+    }
+    void fillRect(Rect, Color) override {}
+    void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override {
+        if (!utf8.empty() && opacity > 0 && wanted(box) && go() &&
+            !r_.prepareText(utf8, box, style))
+            pending_ = true;
+    }
+    // Laying text out opens fonts and measures it: work of the slice too.
+    Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override {
+        return go() ? r_.measureText(utf8, style, maxWidth) : Vec2{};
+    }
+    void endFrame() override {}
+    bool screenshot(const std::string&) override { return false; }
+
+private:
+    bool wanted(Rect r) const { return !onCanvasOnly_ || !farOffCanvas(r); }
+    bool go() {
+        if (!cut_ &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count() >=
+                budget_)
+            cut_ = true;
+        return !cut_;
+    }
+    Renderer& r_;
+    double budget_;
+    bool onCanvasOnly_;
+    std::chrono::steady_clock::time_point t0_;
+    bool cut_ = false;
+    bool pending_ = false;
+};
+
 void drawOverlays(Node& n, Renderer& r) {
     if (!n.activeSelf()) return;
     for (auto& c : n.components())
@@ -74,8 +126,35 @@ void Engine::render(Color clear) {
     // Moved out and back: keeps its capacity between frames and stays put if a draw adds roots.
     std::vector<Node*> rs = std::move(drawRoots_);
     rootsInDrawOrder(rs);
+    if (load_ != Load::None) {
+        // A scene still loading does not show: its first drawing is made ahead, a slice a
+        // frame, and only the kept nodes (the fade's cover) show, over the clear colour.
+        if (load_ == Load::WarmUp) warmUp(r);
+        const Vec2 c = canvasSize();
+        r.fillRect({0, 0, c.x, c.y}, {clear.r, clear.g, clear.b, 1});
+        std::erase_if(rs, [this](const Node* n) { return n->owner_ != persistent_.get(); });
+    }
     for (Node* n : rs) drawNode(*n, r, 1.0f, WorldTransform{});
     for (Node* n : rs) drawOverlays(*n, r);
+    // After a load, what is off the canvas (panels parked aside) is made ahead too, a little
+    // each frame, so that opening a panel finds its pictures and texts ready.
+    if (load_ == Load::None && warmAside_) warmUp(r);
     r.endFrame();
     drawRoots_ = std::move(rs);
+}
+
+void Engine::warmUp(Renderer& r) {
+    const bool loading = load_ == Load::WarmUp;
+    WarmUpRenderer w(r, loading ? loadBudget_ : loadBudget_ / 3, loading);
+    std::vector<Node*> rs;
+    rootsInDrawOrder(rs);
+    for (Node* n : rs) drawNode(*n, w, 1.0f, WorldTransform{});
+    for (Node* n : rs) drawOverlays(*n, w);
+    if (!w.complete()) return;
+    if (loading) {
+        warmedUp_ = true;
+        warmAside_ = true;
+    } else {
+        warmAside_ = false;
+    }
 }

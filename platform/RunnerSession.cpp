@@ -186,6 +186,9 @@ void GameSession::attach(Backends b) {
     std::uint64_t seed = options_.seedGiven ? options_.seed : timeSeed();
     log_->line("seed: " + std::to_string(seed));
     engine_ = std::make_unique<Engine>(s, seed);
+    // A scene change spreads over frames of about 3 ms each (under the fade, in no game
+    // time), and where frames are drawn its first drawing is made ahead in slices too.
+    engine_->spreadLoading(kLoadSliceSeconds, b.realTimeClock);
 }
 
 GameSession::~GameSession() { shutdown(); }
@@ -245,7 +248,10 @@ bool GameSession::frame(float dt) {
     bool more = true;
     const auto t0 = std::chrono::steady_clock::now();
     try {
-        if (script_ && script_->applyDue(*engine_, engine_->time())) {
+        // Frames that load a scene are outside game time: the script waits for its first frame,
+        // nothing sounds on, and they are not counted.
+        const bool loading = engine_->loading();
+        if (script_ && !loading && script_->applyDue(*engine_, engine_->time())) {
             more = false;
             if (!script_->failure().empty() && !scriptFailed_) {
                 scriptFailed_ = true;
@@ -254,8 +260,10 @@ bool GameSession::frame(float dt) {
             }
         }
         engine_->step(dt);
-        ++frames_;
-        backends_.audio->advance(dt);
+        if (!loading) {
+            ++frames_;
+            backends_.audio->advance(dt);
+        }
         double elapsed =
             backends_.realTimeClock
                 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_)

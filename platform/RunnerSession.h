@@ -65,6 +65,8 @@ int runHeadless(const RunnerOptions& o, const GameSetup& setup, const std::strin
 
 class GameSession {
 public:
+    // The work a frame that loads a scene does (seconds).
+    static constexpr double kLoadSliceSeconds = 0.003;
     // Resolves the data and assets folders and opens a session on them; prints why and
     // returns null when that fails.
     static std::unique_ptr<GameSession> open(const RunnerOptions& o,

@@ -15,13 +15,11 @@ title::~title() = default;
 
 void title::awake() {
     screenWidth = engine().system().screenResolution().x;
-    data = std::make_unique<UserData>(store);
     if (adUtility) {
         float k = screenWidth / 854.0f;
         for (const BannerConfig& cfg : adUtility->bannerConfigs())
             adUtility->showBanner(cfg.androidAppId, screenWidth - 320 * k, 0, 320 * k, 50 * k);
     }
-    data->LoadUserData();
 }
 
 void title::start() {
@@ -48,6 +46,12 @@ void title::Reservation() {
     if (Reserve >= 10) {
         res = 1;
         AudioManager::Play(engine(), AUDIO::SE_LVUP);
+        // Read only for the reward: the 100,000-digit gold of a late record would take the
+        // title's first frame.
+        if (!data) {
+            data = std::make_unique<UserData>(store);
+            data->LoadUserData();
+        }
         data->bp = saturating::add(data->bp, 20);
         engine().prefs().setInt("Reserve", 1);
         data->SaveUserData();

@@ -12,7 +12,7 @@ class AdService;
 
 class title : public Component {
 public:
-    std::unique_ptr<UserData> data;
+    std::unique_ptr<UserData> data;  // read when the reservation reward is given
     int Reserve = 0;
     int res = 0;
     Text* version = nullptr;

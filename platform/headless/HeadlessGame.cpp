@@ -99,9 +99,12 @@ HeadlessGame& HeadlessGame::loadScene(const std::string& name) {
 
 HeadlessGame& HeadlessGame::stepFrames(int n) {
     for (int i = 0; i < n; ++i) {
+        const bool loading = engine_->loading();  // such a frame is outside game time
         engine_->step(dt_);
-        audio_.advance(dt_);
-        clock_.advance(dt_);
+        if (!loading) {
+            audio_.advance(dt_);
+            clock_.advance(dt_);
+        }
         engine_->render();
     }
     return *this;

@@ -25,6 +25,9 @@ public:
     // Rough metrics: half the size per ASCII character, the full size per other character.
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
     void endFrame() override;
+    // Nothing to make ahead: pictures are sizes only, texts are recorded when drawn.
+    bool prepareTexture(TextureId) override { return true; }
+    bool prepareText(std::string_view, Rect, const TextStyle&) override { return true; }
     bool screenshot(const std::string& pngPath) override { return false; }
 
     // The last finished frame.

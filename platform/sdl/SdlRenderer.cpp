@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 
 #include "platform/CanvasSize.h"
 #include "platform/Log.h"
+#include "platform/PictureSize.h"
 #include "platform/sdl/SdlInclude.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebPictures.h"
@@ -14,6 +17,29 @@
 namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// The pixel size from the file's first bytes; nullopt when it cannot be told.
+std::optional<PictureSize> headerSize(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    // A PNG tells its size in its first bytes; a JPEG after its other headers (up to 64 KB).
+    std::string head(4096, '\0');
+    f.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(f.gcount()));
+    std::optional<PictureSize> size = pictureSize(head);
+    if (size || head.size() < 4096 || head[0] != '\xFF') return size;
+    head.resize(65536);
+    f.read(head.data() + 4096, static_cast<std::streamsize>(head.size() - 4096));
+    head.resize(4096 + static_cast<std::size_t>(f.gcount()));
+    return pictureSize(head);
+}
+
+// Decoded in the pixel format textures are made in, so the upload is a plain copy. Safe on
+// any thread: it touches no renderer.
+SurfacePtr decodePicture(const std::string& path) {
+    SurfacePtr raw(IMG_Load(path.c_str()));
+    if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
 
 }  // namespace
 
@@ -34,14 +60,9 @@ SdlRenderer::~SdlRenderer() {
     if (imgInit_) IMG_Quit();
 }
 
-TexturePtr SdlRenderer::readTexture(const std::string& path) {
-#if defined(__EMSCRIPTEN__)
-    // Decoded by the browser, away from the frame; drawn once it is there.
-    TexturePtr t = webpictures::start(r_, path);
-    if (!t) t.reset(IMG_LoadTexture(r_, path.c_str()));
-#else
-    TexturePtr t(IMG_LoadTexture(r_, path.c_str()));
-#endif
+TexturePtr SdlRenderer::upload(SurfacePtr decoded, const std::string& path) {
+    TexturePtr t;
+    if (decoded) t.reset(SDL_CreateTextureFromSurface(r_, decoded.get()));
     if (!t) {
         if (log_) log_->line("picture: cannot load " + path + ": " + IMG_GetError());
         return t;
@@ -51,34 +72,128 @@ TexturePtr SdlRenderer::readTexture(const std::string& path) {
     return t;
 }
 
+TexturePtr SdlRenderer::readTexture(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    // Decoded by the browser, away from the frame; drawn once it is there.
+    TexturePtr t = webpictures::start(r_, path);
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        return t;
+    }
+#endif
+    return upload(decodePicture(path), path);
+}
+
 TextureInfo SdlRenderer::loadTexture(const std::string& path) {
     if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
-    TexturePtr t = readTexture(path);
-    if (!t) return {};
     TextureInfo info;
-    SDL_QueryTexture(t.get(), nullptr, nullptr, &info.pixelWidth, &info.pixelHeight);
     Loaded l;
-    l.bytes = static_cast<std::size_t>(info.pixelWidth) * info.pixelHeight * 4;
-    l.texture = std::move(t);
     l.path = path;
     l.lastDrawn = frame_;
-    textureBytes_ += l.bytes;
+#if defined(__EMSCRIPTEN__)
+    // The browser's decoder starts at once and works away from the frame.
+    const std::optional<PictureSize> size;
+#else
+    const std::optional<PictureSize> size = headerSize(path);
+#endif
+    if (size) {
+        info.pixelWidth = size->width;
+        info.pixelHeight = size->height;
+    } else {  // a header we cannot read: decoded now, which tells its size or that it fails
+        TexturePtr t = readTexture(path);
+        if (!t) return {};
+        SDL_QueryTexture(t.get(), nullptr, nullptr, &info.pixelWidth, &info.pixelHeight);
+        l.texture = std::move(t);
+    }
+    l.bytes = static_cast<std::size_t>(info.pixelWidth) * info.pixelHeight * 4;
+    if (l.texture) textureBytes_ += l.bytes;
     textures_.push_back(std::move(l));
     info.id = static_cast<TextureId>(textures_.size());
     byPath_[path] = info;
     return info;
 }
 
+void SdlRenderer::hold(Loaded& l, TexturePtr t) {
+    if (!t) {
+        l.unreadable = true;
+        return;
+    }
+    l.texture = std::move(t);
+    textureBytes_ += l.bytes;
+}
+
 SDL_Texture* SdlRenderer::texture(TextureId id) {
     if (id <= 0 || id > static_cast<int>(textures_.size())) return nullptr;
     Loaded& l = textures_[id - 1];
-    if (!l.texture) {  // let go earlier: read it again
-        l.texture = readTexture(l.path);
+    if (!l.texture) {  // not read yet, or let go earlier: read it now
+        if (l.unreadable) return nullptr;
+        if (l.decoding.valid()) l.decoded = l.decoding.get();
+        if (l.decoded)
+            uploadRows(l, SIZE_MAX);
+        else if (l.partial == nullptr)
+            hold(l, readTexture(l.path));
         if (!l.texture) return nullptr;
-        textureBytes_ += l.bytes;
     }
     l.lastDrawn = frame_;
     return l.texture.get();
+}
+
+bool SdlRenderer::prepareTexture(TextureId id) {
+    if (id <= 0 || id > static_cast<int>(textures_.size())) return true;
+    Loaded& l = textures_[id - 1];
+    l.lastDrawn = frame_;  // wanted now: not let go before its first draw
+    if (l.texture || l.unreadable) return true;
+#if defined(__EMSCRIPTEN__)
+    hold(l, readTexture(l.path));
+    return true;
+#else
+    if (!l.decoding.valid()) {
+        l.decoding = std::async(std::launch::async, decodePicture, l.path);
+        return false;
+    }
+    if (l.decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    l.decoded = l.decoding.get();
+    if (!l.decoded) {
+        hold(l, upload(nullptr, l.path));  // logs, and is not tried again
+        return true;
+    }
+    return uploadRows(l, kUploadSlice);
+#endif
+}
+
+bool SdlRenderer::uploadRows(Loaded& l, std::size_t maxBytes) {
+    SDL_Surface* s = l.decoded.get();
+    if (!l.partial) {
+        l.partial.reset(
+            SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h));
+        l.rowsUploaded = 0;
+        if (!l.partial) {
+            l.decoded.reset();
+            hold(l, upload(nullptr, l.path));
+            return true;
+        }
+        SDL_SetTextureBlendMode(l.partial.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(l.partial.get(), SDL_ScaleModeLinear);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(s->w) * 4;
+    const int rows =
+        static_cast<int>(std::clamp<std::size_t>(maxBytes / std::max<std::size_t>(rowBytes, 1), 1,
+                                                 static_cast<std::size_t>(s->h - l.rowsUploaded)));
+    const SDL_Rect band{0, l.rowsUploaded, s->w, rows};
+    SDL_UpdateTexture(l.partial.get(), &band,
+                      static_cast<const Uint8*>(s->pixels) + l.rowsUploaded * s->pitch, s->pitch);
+    l.rowsUploaded += rows;
+    if (l.rowsUploaded < s->h) return false;
+    l.decoded.reset();
+    hold(l, std::move(l.partial));
+    return true;
+}
+
+bool SdlRenderer::prepareText(std::string_view utf8, Rect box, const TextStyle& style) {
+    if (utf8.empty()) return true;
+    text_.get(utf8, style, box.w * view_.scale, view_.scale, true);
+    return true;
 }
 
 void SdlRenderer::keepWithinBudget() {
@@ -133,7 +248,7 @@ SDL_FRect SdlRenderer::toPixels(Rect r) const {
 }
 
 void SdlRenderer::drawTexture(TextureId tex, Rect dst, Rect src, Color tint, float rotationDeg) {
-    if (tint.a <= 0) return;
+    if (tint.a <= 0 || farOffCanvas(dst)) return;
     SDL_Texture* t = texture(tex);
     if (!t) return;
     SDL_SetTextureColorMod(t, channel(tint.r), channel(tint.g), channel(tint.b));
@@ -162,7 +277,7 @@ void SdlRenderer::drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float o
 }
 
 void SdlRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) {
-    if (utf8.empty() || opacity <= 0) return;
+    if (utf8.empty() || opacity <= 0 || farOffCanvas(box)) return;
     float s = view_.scale;
     const TextBlock* b = text_.get(utf8, style, box.w * s, s, true);
     if (!b || !b->fill) return;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     void drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) override;
     Vec2 measureText(std::string_view utf8, const TextStyle& style, float maxWidth) override;
     void endFrame() override;
+    // A picture is decoded on a thread of its own and uploaded once that is done; a text is
+    // rendered at once (it is small).
+    bool prepareTexture(TextureId tex) override;
+    bool prepareText(std::string_view utf8, Rect box, const TextStyle& style) override;
     double lastPresentWait() const override { return presentWait_; }
     bool screenshot(const std::string& pngPath) override;  // at the canvas size
     // The canvas as drawn, at its size in the window's pixels.
@@ -51,17 +56,30 @@ private:
     SDL_Renderer* r_;
     Log* log_;
     TextCache text_;
-    // Pictures by id (TextureId = index + 1). A picture not drawn for a while may be let go
-    // when the pictures together pass the budget, and is read again from its file when it is
-    // next drawn: the 182 monster pictures alone would take over 700 MB, too much for a phone.
+    // Pictures by id (TextureId = index + 1). Loading one reads only its size from the file's
+    // header; the pixels are decoded when it is first drawn or prepared. A picture not drawn
+    // for a while may be let go when the pictures together pass the budget, and is read again
+    // from its file when it is next drawn: the 182 monster pictures alone would take over
+    // 700 MB, too much for a phone.
     struct Loaded {
         TexturePtr texture;
         std::string path;
         std::size_t bytes = 0;
         std::uint64_t lastDrawn = 0;
+        std::future<SurfacePtr> decoding;  // valid while a thread decodes it
+        // Decoded and being uploaded a band of rows at a time (a large picture's upload alone
+        // would take a frame's budget): the texture so far and the rows it holds.
+        SurfacePtr decoded;
+        TexturePtr partial;
+        int rowsUploaded = 0;
+        bool unreadable = false;  // its pixels could not be decoded: not tried again
     };
     SDL_Texture* texture(TextureId id);
     TexturePtr readTexture(const std::string& path);
+    TexturePtr upload(SurfacePtr decoded, const std::string& path);
+    void hold(Loaded& l, TexturePtr t);
+    // Uploads rows of l.decoded into l.partial, at most maxBytes of them; true when all are in.
+    bool uploadRows(Loaded& l, std::size_t maxBytes);
     void keepWithinBudget();
     std::vector<Loaded> textures_;
     std::map<std::string, TextureInfo> byPath_;
@@ -71,6 +89,8 @@ private:
 public:
     // Bytes of pictures held before the ones not drawn lately are let go.
     static constexpr std::size_t kTextureBudget = 192u << 20;
+    // Bytes of a decoded picture uploaded by one prepareTexture (a draw uploads the rest).
+    static constexpr std::size_t kUploadSlice = 2u << 20;
     std::size_t textureBudget = kTextureBudget;
     std::size_t textureBytes() const { return textureBytes_; }
     int texturesHeld() const;

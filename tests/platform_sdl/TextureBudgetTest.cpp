@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/sdl/SdlInclude.h"
@@ -44,6 +45,57 @@ TEST(TextureBudget, LetsGoOfOldPicturesAndReadsThemAgainWhenDrawn) {
         EXPECT_TRUE(r.holds(ids[0]));
         EXPECT_TRUE(r.holds(ids[3]));  // drawn a frame ago: kept
         EXPECT_LE(r.textureBytes(), r.textureBudget);
+        std::filesystem::remove_all(dir);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(TextureBudget, PicturesAreDecodedWhenPreparedOrFirstDrawnNeverShownMissing) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    {
+        SdlWindow window("test", 320, 180, nullptr);
+        if (!window.ok()) GTEST_SKIP() << "no renderer: " << SDL_GetError();
+        SdlRenderer r(window, {}, nullptr);
+        const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
+        const std::filesystem::path root = src ? src : DICEBATTLE_SOURCE_DIR;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "db_tex_lazy";
+        std::filesystem::create_directories(dir);
+        const std::string slime = (root / "assets/pictures/monsters/m001_slime.png").string();
+        const std::string bg = (root / "assets/pictures/backgrounds/cave.jpg").string();
+        // A PNG whose size reads but whose pixels do not.
+        const auto broken = dir / "broken.png";
+        {
+            std::ifstream in(slime, std::ios::binary);
+            std::string head(64, '\0');
+            in.read(head.data(), 64);
+            std::ofstream(broken, std::ios::binary) << head;
+        }
+        const TextureInfo a = r.loadTexture(slime), b = r.loadTexture(bg),
+                          c = r.loadTexture(broken.string());
+        EXPECT_EQ(a.pixelWidth, 1024);
+        EXPECT_EQ(b.pixelWidth, 2272);  // a JPEG's size from its header too
+        EXPECT_EQ(b.pixelHeight, 1280);
+        EXPECT_EQ(r.texturesHeld(), 0);  // sizes only: nothing decoded yet
+        EXPECT_EQ(r.textureBytes(), 0u);
+        // Prepared: decoded elsewhere, then uploaded a band at a time, until it is held.
+        bool ready = false;
+        for (int i = 0; i < 2000 && !ready; ++i) {
+            ready = r.prepareTexture(b.id);
+            if (!ready) SDL_Delay(1);
+        }
+        EXPECT_TRUE(ready);
+        EXPECT_TRUE(r.holds(b.id));
+        // Drawn without being prepared, or while its decode is under way: drawn whole at once.
+        EXPECT_FALSE(r.prepareTexture(a.id));
+        r.beginFrame(Color::black());
+        r.drawTexture(a.id, {0, 0, 10, 10}, {}, Color::white(), 0);
+        r.drawTexture(c.id, {0, 0, 10, 10}, {}, Color::white(), 0);
+        r.endFrame();
+        EXPECT_TRUE(r.holds(a.id));
+        EXPECT_FALSE(r.holds(c.id));
+        EXPECT_TRUE(r.prepareTexture(c.id));  // unreadable: given up, not tried every frame
+        EXPECT_EQ(r.textureBytes(), (1024u * 1024 + 2272u * 1280) * 4);
         std::filesystem::remove_all(dir);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
