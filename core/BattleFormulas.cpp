@@ -303,9 +303,19 @@ BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
         noteLimit("die", lv);
         return unaffordable();
     }
-    mpz_class price;
-    dicePrise(price, diceID, lv, dicePriseDiscounts());
-    return BigInteger(price);
+    return BigInteger(oneLevelPrise(diceID, lv));
+}
+
+const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
+    const std::array<int, 2> discounts = dicePriseDiscounts();
+    KeptPrise& kept = onePrise_[static_cast<std::size_t>(diceID)];
+    if (kept.lv != lv || kept.discounts != discounts) {
+        kept.lv = -1;
+        dicePrise(kept.value, diceID, lv, discounts);
+        kept.lv = lv;
+        kept.discounts = discounts;
+    }
+    return kept.value;
 }
 
 // A level's price is f(x) with x = base + k * t (t = base / 10) and f the discount passes.
@@ -402,6 +412,22 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         return finish();
     }
 
+    // Gold for the whole run twice over (at the far end the gold has many times the digits of
+    // any price): no level's sum plus its price, at most twice the run, passes it, so the walk
+    // below would take every level. One total instead of the search.
+    {
+        mpz_class upTo;
+        ledger().totalBelow(upTo, L + avail);
+        runOf(0, n, belowL, upTo);
+        mpz_class twice = run;
+        twice *= 2;
+        twice += sum;
+        if (twice <= gold) {
+            sum += run;
+            return finish();
+        }
+    }
+
     // The maximum step stops at the first level whose price, added once more to the running
     // sum, passes the gold. Checkpoint levels cost no stepping: find the last one that does not
     // stop it, then walk level by level from there (fewer than kSpacing levels).
@@ -489,6 +515,14 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
     const int mode = inRange(multiButton, UpgradeMulti.size()) ? multiButton : 0;
     const int count = UpgradeMulti[static_cast<std::size_t>(mode)];
     const std::int64_t L = diceLevel(diceID);
+    // One level costs what getDicePrise says, from the price kept for the purchase just made.
+    if (count == 1 && L >= 0) {
+        if (L > kMaxPricedDieLevel) {
+            noteLimit("die", L);
+            return unaffordable();
+        }
+        return BigInteger(oneLevelPrise(diceID, L));
+    }
     const std::array<int, 2> discounts = dicePriseDiscounts();
     const mpz_class gold = data ? data->gold.raw() : mpz_class(0);
     mpz_class sum = 0;
