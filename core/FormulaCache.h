@@ -182,7 +182,7 @@ private:
     std::int64_t next_ = kFirst;  // first level not filled
     std::vector<Point> points_;
     std::vector<u128> residues_;
-    Cursor fill_;  // stands at next_ while filling
-    std::array<Cursor, 2> cursors_;
+    Cursor fill_;                    // stands at next_ while filling
+    std::array<Cursor, 8> cursors_;  // about one per die row
     std::uint64_t clock_ = 0;
 };
