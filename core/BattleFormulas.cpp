@@ -308,13 +308,15 @@ BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
 
 const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
     const std::array<int, 2> discounts = dicePriseDiscounts();
-    KeptPrise& kept = onePrise_[static_cast<std::size_t>(diceID)];
-    if (kept.lv != lv || kept.discounts != discounts) {
-        kept.lv = -1;
-        dicePrise(kept.value, diceID, lv, discounts);
-        kept.lv = lv;
-        kept.discounts = discounts;
-    }
+    KeptPrises& die = onePrise_[static_cast<std::size_t>(diceID)];
+    for (const KeptPrise& k : die.levels)
+        if (k.lv == lv && k.discounts == discounts) return k.value;
+    KeptPrise& kept = die.levels[die.next];
+    die.next = (die.next + 1) % die.levels.size();
+    kept.lv = -1;
+    dicePrise(kept.value, diceID, lv, discounts);
+    kept.lv = lv;
+    kept.discounts = discounts;
     return kept.value;
 }
 

@@ -117,7 +117,7 @@ private:
     // The price of one level of a valid die into out.
     void dicePrise(mpz_class& out, int diceID, std::int64_t lv,
                    const std::array<int, 2>& discounts) const;
-    // The price of one level of a valid die, kept for the last level asked for: a purchase
+    // The price of one level of a valid die, kept for the last levels asked for: a purchase
     // prices its level once for whoever asks (the automatic player, the press, the caption of
     // the next level), instead of once for each.
     const mpz_class& oneLevelPrise(int diceID, std::int64_t lv) const;
@@ -148,7 +148,12 @@ private:
         std::array<int, 2> discounts{-1, -1};
         mpz_class value;
     };
-    mutable std::array<KeptPrise, 8> onePrise_;
+    static constexpr std::size_t kKeptPrises = 16;  // a multiplier die's run to its tenth
+    struct KeptPrises {
+        std::array<KeptPrise, kKeptPrises> levels;
+        std::size_t next = 0;  // the slot the next new level takes
+    };
+    mutable std::array<KeptPrises, 8> onePrise_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;
