@@ -177,6 +177,11 @@ struct DiscountPasses {
     u128 modulus = 1;       // 100^passes
     mpz_class divisor = 1;  // the same as a number
     mpz_class product = 1;  // of the multipliers
+    // 100^n = 2^2n 5^2n: a shift and a division by 5^2n, a single machine word, cost less
+    // than a division by the two-word 100^n. Where unsigned long is narrower (the browser
+    // build), the plain division.
+    static constexpr bool kWordFive = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
+    unsigned long five = 1;  // 5^(2 passes)
 
     explicit DiscountPasses(const std::array<int, 2>& n) {
         passes = n[0] + n[1];
@@ -185,8 +190,36 @@ struct DiscountPasses {
             mul[static_cast<std::size_t>(i)] = i < n[0] ? 90 : 95;
             modulus *= 100;
             product *= mul[static_cast<std::size_t>(i)];
+            five *= 25;
         }
         mpz_ui_pow_ui(divisor.get_mpz_t(), 10, static_cast<unsigned long>(2 * passes));
+    }
+    // x = q 100^passes + r for x >= 0 (q may be x itself).
+    void divide(mpz_class& q, u128& r, const mpz_class& x) const {
+        if constexpr (kWordFive) {
+            const auto bits = static_cast<unsigned>(2 * passes);
+            const std::uint64_t below = mpz_getlimbn(x.get_mpz_t(), 0) & ((1ULL << bits) - 1);
+            mpz_tdiv_q_2exp(q.get_mpz_t(), x.get_mpz_t(), bits);
+            const unsigned long r5 = mpz_tdiv_q_ui(q.get_mpz_t(), q.get_mpz_t(), five);
+            r = (static_cast<u128>(r5) << bits) | below;
+        } else {
+            static mpz_class low;
+            mpz_tdiv_qr(q.get_mpz_t(), low.get_mpz_t(), x.get_mpz_t(), divisor.get_mpz_t());
+            r = 0;
+            for (std::size_t i = mpz_size(low.get_mpz_t()); i-- > 0;) {
+                r <<= GMP_NUMB_BITS;
+                r |= mpz_getlimbn(low.get_mpz_t(), static_cast<mp_size_t>(i));
+            }
+        }
+    }
+    // x / 100^passes for x a multiple of it, in place.
+    void divideExactly(mpz_class& x) const {
+        if constexpr (kWordFive) {
+            mpz_tdiv_q_2exp(x.get_mpz_t(), x.get_mpz_t(), static_cast<unsigned>(2 * passes));
+            mpz_divexact_ui(x.get_mpz_t(), x.get_mpz_t(), five);
+        } else {
+            mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), divisor.get_mpz_t());
+        }
     }
     u128 apply(u128 r) const {
         constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
@@ -221,13 +254,6 @@ mpz_class fromU128(u128 v) {
     mpz_class z;
     mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
     return z;
-}
-
-// A value below 2^128 as a machine number.
-u128 toU128(const mpz_class& v) {
-    std::array<std::uint64_t, 2> words{0, 0};
-    mpz_export(words.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, v.get_mpz_t());
-    return (static_cast<u128>(words[1]) << 64) | words[0];
 }
 
 // The passes of a mix of discounts, made once each.
@@ -281,10 +307,10 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     if (const int n = discounts[0] + discounts[1]; n > 0 && n <= DiscountPasses::kMaxPasses) {
         // All passes at once: one division by 100^n, the rest in machine arithmetic.
         const DiscountPasses& f = discountPasses(discounts);
-        static mpz_class low;
-        mpz_tdiv_qr(out.get_mpz_t(), low.get_mpz_t(), out.get_mpz_t(), f.divisor.get_mpz_t());
+        u128 low = 0;
+        f.divide(out, low, out);
         out *= f.product;
-        out += fromU128(f.apply(toU128(low)));
+        out += fromU128(f.apply(low));
         return;
     }
     for (int i = 0; i < discounts[0]; ++i) {
@@ -380,7 +406,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         price += baseZ;
         if (!passes) return;
         price -= fromU128(lowSum(i, i + 1));
-        mpz_divexact(price.get_mpz_t(), price.get_mpz_t(), f.divisor.get_mpz_t());
+        f.divideExactly(price);
         price *= f.product;
         price += fromU128(passedSum(i, i + 1));
     };
@@ -393,7 +419,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         mpz_addmul_ui(run.get_mpz_t(), baseZ.get_mpz_t(), static_cast<unsigned long>(j - i));
         if (!passes) return;
         run -= fromU128(lowSum(i, j));
-        mpz_divexact(run.get_mpz_t(), run.get_mpz_t(), f.divisor.get_mpz_t());
+        f.divideExactly(run);
         run *= f.product;
         run += fromU128(passedSum(i, j));
     };

@@ -219,6 +219,33 @@ const mpz_class& tenTo22() {
     return v;
 }
 
+// k mod 10^22 for k >= 0. 10^22 = 2^22 5^22: the low 22 bits and the remainder by 5^22 (one
+// machine word, a pass without a quotient) give it by the Chinese remainder theorem, for much
+// less than a division by the two-word 10^22. Where unsigned long is narrower (the browser
+// build), the plain remainder.
+DiceLevelLedger::u128 residue22(const mpz_class& k) {
+    if constexpr (sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64) {
+        constexpr std::uint64_t kFive = 2384185791015625ULL;  // 5^22
+        constexpr std::uint64_t kMask = (1ULL << 22) - 1;
+        // The inverse of 5^22 modulo 2^64 by Newton's steps (each doubles the good bits).
+        constexpr std::uint64_t kInverse = [] {
+            std::uint64_t x = kFive;  // right to 3 bits: an odd number is its own inverse mod 8
+            for (int i = 0; i < 5; ++i) x *= 2 - kFive * x;
+            return x;
+        }();
+        static_assert(kFive * kInverse == 1);
+        const std::uint64_t r5 = mpz_fdiv_ui(k.get_mpz_t(), kFive);
+        const std::uint64_t low = mpz_getlimbn(k.get_mpz_t(), 0) & kMask;
+        // r = r5 + 5^22 t with r = low mod 2^22.
+        const std::uint64_t t = ((low - r5) * kInverse) & kMask;
+        return r5 + static_cast<DiceLevelLedger::u128>(kFive) * t;
+    } else {
+        static mpz_class low;
+        mpz_tdiv_r(low.get_mpz_t(), k.get_mpz_t(), tenTo22().get_mpz_t());
+        return toU128(low);
+    }
+}
+
 }  // namespace
 
 void DiceLevelLedger::combine(mpz_class& k, const PowerQuotient& a, const PowerQuotient& b,
@@ -245,12 +272,10 @@ void DiceLevelLedger::fillTo(std::int64_t lv) {
         fill_.total = 0;
         combine(fill_.part, fill_.a, fill_.b, kFirst);
     }
-    mpz_class low;
     while (next_ <= lv) {
         if (isCheckpoint(next_))
             points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
-        mpz_tdiv_r(low.get_mpz_t(), fill_.part.get_mpz_t(), tenTo22().get_mpz_t());
-        residues_.push_back(toU128(low));
+        residues_.push_back(residue22(fill_.part));
         fill_.total += fill_.part;
         ++next_;
         if (next_ <= last_) {
