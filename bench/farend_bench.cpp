@@ -31,12 +31,7 @@ namespace {
 // battle entry loads it.
 void makeFarEnd(GameMain& m, int spread, int multiButton) {
     UserData& u = *m.data;
-    u.first = false;
-    u.showTutorial2 = 1;
-    u.stage = u.stageMax = 100000;
-    u.gold = BigInteger::Pow(10, 99999) * 3;
-    u.HandLv.fill(10000);
-    u.multibutton = multiButton;
+    setFarEndPlayer(u, multiButton);
     for (int i = 0; i < 8; ++i) {
         m.dice->dices[i].lv = farEndDieLevel(spread, i);
         m.dice->dices[i].enable = true;
