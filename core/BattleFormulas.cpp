@@ -76,8 +76,20 @@ BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
             factor = BigInteger(static_cast<long long>(P * L));
         } else {
             // q * 10^q * (10 P) + P * 10^q * r, taken as P * (10 q + r) * 10^q: one power.
+            // 10^q changes every hundred levels: each die's last one is kept.
             const int e = static_cast<int>(std::min<std::int64_t>(q, INT_MAX));
-            factor = pow10(e) * BigInteger(static_cast<long long>(P * (10 * q + r)));
+            struct KeptPower {
+                int e = -1;
+                BigInteger value;
+            };
+            thread_local std::array<KeptPower, kFaceDice> kept;
+            KeptPower& k = kept[static_cast<std::size_t>(diceID)];
+            if (k.e != e) {
+                k.e = -1;
+                k.value = pow10(e);
+                k.e = e;
+            }
+            factor = k.value * BigInteger(static_cast<long long>(P * (10 * q + r)));
         }
     } else {
         const std::int64_t t = L / 10;

@@ -53,8 +53,8 @@ const mpz_class& pow10Big(std::uint64_t e) {
         mpz_class value;
         std::uint64_t used = 0;
     };
-    constexpr std::uint64_t kSmall = 2000;  // below this the power is cheap to make
-    thread_local Slot slots[12];            // the gold, the eight rows' prices and a few more
+    constexpr std::uint64_t kSmall = 100;  // below this the power is cheap to make
+    thread_local Slot slots[16];           // the gold, the eight rows' prices and a few more
     thread_local Slot scratch;
     thread_local std::uint64_t clock = 0;
     if (e < kSmall) {
