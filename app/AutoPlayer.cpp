@@ -75,6 +75,7 @@ const std::array<double, 8>& handOdds(int n) {
 struct Candidate {
     double score = -1e300;              // log10(gain / price)
     const BigInteger* price = nullptr;  // kept by spendGold's price table
+    double logPrice = 0;                // log10 of *price
     int kind = 0;                       // 1 die levels, 2 hand level
     int index = 0;
     int presses = 1;
@@ -256,6 +257,12 @@ void AutoPlayer::spendGold() {
     struct Priced {
         std::int64_t lv = -1;
         BigInteger price;
+        double logPrice = 0;  // log10Big(price), weighed once per price
+    };
+    const auto remember = [](Priced& known, std::int64_t lv, BigInteger price) {
+        known.lv = lv;
+        known.price = std::move(price);
+        known.logPrice = log10Big(known.price);
     };
     std::array<Priced, 8> priced;
     std::array<Priced, 8> handPriced;
@@ -297,7 +304,7 @@ void AutoPlayer::spendGold() {
         Candidate best;
         auto consider = [&](Candidate c, double gain) {
             if (gain <= 0) return;
-            c.score = std::log10(gain) - log10Big(*c.price);
+            c.score = std::log10(gain) - c.logPrice;
             if (c.score > best.score) best = c;
         };
         for (int i = 0; i < 8; ++i) {
@@ -307,8 +314,9 @@ void AutoPlayer::spendGold() {
             std::int64_t lv = dice.dices[i].lv;
             Priced& known = priced[static_cast<std::size_t>(i)];
             if (i <= 4) {
-                if (known.lv != lv) known = {lv, main_->getDicePrise(i, static_cast<int>(lv))};
-                Candidate c{0, &known.price, 1, i, 1};
+                if (known.lv != lv)
+                    remember(known, lv, main_->getDicePrise(i, static_cast<int>(lv)));
+                Candidate c{0, &known.price, known.logPrice, 1, i, 1};
                 consider(c, 3.5 * (strength(i, lv + 1) - strength(i, lv)) / std::max(face, 1.0));
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
@@ -317,13 +325,13 @@ void AutoPlayer::spendGold() {
                     BigInteger sum = 0;
                     for (std::int64_t l = lv; l < target; ++l)
                         sum += main_->getDicePrise(i, static_cast<int>(l));
-                    known = {lv, sum};
+                    remember(known, lv, std::move(sum));
                 }
                 auto value = [&](std::int64_t l) {
                     int top = main_->AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(i, l);
                 };
-                Candidate c{0, &known.price, 1, i, static_cast<int>(target - lv)};
+                Candidate c{0, &known.price, known.logPrice, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);
             }
         }
@@ -332,8 +340,8 @@ void AutoPlayer::spendGold() {
                 int L = d.HandLv[h];
                 double base = main_->HundMultiBase[h].toDouble();
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
-                if (known.lv != L) known = {L, main_->getHandPrise(h, L)};
-                Candidate c{0, &known.price, 2, h, 1};
+                if (known.lv != L) remember(known, L, main_->getHandPrise(h, L));
+                Candidate c{0, &known.price, known.logPrice, 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }
         }
