@@ -46,6 +46,14 @@ void PowerQuotient::stepDown() {
     settle();
 }
 
+void PowerQuotient::makeRoomFor(int steps) {
+    const double limit = std::ldexp(1.0, static_cast<int>(fractionBits_ - kMarginBits));
+    double e = err_;
+    for (int i = 0; i < steps; ++i)
+        e = e * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
+    if (e > limit) reset(n_);
+}
+
 void PowerQuotient::settle() {
     // The floor is certain when the error (at most 2^(F - margin)) cannot carry into the
     // integer part: some bit among the top `margin` fraction bits of x is 0.
@@ -345,8 +353,11 @@ void DiceLevelLedger::fillTo(std::int64_t lv) {
     }
     if constexpr (!kWord64) {
         while (next_ <= lv) {
-            if (isCheckpoint(next_))
+            if (isCheckpoint(next_)) {
+                fill_.a.makeRoomFor(kSpacing);
+                fill_.b.makeRoomFor(kSpacing);
                 points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
+            }
             residues_.push_back(residue22(fill_.part));
             fill_.total += fill_.part;
             ++next_;
@@ -364,6 +375,10 @@ void DiceLevelLedger::fillTo(std::int64_t lv) {
     while (next_ <= lv) {
         if (isCheckpoint(next_)) {
             sums.addTo(fill_.total);
+            // A walker from this point steps fewer than kSpacing levels: never far enough to
+            // need an exact evaluation (several milliseconds far up).
+            fill_.a.makeRoomFor(kSpacing);
+            fill_.b.makeRoomFor(kSpacing);
             combine(fill_.part, fill_.a, fill_.b, next_);
             points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
         }
