@@ -435,8 +435,21 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         run *= f.product;
         run += fromU128(passedSum(i, j));
     };
+    // The total below L from the one this die had below its last level: the levels bought
+    // since were priced one by one, so their level parts are in the memo and cost additions.
     mpz_class belowL;
-    ledger().totalBelow(belowL, L);
+    KeptTotal& keptBelow = totalBelow_[die];
+    constexpr std::int64_t kNearTotal = 64;
+    if (keptBelow.lv >= DiceLevelLedger::kFirst && keptBelow.lv <= L &&
+        L - keptBelow.lv <= kNearTotal) {
+        belowL = keptBelow.total;
+        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelPart_.get(lv).raw();
+    } else {
+        ledger().totalBelow(belowL, L);
+    }
+    keptBelow.lv = -1;
+    keptBelow.total = belowL;
+    keptBelow.lv = L;
     const auto finish = [&]() {
         if (avail < count) {
             noteLimit("die", L + avail);

@@ -154,6 +154,12 @@ private:
         std::size_t next = 0;  // the slot the next new level takes
     };
     mutable std::array<KeptPrises, 8> onePrise_;
+    // Per die, the total of the level parts below the level of its last multi-buy sum.
+    struct KeptTotal {
+        std::int64_t lv = -1;
+        mpz_class total;
+    };
+    mutable std::array<KeptTotal, 8> totalBelow_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;

@@ -380,3 +380,37 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
             << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
     }
 }
+
+// One game's maximum-step sums as a die climbs (a level, a few, the most a kept total is
+// carried over, past it, back down): each is the level-by-level sum, whether or not the
+// levels between were priced one by one in between, with gold for all levels and for some.
+TEST(DicePriseMulti, SumsStayExactAsTheDieClimbs) {
+    for (const bool pricedBetween : {true, false}) {
+        FormulaGame g;
+        for (int s = 0; s < 4; ++s) {
+            g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+            g.own(s * 11);
+        }
+        for (int n = 0; n < 7; ++n) g.hold(30 + n, 0, 6);
+        const int die = 5;
+        std::int64_t was = 30000;
+        LevelByLevel ref(die, was, 4, 7);
+        for (const std::int64_t lv : {30000, 30001, 30010, 30074, 30140, 30139, 30141}) {
+            if (pricedBetween)
+                for (std::int64_t l = was; l < lv; ++l) g.f.getDicePrise(die, static_cast<int>(l));
+            was = lv;
+            g.level(die, lv);
+            ref.plain.level(die, lv);
+            for (const bool allOfThem : {true, false}) {
+                BigInteger gold = BigInteger::Pow(10, 100000) - 1;
+                if (!allOfThem) {
+                    gold = 0;
+                    for (std::int64_t l = lv; l < lv + 5000; ++l) gold += ref.price(l);
+                }
+                g.user.gold = gold;
+                ASSERT_EQ(g.f.getDicePriseMulti(die, false, kMax), ref.multi(kMax, gold))
+                    << "lv " << lv << " priced between " << pricedBetween << " all " << allOfThem;
+            }
+        }
+    }
+}
