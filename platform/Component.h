@@ -28,6 +28,7 @@ public:
     virtual void awake() {}
     virtual void start() {}
     // The default does nothing and says so: the update phase leaves such a component out.
+    // An override therefore never calls Component::update.
     virtual void update(float dt) { updates_ = false; }
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}
