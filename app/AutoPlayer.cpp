@@ -73,14 +73,10 @@ const std::array<double, 8>& handOdds(int n) {
     return table[n];
 }
 
-// Strength factor of a die at a level, by the game's own rule, for weighing upgrades.
-double strength(const GameMain& main, int die, std::int64_t lv) {
-    return lv <= 0 ? 0 : main.strengthAt(die, lv).toDouble();
-}
-
 struct Candidate {
     double score = -1e300;              // log10(gain / price)
     const BigInteger* price = nullptr;  // kept by spendGold's price table
+    double logPrice = 0;                // log10 of *price
     int kind = 0;                       // 1 die levels, 2 hand level
     int index = 0;
     int presses = 1;
@@ -240,6 +236,18 @@ void AutoPlayer::manageStages(float dt) {
     }
 }
 
+// The player asks for the same few levels (each die's and the next) round after round, and at
+// high levels the factor is a power of ten of a thousand digits: the last ones are kept.
+double AutoPlayer::strength(int die, std::int64_t lv) const {
+    if (lv <= 0) return 0;
+    for (const KeptStrength& k : strengths_)
+        if (k.die == die && k.lv == lv) return k.value;
+    KeptStrength& k = strengths_[nextStrength_];
+    nextStrength_ = (nextStrength_ + 1) % strengths_.size();
+    k = {die, lv, main_->strengthAt(die, lv).toDouble()};
+    return k.value;
+}
+
 void AutoPlayer::spendGold() {
     // The panels live as long as the scene, and this player with them: found once.
     if (!master_) {
@@ -254,9 +262,17 @@ void AutoPlayer::spendGold() {
     struct Priced {
         std::int64_t lv = -1;
         BigInteger price;
+        double logPrice = 0;  // log10Big(price), weighed once per price
+    };
+    const auto remember = [](Priced& known, std::int64_t lv, BigInteger price) {
+        known.lv = lv;
+        known.price = std::move(price);
+        known.logPrice = log10Big(known.price);
     };
     std::array<Priced, 8> priced;
     std::array<Priced, 8> handPriced;
+    double handAvg = 0;
+    int handAvgFaces = -1;  // the face count handAvg was weighed for (-1: weigh again)
     for (int round = 0; round < 40; ++round) {
         DiceData& dice = *main_->records().dice;
         UserData& d = *main_->records().data;
@@ -279,17 +295,21 @@ void AutoPlayer::spendGold() {
         int faces = 0;
         for (int i = 0; i < 5 && i < static_cast<int>(dice.dices.size()); ++i) {
             if (!dice.dices[i].enable) continue;
-            face += 3.5 * strength(*main_, i, dice.dices[i].lv);
+            face += 3.5 * strength(i, dice.dices[i].lv);
             ++faces;
         }
         const auto& odds = handOdds(faces);
-        double handAvg = 0;
-        for (int h = 0; h < 8; ++h) handAvg += odds[h] * main_->getHandMulti(h).toDouble();
+        // The hand multipliers change only with a hand level bought in this call.
+        if (handAvgFaces != faces) {
+            handAvgFaces = faces;
+            handAvg = 0;
+            for (int h = 0; h < 8; ++h) handAvg += odds[h] * main_->getHandMulti(h).toDouble();
+        }
 
         Candidate best;
         auto consider = [&](Candidate c, double gain) {
             if (gain <= 0) return;
-            c.score = std::log10(gain) - log10Big(*c.price);
+            c.score = std::log10(gain) - c.logPrice;
             if (c.score > best.score) best = c;
         };
         for (int i = 0; i < 8; ++i) {
@@ -299,10 +319,10 @@ void AutoPlayer::spendGold() {
             std::int64_t lv = dice.dices[i].lv;
             Priced& known = priced[static_cast<std::size_t>(i)];
             if (i <= 4) {
-                if (known.lv != lv) known = {lv, main_->getDicePrise(i, static_cast<int>(lv))};
-                Candidate c{0, &known.price, 1, i, 1};
-                consider(c, 3.5 * (strength(*main_, i, lv + 1) - strength(*main_, i, lv)) /
-                                std::max(face, 1.0));
+                if (known.lv != lv)
+                    remember(known, lv, main_->getDicePrise(i, static_cast<int>(lv)));
+                Candidate c{0, &known.price, known.logPrice, 1, i, 1};
+                consider(c, 3.5 * (strength(i, lv + 1) - strength(i, lv)) / std::max(face, 1.0));
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
@@ -310,13 +330,13 @@ void AutoPlayer::spendGold() {
                     BigInteger sum = 0;
                     for (std::int64_t l = lv; l < target; ++l)
                         sum += main_->getDicePrise(i, static_cast<int>(l));
-                    known = {lv, sum};
+                    remember(known, lv, std::move(sum));
                 }
                 auto value = [&](std::int64_t l) {
                     int top = main_->formulas.AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
-                    return (1 + top) / 2.0 * strength(*main_, i, l);
+                    return (1 + top) / 2.0 * strength(i, l);
                 };
-                Candidate c{0, &known.price, 1, i, static_cast<int>(target - lv)};
+                Candidate c{0, &known.price, known.logPrice, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);
             }
         }
@@ -325,8 +345,8 @@ void AutoPlayer::spendGold() {
                 int L = d.HandLv[h];
                 double base = main_->formulas.HundMultiBase[h].toDouble();
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
-                if (known.lv != L) known = {L, main_->getHandPrise(h, L)};
-                Candidate c{0, &known.price, 2, h, 1};
+                if (known.lv != L) remember(known, L, main_->getHandPrise(h, L));
+                Candidate c{0, &known.price, known.logPrice, 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }
         }
@@ -342,6 +362,7 @@ void AutoPlayer::spendGold() {
             combo->MultiButton = 0;
             combo->ViewInfo(best.index - 1);
             combo->ComboLvUp(best.index);
+            handAvgFaces = -1;
         }
     }
 }
@@ -368,7 +389,7 @@ double AutoPlayer::valueOfEffect(int slot) const {
         double all = 0, mine = 0;
         for (int i = 0; i < 5; ++i) {
             if (!enabled(i)) continue;
-            double s = strength(*main_, i, dice.dices[i].lv);
+            double s = strength(i, dice.dices[i].lv);
             for (int t = 0; t < 4; ++t)
                 if (eq.owned(i + 12 * t)) s *= 4;
             all += s;
@@ -400,9 +421,15 @@ double AutoPlayer::valueOfEffect(int slot) const {
 }
 
 void AutoPlayer::useChestsAndBp() {
-    Node* canvas = &node();
+    // Built with the scene, like the dice panel: found once.
+    if (!shopsFound_) {
+        shopsFound_ = true;
+        drop_ = node().getComponentInChildren<itemDrop>();
+        shop_ = node().getComponentInChildren<equip_buyItem>();
+        boosts_ = node().getComponentInChildren<BPShop>();
+    }
     UserData& d = *main_->records().data;
-    if (auto* drop = canvas->getComponentInChildren<itemDrop>(); drop && d.ChestNum > 0) {
+    if (auto* drop = drop_; drop && d.ChestNum > 0) {
         drop->CheckDrop();  // as opening the drop tab does
         int best = -1;
         for (std::size_t i = 0; i < drop->dropList.size() && i < 3; ++i) {
@@ -418,8 +445,8 @@ void AutoPlayer::useChestsAndBp() {
     // BP goes where it multiplies the damage most per BP: the item of the shop worth most
     // against the next shop level of each boost. When the best of them is out of reach the
     // player saves for it rather than spending on something weaker.
-    auto* shop = canvas->getComponentInChildren<equip_buyItem>();
-    auto* boosts = canvas->getComponentInChildren<BPShop>();
+    auto* shop = shop_;
+    auto* boosts = boosts_;
     if (!shop || !boosts) return;
     int bestItem = -1;
     for (int slot = 0; slot < EquipData::kSlots; ++slot)

@@ -6,14 +6,19 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <vector>
 
 #include "platform/Component.h"
 
+class BPShop;
 class ComboUpgrade;
 class DiceControllerMaster;
 class DimensionReset;
+class equip_buyItem;
+class itemDrop;
 class GameMain;
 
 class AutoStart : public Component {
@@ -44,10 +49,23 @@ private:
     double valueOfEffect(int slot) const;
     void manageStages(float dt);
     void logAchievments();  // each goal as it unlocks, with the BP it paid
+    // Strength factor of a die at a level, by the game's own rule, for weighing upgrades.
+    double strength(int die, std::int64_t lv) const;
+    struct KeptStrength {
+        int die = -1;
+        std::int64_t lv = 0;
+        double value = 0;
+    };
+    mutable std::array<KeptStrength, 32> strengths_{};
+    mutable std::size_t nextStrength_ = 0;
     GameMain* main_ = nullptr;
     DimensionReset* dimension_ = nullptr;  // its button shows when a move is possible
     DiceControllerMaster* master_ = nullptr;
     ComboUpgrade* combo_ = nullptr;
+    bool shopsFound_ = false;
+    itemDrop* drop_ = nullptr;
+    equip_buyItem* shop_ = nullptr;
+    BPShop* boosts_ = nullptr;
     float tapTimer_ = 0;
     float thinkTimer_ = 0;
     float overlayTimer_ = 0;

@@ -52,18 +52,24 @@ inline std::int64_t farEndDieLevel(int spread, int die) {
     return spread == 0 ? 100000 - 5000 * die : 20000 - kClose[static_cast<std::size_t>(die)];
 }
 
-inline void writeFarEndRecord(const std::filesystem::path& dataDir, const CipherSettings& cipher,
-                              Log* log, int spread, int multiButton,
-                              const std::vector<int>& itemSlots,
-                              const std::vector<int>& achievments, int achievmentCount) {
-    SaveStore store(dataDir, cipher, log);
-    UserData u(&store);
+// The far-end player record's fields, shared by the record writer and the benchmarks that put
+// the far end into a running game.
+inline void setFarEndPlayer(UserData& u, int multiButton) {
     u.first = false;
     u.showTutorial2 = 1;
     u.stage = u.stageMax = 100000;
     u.gold = BigInteger::Pow(10, 99999) * 3;
     u.HandLv.fill(10000);
     u.multibutton = multiButton;
+}
+
+inline void writeFarEndRecord(const std::filesystem::path& dataDir, const CipherSettings& cipher,
+                              Log* log, int spread, int multiButton,
+                              const std::vector<int>& itemSlots,
+                              const std::vector<int>& achievments, int achievmentCount) {
+    SaveStore store(dataDir, cipher, log);
+    UserData u(&store);
+    setFarEndPlayer(u, multiButton);
     u.LastLoginDate = DateTime::fromCivil(2025, 1, 1, 11, 59, 50).value();
     u.SaveUserData();
     DiceData d(&store);

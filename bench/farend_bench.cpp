@@ -32,12 +32,7 @@ namespace {
 // battle entry loads it.
 void makeFarEnd(GameMain& m, int spread, int multiButton) {
     UserData& u = *m.records().data;
-    u.first = false;
-    u.showTutorial2 = 1;
-    u.stage = u.stageMax = 100000;
-    u.gold = BigInteger::Pow(10, 99999) * 3;
-    u.HandLv.fill(10000);
-    u.multibutton = multiButton;
+    setFarEndPlayer(u, multiButton);
     for (int i = 0; i < 8; ++i) {
         m.records().dice->dices[i].lv = farEndDieLevel(spread, i);
         m.records().dice->dices[i].enable = true;
@@ -64,9 +59,10 @@ struct FarEnd {
     GameHandle handle;
     GameMain* main = nullptr;
 
-    FarEnd(int spread, int multiButton) {
+    FarEnd(int spread, int multiButton, bool autoplay = false) {
         RunnerOptions o;
         o.headless = true;
+        o.autoplay = autoplay;
         handle = setupGame(game.engine(), o);
         game.loadScene("MainGame").stepFrames(2);
         makeFarEnd(*GameMain::find(game.engine()), spread, multiButton);
@@ -233,5 +229,24 @@ void BM_FarEnd_OpenDicePanel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FarEnd_OpenDicePanel)->Args({0, 3})->Args({1, 3})->Unit(benchmark::kMillisecond);
+
+// The automatic player on the far-end record with the maximum step saved, headless with no
+// drawing, as `dicebattle --headless --autoplay` runs: 60 s of play, as game time per wall time.
+void BM_FarEnd_AutoPlay(benchmark::State& state) {
+    FarEnd f(static_cast<int>(state.range(0)), 3, true);
+    const float dt = f.game.dt();
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 60 * 60; ++i) {
+            f.game.engine().step(dt);
+            f.game.audio().advance(dt);
+        }
+        wallSeconds += seconds(std::chrono::steady_clock::now() - t0);
+    }
+    state.counters["x_real_time"] = wallSeconds > 0 ? 60.0 / wallSeconds : 0;
+    state.counters["die0_lv"] = static_cast<double>(f.main->records().dice->dices[0].lv);
+}
+BENCHMARK(BM_FarEnd_AutoPlay)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,8 +76,20 @@ BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
             factor = BigInteger(static_cast<long long>(P * L));
         } else {
             // q * 10^q * (10 P) + P * 10^q * r, taken as P * (10 q + r) * 10^q: one power.
+            // 10^q changes every hundred levels: each die's last one is kept.
             const int e = static_cast<int>(std::min<std::int64_t>(q, INT_MAX));
-            factor = pow10(e) * BigInteger(static_cast<long long>(P * (10 * q + r)));
+            struct KeptPower {
+                int e = -1;
+                BigInteger value;
+            };
+            thread_local std::array<KeptPower, kFaceDice> kept;
+            KeptPower& k = kept[static_cast<std::size_t>(diceID)];
+            if (k.e != e) {
+                k.e = -1;
+                k.value = pow10(e);
+                k.e = e;
+            }
+            factor = k.value * BigInteger(static_cast<long long>(P * (10 * q + r)));
         }
     } else {
         const std::int64_t t = L / 10;
@@ -177,6 +189,11 @@ struct DiscountPasses {
     u128 modulus = 1;       // 100^passes
     mpz_class divisor = 1;  // the same as a number
     mpz_class product = 1;  // of the multipliers
+    // 100^n = 2^2n 5^2n: a shift and a division by 5^2n, a single machine word, cost less
+    // than a division by the two-word 100^n. Where unsigned long is narrower (the browser
+    // build), the plain division.
+    static constexpr bool kWordFive = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
+    unsigned long five = 1;  // 5^(2 passes)
 
     explicit DiscountPasses(const std::array<int, 2>& n) {
         passes = n[0] + n[1];
@@ -185,8 +202,36 @@ struct DiscountPasses {
             mul[static_cast<std::size_t>(i)] = i < n[0] ? 90 : 95;
             modulus *= 100;
             product *= mul[static_cast<std::size_t>(i)];
+            five *= 25;
         }
         mpz_ui_pow_ui(divisor.get_mpz_t(), 10, static_cast<unsigned long>(2 * passes));
+    }
+    // x = q 100^passes + r for x >= 0 (q may be x itself).
+    void divide(mpz_class& q, u128& r, const mpz_class& x) const {
+        if constexpr (kWordFive) {
+            const auto bits = static_cast<unsigned>(2 * passes);
+            const std::uint64_t below = mpz_getlimbn(x.get_mpz_t(), 0) & ((1ULL << bits) - 1);
+            mpz_tdiv_q_2exp(q.get_mpz_t(), x.get_mpz_t(), bits);
+            const unsigned long r5 = mpz_tdiv_q_ui(q.get_mpz_t(), q.get_mpz_t(), five);
+            r = (static_cast<u128>(r5) << bits) | below;
+        } else {
+            static mpz_class low;
+            mpz_tdiv_qr(q.get_mpz_t(), low.get_mpz_t(), x.get_mpz_t(), divisor.get_mpz_t());
+            r = 0;
+            for (std::size_t i = mpz_size(low.get_mpz_t()); i-- > 0;) {
+                r <<= GMP_NUMB_BITS;
+                r |= mpz_getlimbn(low.get_mpz_t(), static_cast<mp_size_t>(i));
+            }
+        }
+    }
+    // x / 100^passes for x a multiple of it, in place.
+    void divideExactly(mpz_class& x) const {
+        if constexpr (kWordFive) {
+            mpz_tdiv_q_2exp(x.get_mpz_t(), x.get_mpz_t(), static_cast<unsigned>(2 * passes));
+            mpz_divexact_ui(x.get_mpz_t(), x.get_mpz_t(), five);
+        } else {
+            mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), divisor.get_mpz_t());
+        }
     }
     u128 apply(u128 r) const {
         constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
@@ -221,13 +266,6 @@ mpz_class fromU128(u128 v) {
     mpz_class z;
     mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
     return z;
-}
-
-// A value below 2^128 as a machine number.
-u128 toU128(const mpz_class& v) {
-    std::array<std::uint64_t, 2> words{0, 0};
-    mpz_export(words.data(), nullptr, -1, sizeof(std::uint64_t), 0, 0, v.get_mpz_t());
-    return (static_cast<u128>(words[1]) << 64) | words[0];
 }
 
 // The passes of a mix of discounts, made once each.
@@ -281,10 +319,10 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     if (const int n = discounts[0] + discounts[1]; n > 0 && n <= DiscountPasses::kMaxPasses) {
         // All passes at once: one division by 100^n, the rest in machine arithmetic.
         const DiscountPasses& f = discountPasses(discounts);
-        static mpz_class low;
-        mpz_tdiv_qr(out.get_mpz_t(), low.get_mpz_t(), out.get_mpz_t(), f.divisor.get_mpz_t());
+        u128 low = 0;
+        f.divide(out, low, out);
         out *= f.product;
-        out += fromU128(f.apply(toU128(low)));
+        out += fromU128(f.apply(low));
         return;
     }
     for (int i = 0; i < discounts[0]; ++i) {
@@ -303,9 +341,21 @@ BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
         noteLimit("die", lv);
         return unaffordable();
     }
-    mpz_class price;
-    dicePrise(price, diceID, lv, dicePriseDiscounts());
-    return BigInteger(price);
+    return BigInteger(oneLevelPrise(diceID, lv));
+}
+
+const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
+    const std::array<int, 2> discounts = dicePriseDiscounts();
+    KeptPrises& die = onePrise_[static_cast<std::size_t>(diceID)];
+    for (const KeptPrise& k : die.levels)
+        if (k.lv == lv && k.discounts == discounts) return k.value;
+    KeptPrise& kept = die.levels[die.next];
+    die.next = (die.next + 1) % die.levels.size();
+    kept.lv = -1;
+    dicePrise(kept.value, diceID, lv, discounts);
+    kept.lv = lv;
+    kept.discounts = discounts;
+    return kept.value;
 }
 
 // A level's price is f(x) with x = base + k * t (t = base / 10) and f the discount passes.
@@ -368,7 +418,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         price += baseZ;
         if (!passes) return;
         price -= fromU128(lowSum(i, i + 1));
-        mpz_divexact(price.get_mpz_t(), price.get_mpz_t(), f.divisor.get_mpz_t());
+        f.divideExactly(price);
         price *= f.product;
         price += fromU128(passedSum(i, i + 1));
     };
@@ -381,12 +431,25 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         mpz_addmul_ui(run.get_mpz_t(), baseZ.get_mpz_t(), static_cast<unsigned long>(j - i));
         if (!passes) return;
         run -= fromU128(lowSum(i, j));
-        mpz_divexact(run.get_mpz_t(), run.get_mpz_t(), f.divisor.get_mpz_t());
+        f.divideExactly(run);
         run *= f.product;
         run += fromU128(passedSum(i, j));
     };
+    // The total below L from the one this die had below its last level: the levels bought
+    // since were priced one by one, so their level parts are in the memo and cost additions.
     mpz_class belowL;
-    ledger().totalBelow(belowL, L);
+    KeptTotal& keptBelow = totalBelow_[die];
+    constexpr std::int64_t kNearTotal = 64;
+    if (keptBelow.lv >= DiceLevelLedger::kFirst && keptBelow.lv <= L &&
+        L - keptBelow.lv <= kNearTotal) {
+        belowL = keptBelow.total;
+        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelPart_.get(lv).raw();
+    } else {
+        ledger().totalBelow(belowL, L);
+    }
+    keptBelow.lv = -1;
+    keptBelow.total = belowL;
+    keptBelow.lv = L;
     const auto finish = [&]() {
         if (avail < count) {
             noteLimit("die", L + avail);
@@ -400,6 +463,22 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         runOf(0, n, belowL, upTo);
         sum += run;
         return finish();
+    }
+
+    // Gold for the whole run twice over (at the far end the gold has many times the digits of
+    // any price): no level's sum plus its price, at most twice the run, passes it, so the walk
+    // below would take every level. One total instead of the search.
+    {
+        mpz_class upTo;
+        ledger().totalBelow(upTo, L + avail);
+        runOf(0, n, belowL, upTo);
+        mpz_class twice = run;
+        twice *= 2;
+        twice += sum;
+        if (twice <= gold) {
+            sum += run;
+            return finish();
+        }
     }
 
     // The maximum step stops at the first level whose price, added once more to the running
@@ -489,6 +568,14 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
     const int mode = inRange(multiButton, UpgradeMulti.size()) ? multiButton : 0;
     const int count = UpgradeMulti[static_cast<std::size_t>(mode)];
     const std::int64_t L = diceLevel(diceID);
+    // One level costs what getDicePrise says, from the price kept for the purchase just made.
+    if (count == 1 && L >= 0) {
+        if (L > kMaxPricedDieLevel) {
+            noteLimit("die", L);
+            return unaffordable();
+        }
+        return BigInteger(oneLevelPrise(diceID, L));
+    }
     const std::array<int, 2> discounts = dicePriseDiscounts();
     const mpz_class gold = data ? data->gold.raw() : mpz_class(0);
     mpz_class sum = 0;

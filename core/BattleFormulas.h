@@ -117,6 +117,10 @@ private:
     // The price of one level of a valid die into out.
     void dicePrise(mpz_class& out, int diceID, std::int64_t lv,
                    const std::array<int, 2>& discounts) const;
+    // The price of one level of a valid die, kept for the last levels asked for: a purchase
+    // prices its level once for whoever asks (the automatic player, the press, the caption of
+    // the next level), instead of once for each.
+    const mpz_class& oneLevelPrise(int diceID, std::int64_t lv) const;
     // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
     // to sum: the same value as pricing each level, at the cost of a few operations on numbers
     // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when
@@ -139,6 +143,23 @@ private:
         std::int64_t end() const { return from + static_cast<std::int64_t>(low.size()) - 1; }
     };
     mutable std::array<ResidueRun, 8> residueRuns_;
+    struct KeptPrise {
+        std::int64_t lv = -1;
+        std::array<int, 2> discounts{-1, -1};
+        mpz_class value;
+    };
+    static constexpr std::size_t kKeptPrises = 16;  // a multiplier die's run to its tenth
+    struct KeptPrises {
+        std::array<KeptPrise, kKeptPrises> levels;
+        std::size_t next = 0;  // the slot the next new level takes
+    };
+    mutable std::array<KeptPrises, 8> onePrise_;
+    // Per die, the total of the level parts below the level of its last multi-buy sum.
+    struct KeptTotal {
+        std::int64_t lv = -1;
+        mpz_class total;
+    };
+    mutable std::array<KeptTotal, 8> totalBelow_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;

@@ -53,8 +53,8 @@ const mpz_class& pow10Big(std::uint64_t e) {
         mpz_class value;
         std::uint64_t used = 0;
     };
-    constexpr std::uint64_t kSmall = 2000;  // below this the power is cheap to make
-    thread_local Slot slots[4];
+    constexpr std::uint64_t kSmall = 100;  // below this the power is cheap to make
+    thread_local Slot slots[16];           // the gold, the eight rows' prices and a few more
     thread_local Slot scratch;
     thread_local std::uint64_t clock = 0;
     if (e < kSmall) {
@@ -81,7 +81,24 @@ void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
         q = n;
         return;
     }
-    mpz_tdiv_q(q.get_mpz_t(), n.get_mpz_t(), pow10Big(e).get_mpz_t());
+    const mpz_class& d = pow10Big(e);
+    // The quotient of a long amount is a few digits: it lies between nt / (dt + 1) and
+    // (nt + 1) / dt for the top parts nt, dt of n and d above the same bit, so when both
+    // bounds floor to the same number, that is it, from a few limbs instead of the whole
+    // division. (n = nt 2^s + a and d = dt 2^s + b with 0 <= a, b < 2^s.)
+    constexpr std::size_t kKeptBits = 256;
+    if (const std::size_t bits = mpz_sizeinbase(d.get_mpz_t(), 2); bits > 2 * kKeptBits) {
+        thread_local mpz_class nt, dt, hi;
+        const auto s = static_cast<mp_bitcnt_t>(bits - kKeptBits);
+        mpz_tdiv_q_2exp(nt.get_mpz_t(), n.get_mpz_t(), s);
+        mpz_tdiv_q_2exp(dt.get_mpz_t(), d.get_mpz_t(), s);
+        mpz_add_ui(hi.get_mpz_t(), nt.get_mpz_t(), 1);
+        mpz_tdiv_q(hi.get_mpz_t(), hi.get_mpz_t(), dt.get_mpz_t());
+        mpz_add_ui(dt.get_mpz_t(), dt.get_mpz_t(), 1);
+        mpz_tdiv_q(q.get_mpz_t(), nt.get_mpz_t(), dt.get_mpz_t());
+        if (q == hi) return;
+    }
+    mpz_tdiv_q(q.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
 }
 
 // Shows a non-negative amount.

@@ -46,6 +46,14 @@ void PowerQuotient::stepDown() {
     settle();
 }
 
+void PowerQuotient::makeRoomFor(int steps) {
+    const double limit = std::ldexp(1.0, static_cast<int>(fractionBits_ - kMarginBits));
+    double e = err_;
+    for (int i = 0; i < steps; ++i)
+        e = e * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
+    if (e > limit) reset(n_);
+}
+
 void PowerQuotient::settle() {
     // The floor is certain when the error (at most 2^(F - margin)) cannot carry into the
     // integer part: some bit among the top `margin` fraction bits of x is 0.
@@ -219,6 +227,104 @@ const mpz_class& tenTo22() {
     return v;
 }
 
+// k mod 10^22 for k >= 0. 10^22 = 2^22 5^22: the low 22 bits and the remainder by 5^22 (one
+// machine word, a pass without a quotient) give it by the Chinese remainder theorem, for much
+// less than a division by the two-word 10^22. Where unsigned long is narrower (the browser
+// build), the plain remainder.
+DiceLevelLedger::u128 residue22(const mpz_class& k) {
+    if constexpr (sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64) {
+        constexpr std::uint64_t kFive = 2384185791015625ULL;  // 5^22
+        constexpr std::uint64_t kMask = (1ULL << 22) - 1;
+        // The inverse of 5^22 modulo 2^64 by Newton's steps (each doubles the good bits).
+        constexpr std::uint64_t kInverse = [] {
+            std::uint64_t x = kFive;  // right to 3 bits: an odd number is its own inverse mod 8
+            for (int i = 0; i < 5; ++i) x *= 2 - kFive * x;
+            return x;
+        }();
+        static_assert(kFive * kInverse == 1);
+        const std::uint64_t r5 = mpz_fdiv_ui(k.get_mpz_t(), kFive);
+        const std::uint64_t low = mpz_getlimbn(k.get_mpz_t(), 0) & kMask;
+        // r = r5 + 5^22 t with r = low mod 2^22.
+        const std::uint64_t t = ((low - r5) * kInverse) & kMask;
+        return r5 + static_cast<DiceLevelLedger::u128>(kFive) * t;
+    } else {
+        static mpz_class low;
+        mpz_tdiv_r(low.get_mpz_t(), k.get_mpz_t(), tenTo22().get_mpz_t());
+        return toU128(low);
+    }
+}
+
+constexpr bool kWord64 = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
+
+// The inverse of an odd number modulo 2^64, by Newton's steps (each doubles the good bits;
+// an odd number is its own inverse modulo 8).
+constexpr std::uint64_t inverse64(std::uint64_t odd) {
+    std::uint64_t x = odd;
+    for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+    return x;
+}
+
+// A sum of k over consecutive levels without each k: with y = 8 (A + B) + 100 lv (A and B the
+// two quotients) and k = floor(y / 30) + lv, the sum is (sum of y - sum of y mod 30) / 30 plus
+// the sum of lv. So a level costs two additions and remainders by small words, not the long
+// division by 30 that k itself needs.
+struct PartSums {
+    mpz_class ab;            // of A + B
+    std::uint64_t rest = 0;  // of y mod 30
+    std::int64_t levels = 0;
+    void add(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv, unsigned yMod30) {
+        ab += a.quotient();
+        ab += b.quotient();
+        rest += yMod30;
+        levels += lv;
+    }
+    static unsigned yMod30(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv) {
+        const unsigned long m =
+            mpz_fdiv_ui(a.quotient().get_mpz_t(), 30) + mpz_fdiv_ui(b.quotient().get_mpz_t(), 30);
+        return static_cast<unsigned>((8 * m + 100 * static_cast<std::uint64_t>(lv % 30)) % 30);
+    }
+    // total += the sum, and starts again.
+    void addTo(mpz_class& total) {
+        const mpz_class lvs = mpz64::fromI64(levels);
+        mpz_mul_ui(ab.get_mpz_t(), ab.get_mpz_t(), 8);
+        mpz_addmul_ui(ab.get_mpz_t(), lvs.get_mpz_t(), 100);
+        ab -= mpz64::fromU64(rest);
+        mpz_divexact_ui(ab.get_mpz_t(), ab.get_mpz_t(), 30);
+        total += ab;
+        total += lvs;
+        ab = 0;
+        rest = 0;
+        levels = 0;
+    }
+};
+
+// k mod 10^22 and y mod 30 of a level from A and B (see PartSums) through y mod 30 10^22:
+// remainders of A and B by 3 5^23 (a word) and their low bits, joined by the Chinese
+// remainder theorem (30 10^22 = 2^23 3 5^23).
+struct LevelResidue {
+    DiceLevelLedger::u128 k;
+    unsigned yMod30;
+};
+LevelResidue levelResidue(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv) {
+    using u128 = DiceLevelLedger::u128;
+    constexpr std::uint64_t kOdd = 3ULL * 11920928955078125ULL;  // 3 5^23
+    constexpr std::uint64_t kMask = (1ULL << 23) - 1;
+    constexpr std::uint64_t kInverse = inverse64(kOdd);
+    static_assert(kOdd * kInverse == 1);
+    const auto level = static_cast<std::uint64_t>(lv);
+    const mpz_srcptr A = a.quotient().get_mpz_t();
+    const mpz_srcptr B = b.quotient().get_mpz_t();
+    const u128 yOdd = (8 * (static_cast<u128>(mpz_fdiv_ui(A, kOdd)) + mpz_fdiv_ui(B, kOdd)) +
+                       100 * static_cast<u128>(level)) %
+                      kOdd;
+    const std::uint64_t yLow =
+        (8 * (mpz_getlimbn(A, 0) + mpz_getlimbn(B, 0)) + 100 * level) & kMask;
+    const std::uint64_t t = ((yLow - static_cast<std::uint64_t>(yOdd)) * kInverse) & kMask;
+    const u128 y = yOdd + static_cast<u128>(kOdd) * t;  // y mod 30 10^22
+    constexpr u128 kTen22 = static_cast<u128>(10000000000ULL) * 1000000000000ULL;
+    return {(y / 30 + level) % kTen22, static_cast<unsigned>(y % 30)};
+}
+
 }  // namespace
 
 void DiceLevelLedger::combine(mpz_class& k, const PowerQuotient& a, const PowerQuotient& b,
@@ -245,21 +351,49 @@ void DiceLevelLedger::fillTo(std::int64_t lv) {
         fill_.total = 0;
         combine(fill_.part, fill_.a, fill_.b, kFirst);
     }
-    mpz_class low;
+    if constexpr (!kWord64) {
+        while (next_ <= lv) {
+            if (isCheckpoint(next_)) {
+                fill_.a.makeRoomFor(kSpacing);
+                fill_.b.makeRoomFor(kSpacing);
+                points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
+            }
+            residues_.push_back(residue22(fill_.part));
+            fill_.total += fill_.part;
+            ++next_;
+            if (next_ <= last_) {
+                fill_.a.step();
+                fill_.b.step();
+                fill_.lv = next_;
+                combine(fill_.part, fill_.a, fill_.b, next_);
+            }
+        }
+        return;
+    }
+    // k itself is made only where it is kept: at the checkpoints and where the filling stops.
+    PartSums sums;
     while (next_ <= lv) {
-        if (isCheckpoint(next_))
+        if (isCheckpoint(next_)) {
+            sums.addTo(fill_.total);
+            // A walker from this point steps fewer than kSpacing levels: never far enough to
+            // need an exact evaluation (several milliseconds far up).
+            fill_.a.makeRoomFor(kSpacing);
+            fill_.b.makeRoomFor(kSpacing);
+            combine(fill_.part, fill_.a, fill_.b, next_);
             points_.push_back(Point{fill_.a, fill_.b, fill_.total, fill_.part});
-        mpz_tdiv_r(low.get_mpz_t(), fill_.part.get_mpz_t(), tenTo22().get_mpz_t());
-        residues_.push_back(toU128(low));
-        fill_.total += fill_.part;
+        }
+        const LevelResidue r = levelResidue(fill_.a, fill_.b, next_);
+        residues_.push_back(r.k);
+        sums.add(fill_.a, fill_.b, next_, r.yMod30);
         ++next_;
         if (next_ <= last_) {
             fill_.a.step();
             fill_.b.step();
             fill_.lv = next_;
-            combine(fill_.part, fill_.a, fill_.b, next_);
         }
     }
+    sums.addTo(fill_.total);
+    if (next_ <= last_) combine(fill_.part, fill_.a, fill_.b, next_);
 }
 
 const mpz_class& DiceLevelLedger::checkpointTotal(std::int64_t lv) const {
@@ -289,11 +423,19 @@ DiceLevelLedger::Cursor& DiceLevelLedger::cursorAt(std::int64_t lv) {
         best->part = p.part;
     }
     Cursor& c = *best;
-    while (c.lv < lv) {
+    if (c.lv < lv) {
+        // The levels passed join the total through their sums; k is made where the walk stops.
         c.total += c.part;
+        PartSums sums;
         c.a.step();
         c.b.step();
         ++c.lv;
+        for (; c.lv < lv; ++c.lv) {
+            sums.add(c.a, c.b, c.lv, PartSums::yMod30(c.a, c.b, c.lv));
+            c.a.step();
+            c.b.step();
+        }
+        sums.addTo(c.total);
         combine(c.part, c.a, c.b, c.lv);
     }
     c.lastUse = ++clock_;

@@ -43,6 +43,9 @@ public:
     void step();
     // Moves to level n - 1 (n >= 1).
     void stepDown();
+    // Evaluates the level exactly again when the next `steps` steps up could widen the error
+    // bound past its limit, so that they step without an exact evaluation of their own.
+    void makeRoomFor(int steps);
     const mpz_class& coefficient() const { return c_; }
     std::int64_t level() const { return n_; }
     const mpz_class& quotient() const { return q_; }
@@ -182,7 +185,7 @@ private:
     std::int64_t next_ = kFirst;  // first level not filled
     std::vector<Point> points_;
     std::vector<u128> residues_;
-    Cursor fill_;  // stands at next_ while filling
-    std::array<Cursor, 2> cursors_;
+    Cursor fill_;                    // stands at next_ while filling
+    std::array<Cursor, 8> cursors_;  // about one per die row
     std::uint64_t clock_ = 0;
 };

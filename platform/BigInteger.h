@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,16 @@ public:
     friend BigInteger operator%(BigInteger a, const BigInteger& b) { return a %= b; }
     BigInteger operator-() const { return BigInteger(mpz_class(-v_)); }
 
+    // Equal signs and sizes, then the limbs as memory: a block compare runs several times
+    // faster than the limb-by-limb ordering, and a long amount on screen is compared with its
+    // last value every frame.
     friend bool operator==(const BigInteger& a, const BigInteger& b) {
-        return cmp(a.v_, b.v_) == 0;
+        const mpz_srcptr x = a.v_.get_mpz_t();
+        const mpz_srcptr y = b.v_.get_mpz_t();
+        if (mpz_sgn(x) != mpz_sgn(y)) return false;
+        const std::size_t n = mpz_size(x);
+        return n == mpz_size(y) &&
+               std::memcmp(mpz_limbs_read(x), mpz_limbs_read(y), n * sizeof(mp_limb_t)) == 0;
     }
     friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
         int c = cmp(a.v_, b.v_);

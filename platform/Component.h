@@ -27,7 +27,9 @@ public:
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update(float dt) {}
+    // The default does nothing and says so: the update phase leaves such a component out.
+    // An override therefore never calls Component::update.
+    virtual void update(float dt) { updates_ = false; }
     virtual void onApplicationPause(bool paused) {}
     virtual void onApplicationQuit() {}
     virtual void onDestroy() {}
@@ -53,6 +55,7 @@ public:
     Node* node_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool updates_ = true;  // false once the default update() ran: the class has none
     // How the render walk draws it, found once when it joins its node: images first, then
     // texts, then the rest. Plain ones (exactly an Image or a Text) draw through the world
     // transform the walk already has.

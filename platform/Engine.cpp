@@ -339,8 +339,11 @@ void Engine::refreshLive() {
     unstarted_.clear();
     for (const Node* holder : {persistent_.get(), scene_.get()})
         for (auto& r : holder->children()) collectComponents(*r, live_, true);
-    for (Component* c : live_)
+    updaters_.clear();
+    for (Component* c : live_) {
         if (!c->started_) unstarted_.push_back(c);
+        if (c->updates_) updaters_.push_back(c);
+    }
 }
 
 void Engine::runStarts() {
@@ -366,13 +369,19 @@ void Engine::runStarts() {
 void Engine::runUpdates() {
     refreshLive();
     // Components added by an update wait for the next frame: the list is not rebuilt here.
-    for (std::size_t i = 0, count = live_.size(); i < count; ++i) {
-        Component* c = live_[i];
+    // Only components with an update of their own are walked; one whose update turns out to
+    // be the default leaves the list afterwards.
+    bool idleFound = false;
+    for (std::size_t i = 0, count = updaters_.size(); i < count; ++i) {
+        Component* c = updaters_[i];
         if (!c->started_ || !c->enabled) continue;
         Node& n = c->node();
         if (n.isDestroyed() || (liveDirty_ && !n.activeInHierarchy())) continue;
         c->update(dt_);
+        if (!c->updates_) idleFound = true;
     }
+    if (idleFound && !liveDirty_)
+        std::erase_if(updaters_, [](const Component* c) { return !c->updates_; });
 }
 
 void Engine::addTimer(Timer t) {

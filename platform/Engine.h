@@ -200,6 +200,8 @@ private:
     // While liveDirty_ is still false every node in them is active in the hierarchy.
     std::vector<Component*> live_;
     std::vector<Component*> unstarted_;
+    // The components of live_ with an update of their own (most are pictures and texts).
+    std::vector<Component*> updaters_;
     bool liveDirty_ = true;
     std::vector<Node*> drawRoots_;  // reused by render
 

@@ -103,7 +103,13 @@ std::string stepByStep(const BattleFormulas& f, BigInteger n, bool jpn) {
         if (out.back() == '0') out.pop_back();
     }
     out += jpn ? f.tl_jp[u] : f.tl_en[u];
-    if (w >= 1) out += static_cast<char>(96 + w);
+    // The lap letter, code point 96 + w, in UTF-8 (two bytes from 128 on).
+    if (const int cp = 96 + w; w >= 1 && cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (w >= 1) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
     return out;
 }
 
@@ -111,7 +117,12 @@ TEST(Digit, LongNumbersMatchTheStepByStepRule) {
     FormulaGame g;
     std::mt19937 rng(7);
     std::vector<BigInteger> amounts;
-    for (int len = 1; len <= 140; ++len) {
+    // Every length up to 140, then lengths whose unit steps divide by powers of ten of more
+    // than 512 bits (the quotient from the top limbs).
+    std::vector<int> lengths;
+    for (int len = 1; len <= 140; ++len) lengths.push_back(len);
+    for (int len : {160, 161, 162, 163, 400, 1001, 1002, 1003, 2000}) lengths.push_back(len);
+    for (int len : lengths) {
         amounts.push_back(tenTo(len - 1));  // 1000...0
         amounts.push_back(tenTo(len) - 1);  // 999...9
         std::string digits(static_cast<std::size_t>(len), '0');

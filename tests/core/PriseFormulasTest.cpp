@@ -321,6 +321,9 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         {100000, 2, 4, 7, kMax, 3}, {100001, 2, 0, 0, 0, 0},   {95000, 6, 4, 7, kMax, 3},
         {90001, 7, 0, 0, kMax, 3},  {65000, 1, 4, 7, kMax, 2}, {20000, 3, 4, 7, kMax, 4},
         {20033, 0, 2, 5, kMax, 5},  {5000, 7, 3, 1, kMax, 4},  {70, 4, 4, 7, kMax, 5},
+        {30000, 2, 4, 7, kMax, 6},  {30000, 2, 4, 7, kMax, 7}, {95000, 1, 4, 7, kMax, 7},
+        {20000, 0, 0, 0, kMax, 7},  {50000, 6, 4, 7, kMax, 6}, {50000, 6, 4, 7, kMax, 8},
+        {95000, 1, 4, 7, kMax, 9},  {95000, 1, 4, 7, kMax, 6},
     };
     for (int i = 0; i < 24; ++i)
         cases.push_back(
@@ -335,7 +338,9 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         g.level(c.die, c.lv);
         LevelByLevel ref(c.die, c.lv, c.items, c.achievments);
         // 0: none, 1: a little, 2: past 9999 levels, 3: 100,000 digits, 4 and 5: the sum of a
-        // chosen number of levels, and one short of it.
+        // chosen number of levels, and one short of it; for the whole run of 9999 levels, 6:
+        // its sum and its last price (all taken), 7: twice its sum, 8: one short of that, 9:
+        // one short of the first (the last level stops it).
         const int stop = pick(0, 9998);
         switch (c.goldKind) {
             case 0:
@@ -350,6 +355,19 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
             case 3:
                 g.user.gold = BigInteger::Pow(10, 100000) - 1;
                 break;
+            case 6:
+            case 7:
+            case 8:
+            case 9: {
+                BigInteger s = 0, last = 0;
+                for (int j = 0; j < 9999 && c.lv + j <= 100000; ++j)
+                    s += last = ref.price(c.lv + j);
+                g.user.gold = c.goldKind == 6   ? s + last
+                              : c.goldKind == 7 ? s * 2
+                              : c.goldKind == 8 ? s * 2 - 1
+                                                : s + last - 1;
+                break;
+            }
             default: {
                 BigInteger s = 0;
                 for (int j = 0; j <= stop && c.lv + j <= 100000; ++j) s += ref.price(c.lv + j);
@@ -360,5 +378,39 @@ TEST(DicePriseMulti, RunningTotalsMatchPricingEachLevel) {
         EXPECT_EQ(g.f.getDicePriseMulti(c.die, false, c.mode), ref.multi(c.mode, g.user.gold))
             << "lv " << c.lv << " die " << c.die << " discounts " << c.items << "+" << c.achievments
             << " mode " << c.mode << " gold " << c.goldKind << " stop " << stop;
+    }
+}
+
+// One game's maximum-step sums as a die climbs (a level, a few, the most a kept total is
+// carried over, past it, back down): each is the level-by-level sum, whether or not the
+// levels between were priced one by one in between, with gold for all levels and for some.
+TEST(DicePriseMulti, SumsStayExactAsTheDieClimbs) {
+    for (const bool pricedBetween : {true, false}) {
+        FormulaGame g;
+        for (int s = 0; s < 4; ++s) {
+            g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+            g.own(s * 11);
+        }
+        for (int n = 0; n < 7; ++n) g.hold(30 + n, 0, 6);
+        const int die = 5;
+        std::int64_t was = 30000;
+        LevelByLevel ref(die, was, 4, 7);
+        for (const std::int64_t lv : {30000, 30001, 30010, 30074, 30140, 30139, 30141}) {
+            if (pricedBetween)
+                for (std::int64_t l = was; l < lv; ++l) g.f.getDicePrise(die, static_cast<int>(l));
+            was = lv;
+            g.level(die, lv);
+            ref.plain.level(die, lv);
+            for (const bool allOfThem : {true, false}) {
+                BigInteger gold = BigInteger::Pow(10, 100000) - 1;
+                if (!allOfThem) {
+                    gold = 0;
+                    for (std::int64_t l = lv; l < lv + 5000; ++l) gold += ref.price(l);
+                }
+                g.user.gold = gold;
+                ASSERT_EQ(g.f.getDicePriseMulti(die, false, kMax), ref.multi(kMax, gold))
+                    << "lv " << lv << " priced between " << pricedBetween << " all " << allOfThem;
+            }
+        }
     }
 }

@@ -116,3 +116,15 @@ TEST(BigIntegerDigits, DecimalLengthIsExactAtEveryPowerOfTen) {
 }
 
 }  // namespace
+
+TEST(BigIntegerMath, EqualityComparesSignSizeAndEveryLimb) {
+    const BigInteger big = BigInteger::Pow(10, 2000) * 3;
+    EXPECT_TRUE(big == BigInteger::Parse("3" + std::string(2000, '0')));
+    EXPECT_FALSE(big == big + 1);                                   // the lowest limb
+    EXPECT_FALSE(big == big + BigInteger::Pow(2, 6600));            // a high limb
+    EXPECT_FALSE(big == big * 2 - big + BigInteger::Pow(2, 7000));  // one limb longer
+    EXPECT_FALSE(big == -big);
+    EXPECT_TRUE(BigInteger(0) == BigInteger(5) - BigInteger(5));
+    EXPECT_FALSE(BigInteger(0) == BigInteger(-1));
+    EXPECT_TRUE(BigInteger(-7) == BigInteger(0) - 7);
+}

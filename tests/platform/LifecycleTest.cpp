@@ -112,6 +112,36 @@ TEST(Lifecycle, InactiveNodeStartsWhenShownAndSkipsUpdates) {
     EXPECT_EQ(updates, 2);
 }
 
+// Components without an update of their own (pictures, texts) leave the update walk after
+// their first frame; the others keep tree order, also around nodes added and shown later.
+TEST(Lifecycle, UpdatesKeepTreeOrderAroundComponentsWithoutOne) {
+    HeadlessGame g;
+    Events ev;
+    Node* root = nullptr;
+    Node* hidden = nullptr;
+    const auto row = [&](Node* parent, const std::string& name) {
+        Node* n = parent->createChild(name);
+        n->addComponent<Image>();
+        n->addComponent<Hooks>()->onUpdate = [&ev, name](float) { ev.push_back(name); };
+        n->addComponent<Text>();
+        return n;
+    };
+    loadSceneWith(g, "s", [&](Engine&, Node& r) {
+        root = r.createChild("Canvas");
+        row(root, "a");
+        hidden = row(root, "b");
+        hidden->setActive(false);
+        row(root, "c");
+    });
+    g.stepFrames(2);
+    EXPECT_EQ(ev, (Events{"a", "c", "a", "c"}));
+    ev.clear();
+    hidden->setActive(true);
+    row(root->childAt(0), "a2");  // under a: before b and c in tree order
+    g.stepFrames(2);
+    EXPECT_EQ(ev, (Events{"a", "a2", "b", "c", "a", "a2", "b", "c"}));
+}
+
 TEST(Lifecycle, AddedComponentAwakesAtOnceInARunningScene) {
     HeadlessGame g;
     loadSceneWith(g, "s", [](Engine&, Node& root) { root.createChild("Canvas"); });
