@@ -33,6 +33,7 @@ void GameMain::awake() {
     records_.equip = owned_.equip.get();
     records_.storyData = owned_.story.get();
     records_.store = store;
+    wallet_.point(records_.data, store);
     if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(records_.data);
 
     if (context) {
