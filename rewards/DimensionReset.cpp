@@ -1,6 +1,7 @@
 #include "rewards/DimensionReset.h"
 
 #include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MeterFormulas.h"
 #include "core/Monster.h"
@@ -23,8 +24,16 @@ void DimensionReset::awake() {
     if (dim_text) dim_text->text = main->getDigit(records.data->dim_xp, 0) + "%";
 }
 
+void DimensionReset::start() {
+    if (main)
+        defeats_ = main->events().subscribe<DefeatPaid>(
+            [this](const DefeatPaid& e) { DimengeonMeter(e.gold); });
+}
+
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
-    UserData& d = *records.data;
+    // A defeat's step is saved with the defeat (this payment joins it).
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    UserData& d = pay.user();
     DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, dim_base);
     d.thisGameGold = std::move(p.thisGameGold);
     d.dim_val = std::move(p.dimVal);
@@ -32,9 +41,7 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     if (dimensionFull(d.dim_val) && d.showTutorial3 == 0) {
         main->ShowTutorial(TutorialScreen::NextDimension);
         d.showTutorial3 = 1;
-        d.SaveUserData();
     }
-    records.data->SaveUserData();
 }
 
 void DimensionReset::ShowDimengeonResetAlert() {
