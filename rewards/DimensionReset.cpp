@@ -71,11 +71,13 @@ void DimensionReset::DimengeonReset() {
     // The old screen stays as it was while the fade covers it; the records change under the
     // cover, and nothing of the closed run can be paid into them any more.
     moveOn("MainGame", [this] {
-        applyDimensionMove(*records.data);
-        records.data->SaveUserData();
+        // The dimension, the dice and the equipment change as one.
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        applyDimensionMove(pay.user());
         records.dice->CreateDiceData(*records.dice);
+        pay.touch(*records.dice);
         records.equip->DimengeonReset();
-        records.equip->SaveEquips(*records.equip);
+        pay.touch(*records.equip);
     });
 }
 
@@ -98,28 +100,30 @@ void DimensionReset::HardReset() {
     closeRun();
     moveOn("title", [this] {
         SaveStore* store = records.store;
-        *records.data = UserData(store);
-        records.data->SaveUserData();
-        if (main->mon_object) {
-            // The same list a new game starts with: one zero per stage.
-            const int stages =
-                records.monster ? static_cast<int>(records.monster->monsters.size()) : 0;
-            main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
-            main->mon_object->destroyMonster->setDestroyList();
-            main->mon_object->destroyMonster->SaveDestroyList();
-        }
-        records.achievmentData->CreateAchievmentList();
-        records.achievmentData->SaveAchievment();
-        records.dice->CreateDiceData(*records.dice);
-        records.equip->NewEquipData();
-        records.equip->SaveEquips(*records.equip);
-        if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
-        records.dice->SaveDiceData(*records.dice);
-        // The next start teaches as a new game does: the opening story, then the first
-        // tutorial. The other events stay read.
-        if (records.storyData && !records.storyData->story_reads.empty()) {
-            records.storyData->story_reads[0] = false;
-            records.storyData->SaveStoryRead();
+        {
+            // Every record starts again, as one.
+            Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+            pay.user() = UserData(store);
+            if (main->mon_object) {
+                // The same list a new game starts with: one zero per stage.
+                const int stages =
+                    records.monster ? static_cast<int>(records.monster->monsters.size()) : 0;
+                main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
+                main->mon_object->destroyMonster->setDestroyList();
+                pay.touch(*main->mon_object->destroyMonster);
+            }
+            records.achievmentData->CreateAchievmentList();
+            pay.touch(*records.achievmentData);
+            records.dice->CreateDiceData(*records.dice);
+            pay.touch(*records.dice);
+            records.equip->NewEquipData();
+            pay.touch(*records.equip);
+            // The next start teaches as a new game does: the opening story, then the first
+            // tutorial. The other events stay read.
+            if (records.storyData && !records.storyData->story_reads.empty()) {
+                records.storyData->story_reads[0] = false;
+                pay.touch(*records.storyData);
+            }
         }
         // Backups of the old run would bring it back after a damaged file: they go too.
         if (store) store->discardOldCopies();
