@@ -174,4 +174,5 @@ private:
     GameRecords records_;   // points at them and at the master tables
     Wallet wallet_;         // pays from owned_.user
     EventHub events_;
+    Subscription storyRead_;  // the first tutorial follows the opening story
 };
