@@ -11,6 +11,7 @@ Wallet::Payment Wallet::begin(PayKind kind) { return Payment(this, kind); }
 Wallet::Payment::Payment(Wallet* wallet, PayKind kind) : wallet_(wallet), kind_(kind) {
     if (wallet_->open_) {
         into_ = wallet_->open_;
+        if (kind_ != PayKind::Idle) into_->soonerJoined_ = true;
         return;
     }
     wallet_->open_ = this;
@@ -97,7 +98,9 @@ bool Wallet::Payment::commit() {
     if (done_) return onDisk_;
     done_ = true;
     if (into_) return onDisk_;
-    // Asked while the kind's scope still holds, all in this frame: one group.
+    // Asked while the kind's scope still holds, all in this frame: one group. A reward that
+    // joined an idle payment is written at the end of the frame, and the group with it.
+    if (soonerJoined_) idle_.reset();
     for (const Save& s : saves_) s.save();
     saves_.clear();
     idle_.reset();

@@ -44,7 +44,8 @@ public:
     UserData* user() const { return user_; }
 
     // Opens one action's payment. A payment begun while another is open joins it: what it
-    // pays and touches is that action's, saved with it under its kind.
+    // pays and touches is that action's, saved with it, and an action that must reach the
+    // disk sooner than a defeat's (a reward a defeat earned) takes the defeat's records along.
     [[nodiscard]] Payment begin(PayKind kind);
     bool paying() const { return open_ != nullptr; }
 
@@ -98,6 +99,7 @@ private:
     Payment* into_ = nullptr;  // the open payment this one joined
     bool done_ = false;
     bool onDisk_ = true;
+    bool soonerJoined_ = false;  // a payment that may not wait joined this idle one
     struct Save {
         const void* record;
         std::function<void()> save;

@@ -27,12 +27,15 @@ void DimensionReset::awake() {
 void DimensionReset::start() {
     if (main)
         defeats_ = main->events().subscribe<DefeatPaid>(
-            [this](const DefeatPaid& e) { DimengeonMeter(e.gold); });
+            [this](const DefeatPaid& e) { moveMeter(e.payment, e.gold); });
 }
 
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
-    // A defeat's step is saved with the defeat (this payment joins it).
     Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    moveMeter(pay, gold);
+}
+
+void DimensionReset::moveMeter(Wallet::Payment& pay, const BigInteger& gold) {
     UserData& d = pay.user();
     DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, dim_base);
     d.thisGameGold = std::move(p.thisGameGold);

@@ -9,6 +9,7 @@
 #include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "core/RewardMeters.h"
+#include "core/Wallet.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 
@@ -39,6 +40,8 @@ public:
     void CloseDimengeonResetAlert() override;
 
 private:
+    // Moves the meter by a kill's gold; its changes are saved with pay.
+    void moveMeter(Wallet::Payment& pay, const BigInteger& gold);
     void closeRun();  // the battle stops for good; pending hits and kills pay nothing
     // Fades to the scene; the records change once the cover is complete.
     void moveOn(const std::string& scene, std::function<void()> change);

@@ -121,26 +121,25 @@ TEST_F(WalletTest, WhatOnePaymentTouchedIsOneGroupAlsoWithAPaymentThatJoinedIt) 
 TEST_F(WalletTest, EachKindReachesTheDiskWhenItsActionNeeds) {
     struct Case {
         PayKind kind;
-        bool afterFrame;  // written once the frame's group closes
+        bool rewardJoins;  // a reward of its own is paid inside it (an achievement)
+        bool afterFrame;   // written once the frame's group closes
     };
     double now = 100;
-    for (Case c :
-         {Case{PayKind::Plain, true}, Case{PayKind::Purchase, true}, Case{PayKind::Idle, false}}) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
+    for (Case c : {Case{PayKind::Plain, false, true}, Case{PayKind::Purchase, false, true},
+                   Case{PayKind::Idle, false, false}, Case{PayKind::Idle, true, true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.rewardJoins ? " joined" : ""));
         user.gold = 0;
         user.SaveUserData();
         store->closeGroup(now);  // a group closed just now: idle writes wait 2 s from here
         {
             Wallet::Payment pay = wallet.begin(c.kind);
             pay.creditGold(BigInteger(7));
+            if (c.rewardJoins) wallet.begin(PayKind::Plain).creditBP(1);
         }
         store->closeGroup(now + 0.5);
         // Read as the disk holds it, without waiting for what is still queued.
         const std::string text = plainOf("UserData");
-        EXPECT_EQ(text.find("\"gold\":\"7\"") != std::string::npos ||
-                      text.find("\"_gold\":\"7\"") != std::string::npos,
-                  c.afterFrame)
-            << text;
+        EXPECT_EQ(text.find("\"_gold\":\"7\"") != std::string::npos, c.afterFrame) << text;
         store->closeGroup(now + 3);
         store->flush();
         std::filesystem::remove_all(root / "Data");
@@ -149,7 +148,7 @@ TEST_F(WalletTest, EachKindReachesTheDiskWhenItsActionNeeds) {
     Wallet::Payment pay = wallet.begin(PayKind::Store);
     pay.creditBP(5);
     EXPECT_TRUE(pay.commit());  // on disk without a frame's end
-    EXPECT_NE(plainOf("UserData").find("\"bp\":15"), std::string::npos);
+    EXPECT_NE(plainOf("UserData").find("\"bp\":16"), std::string::npos);
 }
 
 }  // namespace
