@@ -62,8 +62,7 @@ void TreasureChest::TweenChestSlider(int start, int end) {
 void TreasureChest::CompleteChestSlider() {
     // The chest paid is saved with the meter and level it took.
     Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
-    pay.user();
-    if (chestFull(records.data->ChestMeter, chestRequirement_)) GetChest();
+    if (chestFull(pay.user().ChestMeter, chestRequirement_)) GetChest();
 }
 
 void TreasureChest::GetChest() {
