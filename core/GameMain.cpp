@@ -5,6 +5,7 @@
 #include "core/Absence.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/Greeting.h"
 #include "core/Monster.h"
 #include "core/RewardMeters.h"
@@ -33,6 +34,10 @@ void GameMain::awake() {
     records_.equip = owned_.equip.get();
     records_.storyData = owned_.story.get();
     records_.store = store;
+    wallet_.point(records_.data, store);
+    storyRead_ = events_.subscribe<StoryRead>([this](const StoryRead& e) {
+        if (e.story == 0 && records_.data->showTutorial == 0) ShowTutorial();
+    });
     if (auto* a = engine().findComponent<AudioManager>()) a->useRecord(records_.data);
 
     if (context) {

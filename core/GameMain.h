@@ -11,9 +11,11 @@
 
 #include "core/BattleFormulas.h"
 #include "core/BattleHold.h"
+#include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "core/Hand.h"
 #include "core/OverlayScreens.h"
+#include "core/Wallet.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Math.h"
@@ -74,6 +76,10 @@ public:
 
     // The hub on the scene object "Canvas", or null outside the battle.
     static GameMain* find(Engine& e);
+    // Every spend and credit of the battle's records, saved together per action (Wallet.h).
+    Wallet& wallet() { return wallet_; }
+    // The battle's outcomes, published once each (GameEvents.h).
+    EventHub& events() { return events_; }
 
     // Scene hooks.
     void awake() override;
@@ -166,4 +172,7 @@ private:
     DateTime loginDayEnd_;  // 23:59:59 of the day the panel last opened on
     RecordSet owned_;       // the records themselves
     GameRecords records_;   // points at them and at the master tables
+    Wallet wallet_;         // pays from owned_.user
+    EventHub events_;
+    Subscription storyRead_;  // the first tutorial follows the opening story
 };

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MonsterEffects.h"
 #include "core/StageMusic.h"
@@ -149,29 +149,29 @@ void Monster::DestroyComplete() {
     if (id == 181 && main->records().storyData->read(10) && !main->records().storyData->read(11))
         main->EventStart(11);
     // Idle writes: while defeats come quickly, the store writes the defeat's records at most
-    // once every 2 seconds (a purchase, pause or quit still writes them at once).
-    SaveStore::IdleWrites idle(main->context ? main->context->store.get() : nullptr);
+    // once every 2 seconds (a purchase, pause or quit still writes them at once). The defeat
+    // list and the player record (the gold, the counters, the meter it moves) are saved
+    // together, once.
+    Wallet::Payment pay = main->wallet().begin(PayKind::Idle);
     BigInteger g = main->getKillReward(gold);
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     g = main->applyGoldRush(g);
     gold = g;
-    main->records().data->gold += gold;
-    main->records().data->totalGold += gold;
+    pay.creditGold(gold);
     if (getGoldAnimation_) getGoldAnimation_->showGold(gold);
     if (coinmove) coinmove->showGold(gold);
-    main->DimengeonMeter(gold);
-    // The defeat list and the lifetime counter change together and are queued in the same
-    // frame, so the writer puts them on disk as one group; both counts saturate.
+    // Both counts saturate.
     if (id >= 0 && id < static_cast<int>(destroyMonster->DestroyList.size()))
         destroyMonster->countDefeat(id);
-    if (main->records().data->totalDestroyMonster < INT_MAX)
-        main->records().data->totalDestroyMonster += 1;
+    pay.touch(*destroyMonster);
+    UserData& data = pay.user();
+    if (data.totalDestroyMonster < INT_MAX) data.totalDestroyMonster += 1;
+    // The meters, the achievements and the book follow the defeat from here.
+    main->events().publish(DefeatPaid{id, gold, pay});
     ++defeatsPaid_;
     dying_ = false;
     deathSeq_ = Sequence();
     LoadMonster();
-    main->records().data->SaveUserData();
-    destroyMonster->SaveDestroyList();
 }
 
 void Monster::LoadMonster() {

@@ -1,10 +1,8 @@
 #include "options/Purchasing.h"
 
-#include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 #include "services/StoreService.h"
@@ -72,9 +70,9 @@ void Purchasing::onDestroy() {
 
 void Purchasing::HideMessage() {
     if (message) message->setActive(false);
-    if (!records.data) return;
-    records.data->HidePurchasingMessage = true;
-    records.data->SaveUserData();
+    if (!main || !records.data) return;
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    pay.user().HidePurchasingMessage = true;
 }
 
 void Purchasing::OpenPurchase() {
@@ -103,11 +101,15 @@ bool Purchasing::credit(const std::string& id, const std::string& transactionId)
         engine().log().line("id" + products[p].id + "/string:" + id);
         if (products[p].id != id) continue;
         if (p >= nums.size()) return false;  // a pack the panel does not know
-        UserData& d = *records.data;
-        d.bp = saturating::add(d.bp, nums[p]);
-        if (!transactionId.empty())
+        // The BP is saved with the ledger line that says it was paid (with the store's
+        // payment when inside it, which then waits for the disk).
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        pay.creditBP(nums[p]);
+        if (!transactionId.empty()) {
+            UserData& d = pay.user();
             d.PurchaseLedger = ledgerAdd(d.PurchaseLedger, transactionId, kLedgerSize);
-        d.SaveUserData();
+        }
+        pay.commit();
         AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
         return true;
     }
@@ -115,17 +117,17 @@ bool Purchasing::credit(const std::string& id, const std::string& transactionId)
 }
 
 void Purchasing::onPurchaseComplete(const StoreTransaction& t) {
-    if (!records.data) return;
+    if (!main || !records.data) return;
+    // Only a credit on disk lets the store forget the purchase; a kill before the payment
+    // ends means the store reports it again and the ledger tells it was paid. A save that
+    // fails leaves the purchase with the store, which reports it again at the next start.
+    Wallet::Payment pay = main->wallet().begin(PayKind::Store);
     if (ledgerHas(records.data->PurchaseLedger, t.transactionId)) {
         engine().log().line("purchase " + t.transactionId + " was credited before");
     } else {
         credit(t.productId, t.transactionId);
     }
-    // Only a credit on disk lets the store forget the purchase; a kill before this line
-    // means the store reports it again and the ledger tells it was paid. A save that fails
-    // leaves the purchase with the store, which reports it again at the next start.
-    SaveStore* saves = records.store;
-    if (!saves || !saves->flush()) {
+    if (!pay.commit()) {
         engine().log().line("purchase " + t.transactionId +
                             ": the credit could not be saved; the store keeps it for later");
         return;

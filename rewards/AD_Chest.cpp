@@ -5,7 +5,6 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
-#include "save/Saturating.h"
 #include "services/AdService.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
@@ -70,20 +69,20 @@ void AD_Chest::ShowAD() {
 void AD_Chest::CancelADAlert() { closePanel(showADAlert); }
 
 std::string AD_Chest::applyOutcome(int r, int count) {
-    UserData& data = *records.data;
+    // Saved once the reward is paid (with the chest's whole payment when inside it).
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
     switch (r) {
         case 0: {
             BigInteger amount =
                 (main->mon_object ? main->mon_object->gold : BigInteger(0)) * BigInteger(100);
-            data.gold += amount;
-            data.totalGold += amount;  // not the run's gold: the dimension target ignores it
+            pay.creditGold(amount);  // not the run's gold: the dimension target ignores it
             return "+ " + main->getDigit(amount, 0) + "G！";
         }
         case 1:
-            data.ChestNum = saturating::add(data.ChestNum, count);
+            pay.creditTickets(count);
             return "宝箱 " + std::to_string(count) + "個！";
         case 2:
-            data.bp = saturating::add(data.bp, count);
+            pay.creditBP(count);
             return "BP+" + std::to_string(count) + "！";
         case 3:
             main->ChestBonusType = 1;
@@ -108,11 +107,14 @@ void AD_Chest::getChest() {
     int count = 0;
     if (r == 1) count = engine().random().range(1, 4);
     if (r == 2) count = engine().random().range(1, 11);
-    std::string info = applyOutcome(r, count);
-    AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
-    if (Node* ui = engine().find("UICanvas"))
-        ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus, "ボーナス獲得！", info, "", 4.0f);
-    records.data->SaveUserData();
+    {
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        std::string info = applyOutcome(r, count);
+        AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
+        if (Node* ui = engine().find("UICanvas"))
+            ShowRewardPopup(engine(), *ui, RewardPopupVariant::Bonus, "ボーナス獲得！", info, "",
+                            4.0f);
+    }
     CancelADAlert();
     DisableChest();
 }

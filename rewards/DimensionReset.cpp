@@ -1,6 +1,7 @@
 #include "rewards/DimensionReset.h"
 
 #include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MeterFormulas.h"
 #include "core/Monster.h"
@@ -23,8 +24,19 @@ void DimensionReset::awake() {
     if (dim_text) dim_text->text = main->getDigit(records.data->dim_xp, 0) + "%";
 }
 
+void DimensionReset::start() {
+    if (main)
+        defeats_ = main->events().subscribe<DefeatPaid>(
+            [this](const DefeatPaid& e) { moveMeter(e.payment, e.gold); });
+}
+
 void DimensionReset::DimengeonMeter(const BigInteger& gold) {
-    UserData& d = *records.data;
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    moveMeter(pay, gold);
+}
+
+void DimensionReset::moveMeter(Wallet::Payment& pay, const BigInteger& gold) {
+    UserData& d = pay.user();
     DimensionProgress p = dimensionMeterStep({d.thisGameGold, d.dim_val}, gold, dim_base);
     d.thisGameGold = std::move(p.thisGameGold);
     d.dim_val = std::move(p.dimVal);
@@ -32,9 +44,7 @@ void DimensionReset::DimengeonMeter(const BigInteger& gold) {
     if (dimensionFull(d.dim_val) && d.showTutorial3 == 0) {
         main->ShowTutorial(TutorialScreen::NextDimension);
         d.showTutorial3 = 1;
-        d.SaveUserData();
     }
-    records.data->SaveUserData();
 }
 
 void DimensionReset::ShowDimengeonResetAlert() {
@@ -64,11 +74,13 @@ void DimensionReset::DimengeonReset() {
     // The old screen stays as it was while the fade covers it; the records change under the
     // cover, and nothing of the closed run can be paid into them any more.
     moveOn("MainGame", [this] {
-        applyDimensionMove(*records.data);
-        records.data->SaveUserData();
+        // The dimension, the dice and the equipment change as one.
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        applyDimensionMove(pay.user());
         records.dice->CreateDiceData(*records.dice);
+        pay.touch(*records.dice);
         records.equip->DimengeonReset();
-        records.equip->SaveEquips(*records.equip);
+        pay.touch(*records.equip);
     });
 }
 
@@ -91,28 +103,30 @@ void DimensionReset::HardReset() {
     closeRun();
     moveOn("title", [this] {
         SaveStore* store = records.store;
-        *records.data = UserData(store);
-        records.data->SaveUserData();
-        if (main->mon_object) {
-            // The same list a new game starts with: one zero per stage.
-            const int stages =
-                records.monster ? static_cast<int>(records.monster->monsters.size()) : 0;
-            main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
-            main->mon_object->destroyMonster->setDestroyList();
-            main->mon_object->destroyMonster->SaveDestroyList();
-        }
-        records.achievmentData->CreateAchievmentList();
-        records.achievmentData->SaveAchievment();
-        records.dice->CreateDiceData(*records.dice);
-        records.equip->NewEquipData();
-        records.equip->SaveEquips(*records.equip);
-        if (main->mon_object) main->mon_object->destroyMonster->SaveDestroyList();
-        records.dice->SaveDiceData(*records.dice);
-        // The next start teaches as a new game does: the opening story, then the first
-        // tutorial. The other events stay read.
-        if (records.storyData && !records.storyData->story_reads.empty()) {
-            records.storyData->story_reads[0] = false;
-            records.storyData->SaveStoryRead();
+        {
+            // Every record starts again, as one.
+            Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+            pay.user() = UserData(store);
+            if (main->mon_object) {
+                // The same list a new game starts with: one zero per stage.
+                const int stages =
+                    records.monster ? static_cast<int>(records.monster->monsters.size()) : 0;
+                main->mon_object->destroyMonster = std::make_unique<DestroyMonster>(store, stages);
+                main->mon_object->destroyMonster->setDestroyList();
+                pay.touch(*main->mon_object->destroyMonster);
+            }
+            records.achievmentData->CreateAchievmentList();
+            pay.touch(*records.achievmentData);
+            records.dice->CreateDiceData(*records.dice);
+            pay.touch(*records.dice);
+            records.equip->NewEquipData();
+            pay.touch(*records.equip);
+            // The next start teaches as a new game does: the opening story, then the first
+            // tutorial. The other events stay read.
+            if (records.storyData && !records.storyData->story_reads.empty()) {
+                records.storyData->story_reads[0] = false;
+                pay.touch(*records.storyData);
+            }
         }
         // Backups of the old run would bring it back after a damaged file: they go too.
         if (store) store->discardOldCopies();

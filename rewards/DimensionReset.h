@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "core/RewardMeters.h"
+#include "core/Wallet.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
 
@@ -30,6 +32,7 @@ public:
     // The target of this dimension, the lasting bonus shown and the button hidden until the
     // meter shows it.
     void awake() override;
+    void start() override;  // from here each defeat paid moves the meter
     void DimengeonMeter(const BigInteger& gold) override;
     void DimengeonReset() override;
     void HardReset() override;
@@ -37,7 +40,10 @@ public:
     void CloseDimengeonResetAlert() override;
 
 private:
+    // Moves the meter by a kill's gold; its changes are saved with pay.
+    void moveMeter(Wallet::Payment& pay, const BigInteger& gold);
     void closeRun();  // the battle stops for good; pending hits and kills pay nothing
     // Fades to the scene; the records change once the cover is complete.
     void moveOn(const std::string& scene, std::function<void()> change);
+    Subscription defeats_;
 };

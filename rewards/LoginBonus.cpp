@@ -5,7 +5,6 @@
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
-#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -64,7 +63,9 @@ void LoginBonus::start() {
 }
 
 void LoginBonus::ShowLoginBonus() {
-    UserData& data = *records.data;
+    // The day's BP is saved with the steps and the date that paid it.
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    UserData& data = pay.user();
     AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
     open();
     if (d_ >= 2) data.ContinueLogin = 0;  // a day was missed
@@ -81,9 +82,9 @@ void LoginBonus::ShowLoginBonus() {
     paid += BPtotal[step];
     data.TotalLogin = (step + 1) % 7;
     startTask(TotalLogin(step));
-    data.bp = saturating::add(data.bp, paid);
+    pay.creditBP(paid);
     data.LoginBonusDate = engine().clock().now();
-    data.SaveUserData();
+    pay.commit();
     if (rewardText) rewardText->text = "BP +" + std::to_string(paid);
 }
 

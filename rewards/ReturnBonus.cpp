@@ -37,8 +37,10 @@ void WelcomeBack::raiseReturnBonus() {
 }
 
 void WelcomeBack::ReturnBonus() {
-    if (!records.data) return;
-    UserData& data = *records.data;
+    if (!main || !records.data) return;
+    // The gold is saved with the date it was measured to (paid once per absence).
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    UserData& data = pay.user();
     const DateTime now = engine().clock().now();
     // A record from before the paid day was kept apart: its last login was that day.
     if (data.LoginBonusDate == DateTime::MinValue()) data.LoginBonusDate = data.LastLoginDate;
@@ -54,8 +56,7 @@ void WelcomeBack::ReturnBonus() {
         // saved together with the gold below, so a start after a kill pays nothing again.
         data.LastLoginDate = now;
         BigInteger amount = amountFor(main->getMonsterGold(data.stage), s);
-        data.gold += amount;
-        data.totalGold += amount;
+        pay.creditGold(amount);
         AudioManager::Play(engine(), AUDIO::SE_GETCOIN);
         if (Node* ui = engine().find("UICanvas")) {
             Node* popup =
@@ -68,5 +69,4 @@ void WelcomeBack::ReturnBonus() {
             }
         }
     }
-    data.SaveUserData();
 }

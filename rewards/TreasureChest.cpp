@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MeterFormulas.h"
 #include "platform/Engine.h"
@@ -59,8 +60,9 @@ void TreasureChest::TweenChestSlider(int start, int end) {
 }
 
 void TreasureChest::CompleteChestSlider() {
-    if (chestFull(records.data->ChestMeter, chestRequirement_)) GetChest();
-    records.data->SaveUserData();
+    // The chest paid is saved with the meter and level it took.
+    Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+    if (chestFull(pay.user().ChestMeter, chestRequirement_)) GetChest();
 }
 
 void TreasureChest::GetChest() {
@@ -83,6 +85,12 @@ void TreasureChest::start() {
         p->clear();
         p->node().setActive(false);
     }
+    if (main)
+        evolutions_ = main->events().subscribe<LevelBought>([this](const LevelBought& e) {
+            if (e.what != LevelBought::What::Evolution) return;
+            e.payment.user();  // the meter's step is saved with the evolution bought
+            ChestMeter();
+        });
     if (fevertext) fevertext->node().setActive(false);
     if (fevercount) fevercount->node().setActive(false);
 }

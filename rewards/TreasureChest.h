@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "core/RewardMeters.h"
 #include "platform/Component.h"
@@ -35,7 +36,9 @@ public:
     float ChestTimer = 0;
     float ChestTimerCounter = 0;
 
-    void start() override;  // the rush labels and particles hidden until a rush starts
+    // The rush labels and particles hidden until a rush starts; each die evolution bought
+    // fills the meter.
+    void start() override;
 
     void ChestMeter() override;
     float getChestMeter() override;
@@ -56,4 +59,5 @@ public:
 private:
     float chestRequirement_ = 100.0f;
     std::optional<float> filling_;  // the filling level, once the meter first filled
+    Subscription evolutions_;
 };

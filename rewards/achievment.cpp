@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MasterData.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
 #include "platform/Widgets.h"
 #include "rewards/RewardPopup.h"
-#include "save/Saturating.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
 
@@ -49,14 +49,15 @@ void achievment::start() {
     if (bindStats) bindStats();
     invokeRepeating([this] { CheckPlayTime(); }, 0, 1.0f);
     ShowAchievment();
+    if (!main) return;
+    // Items bought with BP count from the first one on.
+    if (const int bought = itemBuyCount(); bought > 0) Check_typeItemBuy(bought);
+    items_ = main->events().subscribe<ItemTaken>([this](const ItemTaken& t) {
+        if (t.bought) Check_typeItemBuy(itemBuyCount());
+    });
 }
 
 void achievment::onApplicationPause(bool paused) { paused_ = paused; }
-
-void achievment::update(float) {
-    int count = itemBuyCount();
-    if (count > 0) Check_typeItemBuy(count);
-}
 
 int achievment::itemBuyCount() const {
     if (!records.equip) return 0;
@@ -101,10 +102,11 @@ void achievment::ShowAchievment() {
     if (!a_id[4].empty())
         gold_.observe(
             e, [d] { return d->totalGold; }, [this](const BigInteger&) { Check_typeGold(); });
-    if (!a_id[6].empty())
-        destroyNum_.observe(
-            e, [d] { return d->totalDestroyMonster; },
-            [this](const int&) { Check_typeDestroyMonsterNum(); });
+    if (!a_id[6].empty()) {
+        Check_typeDestroyMonsterNum();
+        defeats_ = main->events().subscribe<DefeatPaid>(
+            [this](const DefeatPaid&) { Check_typeDestroyMonsterNum(); });
+    }
     if (!a_id[7].empty())
         playTime_.observe(
             e, [d] { return d->GamePlayTime; },
@@ -173,14 +175,17 @@ void achievment::GetAchievment(int id) {
     if (id < 0 || id >= static_cast<int>(achievments->achievments.size())) return;
     const AchievmentMaster& m = achievments->achievments[static_cast<std::size_t>(id)];
     AudioManager::Play(engine(), AUDIO::SE_GETACHIEVMENT);
-    auto& flags = records.achievmentData->AchievmentList;
-    if (static_cast<int>(flags.size()) <= id) flags.resize(static_cast<std::size_t>(id) + 1, false);
-    flags[static_cast<std::size_t>(id)] = true;
-    records.achievmentData->SaveAchievment();
-    records.data->bp = saturating::add(records.data->bp, m.bp);
-    // The flag is on disk now; the BP goes with it, or a crash before the next save of the
-    // player record would keep the goal and lose its reward.
-    records.data->SaveUserData();
+    {
+        // The flag and its BP are saved together: a crash must not keep the goal and lose its
+        // reward.
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        auto& flags = records.achievmentData->AchievmentList;
+        if (static_cast<int>(flags.size()) <= id)
+            flags.resize(static_cast<std::size_t>(id) + 1, false);
+        flags[static_cast<std::size_t>(id)] = true;
+        pay.touch(*records.achievmentData);
+        pay.creditBP(m.bp);
+    }
     markHeld(id);
     Node* canvas = &main->node();
     ShowRewardPopup(engine(), *canvas, RewardPopupVariant::Unlock, "", m.title,

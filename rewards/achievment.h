@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "platform/BigInteger.h"
 #include "platform/Component.h"
@@ -58,7 +59,6 @@ public:
     float firstRowY = 0;
 
     void start() override;
-    void update(float dt) override;
     void onApplicationPause(bool paused) override;
 
     void ShowAchievment();
@@ -92,7 +92,8 @@ private:
 
     bool paused_ = false;
     std::vector<Node*> rows_;
-    Observer<int> handRoll_, stage_, dimengeon_, destroyNum_;
+    Observer<int> handRoll_, stage_, dimengeon_;
+    Subscription defeats_, items_;  // the defeat count and the items bought follow these
     Observer<BigInteger> gold_;
     Observer<double> playTime_;
 };

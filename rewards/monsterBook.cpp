@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/MasterData.h"
 #include "core/Monster.h"
@@ -27,6 +28,11 @@ void monsterBook::start() {
         main = m;
         monster = m->records().monster;
         if (!mon) mon = m->mon_object;
+        defeats_ = m->events().subscribe<DefeatPaid>([this](const DefeatPaid& d) {
+            if (!isOpen() || !records.data || d.monster % kCycle != index % kCycle) return;
+            if (index % kCycle < records.data->stageMax)
+                setText(monNum, std::to_string(defeatCount(d.monster % kCycle)));
+        });
     }
     index = 0;
 }

@@ -3,6 +3,7 @@
 // monster list repeats every 182 stages and the book cycles the same way.
 #pragma once
 
+#include "core/EventHub.h"
 #include "core/GameRecords.h"
 #include "ui/Panel.h"
 
@@ -40,4 +41,7 @@ public:
     void ReadMonster();
     // Defeats of monster entry e summed over every lap (positions k with k mod 182 = e).
     int defeatCount(int e) const;
+
+private:
+    Subscription defeats_;  // an open page counts the defeats paid meanwhile
 };

@@ -660,6 +660,12 @@ bool SaveStore::savingFails() const {
     return storage::failing();  // written here, but not yet where it lasts (the browser)
 }
 
+std::uint64_t SaveStore::writesAsked(std::string_view key) const {
+    std::lock_guard lk(impl_->m);
+    auto it = impl_->writeCount.find(key);
+    return it == impl_->writeCount.end() ? 0 : it->second;
+}
+
 std::optional<std::string> SaveStore::fileBytes(std::string_view key) {
     impl_->waitFor(key);
     return fileops::readWhole(impl_->folder / std::string(key), savelimits::kMaxFileBytes);

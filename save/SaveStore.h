@@ -5,6 +5,7 @@
 // of them new.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -145,6 +146,8 @@ public:
         bool fromBackup = false;
     };
     std::vector<Repair> takeRepairs();
+    // How many writes of the record were asked since the store opened (coalesced or not).
+    std::uint64_t writesAsked(std::string_view key) const;
     // The bytes of a record's file as they are on disk once its pending write is done.
     std::optional<std::string> fileBytes(std::string_view key);
     // Queues bytes that are already enciphered (a carried save) as the record's file.

@@ -1,5 +1,6 @@
 #include "story/Story.h"
 
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/Monster.h"
 #include "platform/CanvasSize.h"
@@ -206,15 +207,17 @@ void Story::FinishEvent() {
     if (eventmessage) eventmessage->isShowMsg = false;
     // A closing screen takes no more taps: what lies beneath answers them.
     if (canvasGroup) canvasGroup->blocksRaycasts = false;
-    if (records.storyData) {
+    if (main && records.storyData) {
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
         if (storyID >= 0 && storyID < static_cast<int>(records.storyData->story_reads.size()))
             records.storyData->story_reads[storyID] = true;
-        records.storyData->SaveStoryRead();
+        pay.touch(*records.storyData);
     }
     // The tutorial and the ending hold the battle themselves from their creation on.
     hold_.release();
     UserData* data = records.data;
-    if (storyID == 0 && data && data->showTutorial == 0) main->ShowTutorial();
+    // The battle opens the first tutorial after the opening story.
+    if (main) main->events().publish(StoryRead{storyID});
     if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
         isShowEnding = true;
         engine().instantiate("Prefab/EndingCanvas");

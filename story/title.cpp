@@ -1,9 +1,9 @@
 #include "story/title.h"
 
+#include "core/Wallet.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "save/DestroyMonster.h"
-#include "save/Saturating.h"
 #include "save/UserData.h"
 #include "services/AdService.h"
 #include "services/Audio.h"
@@ -52,8 +52,9 @@ void title::Reservation() {
             data = std::make_unique<UserData>(store);
             data->LoadUserData();
         }
-        data->bp = saturating::add(data->bp, 20);
+        Wallet wallet(data.get(), data->store());
+        Wallet::Payment pay = wallet.begin(PayKind::Plain);
+        pay.creditBP(20);
         engine().prefs().setInt("Reserve", 1);
-        data->SaveUserData();
     }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -61,14 +61,17 @@ void BPShop::SetButton() {
 }
 
 void BPShop::BuyBPItem(int id) {
-    if (!records.data || id < 0 || id >= kBoosts) return;
-    int& lv = records.data->BPShopLv[id];
-    if (lv >= static_cast<int>(prise.size()) || records.data->bp < prise[lv]) return;
-    AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(records.store);
-    records.data->bp -= prise[lv];
-    ++lv;
-    records.data->SaveUserData();  // the BP paid and the level bought reach the disk together
+    if (!main || !records.data || id < 0 || id >= kBoosts) return;
+    const int lv = records.data->BPShopLv[id];
+    if (lv >= static_cast<int>(prise.size())) return;
+    {
+        Wallet::Payment pay = main->wallet().begin(PayKind::Purchase);
+        if (!pay.canSpendBP(prise[lv])) return;
+        AudioManager::Play(engine(), AUDIO::SE_LVUP);
+        pay.spendBP(prise[lv]);
+        pay.user().BPShopLv[id] = lv + 1;  // the BP paid and the level bought saved together
+        main->events().publish(LevelBought{LevelBought::What::Boost, id, pay});
+    }
     SetCaption(id);
     if (controllerMaster)
         for (DiceController* row : controllerMaster->diceControllers)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -77,13 +77,15 @@ void ComboUpgrade::ComboLvUp(int ComboID) {
     if (!records.data || id < 0 || id >= static_cast<int>(controller.size())) return;
     comboUpgradeObjectController* row = controller[id];
     if (!row) return;
-    UserData& d = *records.data;
-    if (d.gold < row->_gold) return;
-    playSE(AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(records.store);
-    d.gold -= row->_gold;
-    d.HandLv[ComboID] = saturating::add(d.HandLv[ComboID], row->EnableLvUpCounter);
-    d.SaveUserData();
+    {
+        Wallet::Payment pay = main->wallet().begin(PayKind::Purchase);
+        if (!pay.canSpendGold(row->_gold)) return;
+        playSE(AUDIO::SE_LVUP);
+        pay.spendGold(row->_gold);
+        int& lv = pay.user().HandLv[ComboID];
+        lv = saturating::add(lv, row->EnableLvUpCounter);
+        main->events().publish(LevelBought{LevelBought::What::Hand, ComboID, pay});
+    }
     ViewInfo(id);
 }
 

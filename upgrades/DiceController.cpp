@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/common.h"
 #include "platform/Engine.h"
@@ -153,8 +153,9 @@ void DiceController::SetView() {
     if (evolution) {
         if (records.data->showTutorial2 == 0) {
             main->ShowTutorial(TutorialScreen::DiceEvolution);
-            records.data->showTutorial2 = 1;
-            records.data->SaveUserData();
+            // Saved with the press that reached the evolution, when there is one.
+            Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+            pay.user().showTutorial2 = 1;
         }
         setText(LvText, "");
         setText(UpgradeText, "進化");
@@ -198,13 +199,6 @@ bool DiceController::waitsItsTurn(std::int64_t lv) {
     return false;
 }
 
-// The gold paid goes with the levels bought: both records are queued in the same frame, so
-// the writer puts them on disk together and a kill never keeps the one without the other.
-void DiceController::saveDice() {
-    records.dice->SaveDiceData(*records.dice);
-    records.data->SaveUserData();
-}
-
 void DiceController::playSE(const char* name) { AudioManager::Play(engine(), name); }
 
 void DiceController::unlockNextDie(std::int64_t lv) {
@@ -224,25 +218,18 @@ void DiceController::PushLvUp() {
     auto& dices = records.dice->dices;
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
     Dice& d = dices[DiceID];
-    BigInteger& gold = records.data->gold;
     EnableSe = false;
-    // A burst of purchases is written as one group (see PurchaseWrites).
-    SaveStore::PurchaseWrites purchase(records.store);
-    // The gold paid is saved with the levels it bought (once a press), so that a killed
-    // process cannot keep the levels and get the gold back.
-    struct SaveGoldAfter {
-        DiceController& row;
-        ~SaveGoldAfter() {
-            if (row.EnableSe) row.records.data->SaveUserData();
-        }
-    } saveGold{*this};
+    // One press is one purchase, however many levels it buys: the gold paid is saved with the
+    // levels it bought (as one group), so a killed process cannot keep the levels and get the
+    // gold back.
+    Wallet::Payment pay = main->wallet().begin(PayKind::Purchase);
 
     if (evolution) {
         if (DiceID <= 4) d.lv += 1;
         evolution = false;
         EnableSe = true;
-        main->ChestMeter();
-        saveDice();
+        pay.touch(*records.dice);
+        main->events().publish(LevelBought{LevelBought::What::Evolution, DiceID, pay});
         SetView();
         playSE(AUDIO::SE_LVUP);
         return;
@@ -252,20 +239,17 @@ void DiceController::PushLvUp() {
     // nothing between two purchases looks at the captions, so the redraws of one press are
     // folded into one, made wherever the press ends: without this, the buy-as-many mode would
     // re-add its whole price run after each of thousands of levels.
-    // The saves are folded the same way: every level bought is in the one save of the press,
-    // made in the same frame as the purchases (the writer would coalesce them anyway).
     bool redraw = false;
     const auto settle = [&] {
         if (!redraw) return;
-        saveDice();
+        pay.touch(*records.dice);
+        main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
         SetView();
     };
     const int count = main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
     for (int i = 0; i < count; ++i) {
         if (buy) {
-            const BigInteger& base = common::dice_base_prise[DiceID];
-            if (gold < base) return settle();
-            gold -= base;
+            if (!pay.spendGold(common::dice_base_prise[DiceID])) return settle();
             EnableSe = true;
             buy = false;
             d.enable = true;
@@ -273,16 +257,15 @@ void DiceController::PushLvUp() {
             redraw = true;
         } else {
             // Prices are looked up with the level as a 32-bit value.
-            const BigInteger price = main->getDicePrise(DiceID, static_cast<int>(d.lv));
-            if (gold < price) return settle();
-            gold -= price;
+            if (!pay.spendGold(main->getDicePrise(DiceID, static_cast<int>(d.lv)))) return settle();
             EnableSe = true;
             d.lv += 1;
             buy = false;
             unlockNextDie(d.lv);
             if (isEvolutionLevel(d.lv)) {
                 evolution = true;
-                saveDice();
+                pay.touch(*records.dice);
+                main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
                 SetView();
                 playSE(AUDIO::SE_LVUP);
                 return;

@@ -60,7 +60,6 @@ private:
     std::string levelCaption(std::int64_t lv) const;
     bool isEvolutionLevel(std::int64_t lv) const;
     void unlockNextDie(std::int64_t lv);
-    void saveDice();
     void playSE(const char* name);
     void startPulse();
     void stopPulse();

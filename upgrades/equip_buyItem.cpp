@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameContext.h"
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
@@ -60,18 +60,20 @@ void equip_buyItem::BuyItem() {
     // Pays once: a second tap while the pop-up closes finds the button off, and the BP and
     // the item's state are checked again in any case.
     if (buyButton && !buyButton->interactable) return;
-    const int bp = records.data->bp;
     if (buyID < 0 || buyID >= static_cast<int>(records.equip->Equips.size())) return;
-    if (BigInteger(bp) < buyBP || itemcells::statusOf(main, buyID) == 2) return;
+    if (BigInteger(records.data->bp) < buyBP || itemcells::statusOf(main, buyID) == 2) return;
     setButtonEnabled(buyButton, false);
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    SaveStore::PurchaseWrites purchase(records.store);
-    records.data->bp = bp - static_cast<int>(buyBP.toInt64Saturated());
-    records.equip->Equips[buyID].status = 2;
-    records.equip->SaveEquips(*records.equip);
-    // The BP paid is saved with the item it bought, so a killed process cannot keep the item
-    // and get the BP back.
-    records.data->SaveUserData();
+    const int slot = buyID;
+    {
+        // The BP paid is saved with the item it bought, so a killed process cannot keep the
+        // item and get the BP back.
+        Wallet::Payment pay = main->wallet().begin(PayKind::Purchase);
+        if (!pay.spendBP(static_cast<int>(buyBP.toInt64Saturated()))) return;
+        records.equip->Equips[slot].status = 2;
+        pay.touch(*records.equip);
+    }
+    main->events().publish(ItemTaken{slot, true});
     itemcells::pop(engine(), Desc, 0.0f);
     RefreshView();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
@@ -108,11 +109,15 @@ void itemDrop::getItem(int id) {
     // (nor turn a bought item back into a dropped one).
     if (records.equip->Equips[id].status != 0) return;
     AudioManager::Play(engine(), AUDIO::SE_LVUP);
-    records.equip->Equips[id].status = 1;
-    records.equip->SaveEquips(*records.equip);
-    records.data->ChestNum -= 1;
-    // The ticket spent is saved with the item it took (a killed process must not give both).
-    records.data->SaveUserData();
+    {
+        // The ticket spent is saved with the item it took (a killed process must not give
+        // both).
+        Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
+        if (!pay.spendTickets(1)) return;
+        records.equip->Equips[id].status = 1;
+        pay.touch(*records.equip);
+    }
+    main->events().publish(ItemTaken{id, false});
     if (records.data->ChestNum <= 0) {
         if (equipUpgrade) equipUpgrade->ShowList();
     } else {

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "core/GameEvents.h"
+#include "core/Monster.h"
 #include "rewards/achievment.h"
 #include "tests/scene/SceneFixture.h"
 #include "ui/Panel.h"
@@ -177,9 +179,11 @@ TEST(Achievment, EquipmentLabelsWaitForTheFirstPurchaseWithBP) {
     EXPECT_EQ(rowText(g, kItem1, "now"), "0");  // the row's own text
     EXPECT_EQ(stat(g, "opt_totalitem"), shown);
     g.main().records().equip->Equips[5].status = 1;  // a drop, not bought with BP
+    g.main().events().publish(ItemTaken{5, false});
     g.game.stepFrames(2);
     EXPECT_EQ(stat(g, "opt_totalitem"), shown);
     g.main().records().equip->Equips[7].status = 2;
+    g.main().events().publish(ItemTaken{7, true});
     g.game.stepFrames(1);
     EXPECT_EQ(rowText(g, kItem1, "now"), "1");
     EXPECT_EQ(stat(g, "opt_totalitem"), "1");
@@ -268,7 +272,8 @@ TEST(Achievment, BonusesTakeEffectAsTheyUnlockInPlay) {
 
     BigInteger price = m.getDicePrise(0, 50);
     float interval = m.computeRollWeight();
-    g.data().totalDestroyMonster = 50;
+    g.data().totalDestroyMonster = 49;
+    m.mon_object->DestroyComplete();  // the fiftieth defeat paid
     g.game.stepFrames(1);
     ASSERT_TRUE(held(g, kDefeat50));
     EXPECT_EQ(m.getDicePrise(0, 50), price * 95 / 100);

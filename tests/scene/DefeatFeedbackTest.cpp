@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
+#include "core/GameEvents.h"
 #include "platform/CanvasSize.h"
 #include "platform/Transform.h"
 
@@ -122,4 +123,25 @@ TEST(DefeatFeedback, AKillUnderWayWhenAResetIsConfirmedPaysNothingIntoTheNewRun)
         EXPECT_EQ(d.dimengeon, hard ? 0 : 1) << hard;
         EXPECT_EQ(d.totalDestroyMonster, hard ? 0 : defeats) << hard;
     }
+}
+
+TEST(DefeatFeedback, ADefeatIsPublishedOnceAndSavesThePlayerRecordOnce) {
+    SceneGame g;
+    g.enterBattle();
+    g.game.stepSeconds(1);
+    SaveStore& store = *gameContext(g.game.engine())->store;
+    int published = 0;
+    BigInteger paid;
+    Subscription s = g.main().events().subscribe<DefeatPaid>([&](const DefeatPaid& e) {
+        ++published;
+        paid = e.gold;
+    });
+    const BigInteger gold = g.data().gold;
+    const std::uint64_t saves = store.writesAsked("UserData");
+    killMonster(g);
+    g.game.stepSeconds(0.5);  // the death animation ends and the reward is paid
+    ASSERT_EQ(g.data().totalDestroyMonster, 1);
+    EXPECT_EQ(published, 1);
+    EXPECT_EQ(g.data().gold, gold + paid);
+    EXPECT_EQ(store.writesAsked("UserData"), saves + 1);
 }

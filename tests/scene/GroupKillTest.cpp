@@ -3,7 +3,8 @@
 // copy is then opened as the next start opens it. Every copy must load without repair as one
 // of the states the game committed (records and backups), and the action's records must
 // change in one commit: BP with the achievement flag or the item bought, gold with the die
-// level, tickets with the item taken, the defeat list with the player record, the dimension
+// level, tickets with the item taken, the defeat list with the player record, an achievement
+// with the purchase or the defeat that earned it, the dimension
 // with the dice and the equipment, an import with the whole text.
 #include <gtest/gtest.h>
 
@@ -109,7 +110,8 @@ std::vector<Row> rows() {
                        g.game.tap(panel + "Buy/Items/9/sprite").stepSeconds(0.3);
                        g.game.tap(panel + "Buy/BuyDesc/BuyButton").stepFrames(1);
                    },
-                   {"UserData", "Equips"}});
+                   // The first item bought also earns its achievement.
+                   {"UserData", "Equips", "AchievmentList"}});
     out.push_back({"drop taken with a ticket",
                    [](SaveStore& s) {
                        pay(s, [](UserData& u) {
@@ -127,6 +129,13 @@ std::vector<Row> rows() {
                        g.game.tap(panel + "Draw/Box/" + card + "/button").stepFrames(1);
                    },
                    {"UserData", "Equips"}});
+    out.push_back({"defeat earns its achievement",
+                   [](SaveStore& s) { pay(s, [](UserData& u) { u.totalDestroyMonster = 49; }); },
+                   [](SceneGame& g) {
+                       for (int i = 0; i < 60 * 60 && g.data().totalDestroyMonster == 49; ++i)
+                           g.game.stepFrames(1);
+                   },
+                   {"UserData", "DestroyMonster", "AchievmentList"}});
     out.push_back({"achievement paid",
                    {},
                    [](SceneGame& g) {
