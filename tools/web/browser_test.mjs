@@ -600,12 +600,13 @@ async function scenarios(browser) {
   const cases = fs.readdirSync(dir).filter((f) => f.endsWith(".txt")).sort().map((f) => ({ file: path.join(dir, f), pass: true }));
   for (const f of fs.readdirSync(path.join(dir, "failing")).filter((f) => f.endsWith(".txt")))
     cases.push({ file: path.join(dir, "failing", f), pass: false });
-  // The scripts play in game time, which runs as fast as the clock: they play in a few lanes
-  // at once. A lane is one profile (the code and packs loaded once, from the worker's cache
-  // after the first), each script starting from a new record: the save store emptied before
-  // it, on a page of the site with no game (the save lock free).
-  // Fewer lanes on a small machine, where each lane's game would run behind its clock.
-  const LANES = Math.max(1, Math.min(3, os.cpus().length - 1));
+  // The scripts play in game time at a fixed frame time, fast-forwarded (?fast: several steps
+  // to each shown frame, only the last drawn), in a few lanes at once. A lane is one profile
+  // (the code and packs loaded once, from the worker's cache after the first), each script
+  // starting from a new record: the save store emptied before it, on a page of the site with
+  // no game (the save lock free). Fewer lanes on a small machine (the cores this process may
+  // use, not those the machine has), where the lanes would only take turns.
+  const LANES = Math.max(1, Math.min(3, os.availableParallelism() - 1));
   const lane = async (mine) => {
     const ctx = await browser.newContext();
     const page = await ctx.newPage();
@@ -620,7 +621,7 @@ async function scenarios(browser) {
         req.onblocked = () => reject(new Error("the save store is still open"));
       }));
       const name = path.relative(dir, c.file);
-      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
+      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666&fast=30`,
                           { label: "scenario " + name, timeout: 300000 });
       results.push({ c, name, r, st: await status(page) });
     }
@@ -719,6 +720,16 @@ async function frames(browser) {
 }
 
 // ---- main --------------------------------------------------------------------------------
+// Each part says how long it took (the whole test is meant to stay short on a small machine).
+const took = [];
+async function timed(name, fn) {
+  const t0 = Date.now();
+  try {
+    return await fn();
+  } finally {
+    took.push(`${name} ${Math.round((Date.now() - t0) / 1000)} s`);
+  }
+}
 const server = await serve();
 base = server.url;
 let b;
@@ -726,17 +737,17 @@ try {
   b = await launch();
   let page = b.ctx.pages()[0] || (await b.ctx.newPage());
   await phone(page);
-  if (part("first")) await firstVisit(page);
-  if (part("play")) await play(page);
-  if (part("phone")) await phoneManners(page);
-  if (part("tabs")) page = await twoTabs(b.ctx, page);
-  if (part("killed")) b = { ...(await killed(page)) };
+  if (part("first")) await timed("first", () => firstVisit(page));
+  if (part("play")) await timed("play", () => play(page));
+  if (part("phone")) await timed("phone", () => phoneManners(page));
+  if (part("tabs")) page = await timed("tabs", () => twoTabs(b.ctx, page));
+  if (part("killed")) b = { ...(await timed("killed", () => killed(page))) };
   page = b.page || b.ctx.pages()[0];
-  if (part("update")) await update(page);
+  if (part("update")) await timed("update", () => update(page));
   serveSite(site);
-  if (part("storage")) await storage(b.browser);
-  if (part("scenarios")) await scenarios(b.browser);
-  if (part("frames")) await frames(b.browser);
+  if (part("storage")) await timed("storage", () => storage(b.browser));
+  if (part("scenarios")) await timed("scenarios", () => scenarios(b.browser));
+  if (part("frames")) await timed("frames", () => frames(b.browser));
 } catch (e) {
   console.log("FAIL " + (e.stack || e));
   failed++;
@@ -751,5 +762,6 @@ try {
     console.log("     (the test folder " + work + " could not be removed: " + e.code + ")");
   }
 }
+if (took.length) console.log("     time: " + took.join(", "));
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
