@@ -74,7 +74,7 @@ struct WebGame {
     double last = 0;
     bool paused = false;
     bool hidden = false;    // another tab, the home screen
-    bool portrait = false;  // held under the page's hint to turn the phone
+    bool portrait = false;  // held under the page's hint to turn the phone (or another tab's)
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     bool ended = false;
@@ -178,7 +178,9 @@ struct WebGame {
     void frame() {
         pollEvents();
         // The page turns the hint on and off as the phone turns (platform/web/pre.js).
-        portrait = EM_ASM_INT({ return Module.phone && Module.phone.portrait ? 1 : 0; }) != 0;
+        portrait = EM_ASM_INT({
+                       return Module.phone && (Module.phone.portrait || Module.phone.away) ? 1 : 0;
+                   }) != 0;
         setPaused(hidden || portrait);
         const double now = emscripten_get_now() / 1000.0;
         const float real = static_cast<float>(now - last);

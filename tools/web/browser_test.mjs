@@ -10,7 +10,8 @@
 //   phone         portrait holds the game under the rotate hint, landscape plays on; a hidden
 //                 page saves, stands still, suspends its sound and lets the screen sleep;
 //   two tabs      the second waits under a notice, writing nothing, until the first is
-//                 closed, then goes on from the first one's record;
+//                 closed, then goes on from the first one's record; the same without Web
+//                 Locks (a lease), and a holder that lost its lease neither plays nor writes;
 //   killed        the browser process killed (SIGKILL) during play: the next start goes on
 //                 from what was saved;
 //   update        a new version of the site runs on the next starts with the same record;
@@ -450,18 +451,19 @@ async function phoneManners(page) {
   clean(r, "phone: no errors in the console");
 }
 
-async function twoTabs(ctx, page) {
-  const a = await run(page, "autoplay=1", { waitEnd: false, label: "two tabs: first" });
+async function twoTabs(ctx, page, label = "two tabs", kind = "web lock") {
+  const a = await run(page, "autoplay=1", { waitEnd: false, label: label + ": first" });
   await page.waitForTimeout(4000);
+  const sa = await status(page);
   const tab = await ctx.newPage();
   await phone(tab);
-  const b = await run(tab, "autoplay=1&seconds=6", { waitEnd: false, label: "two tabs: second", mayWait: true });
+  const b = await run(tab, "autoplay=1&seconds=6", { waitEnd: false, label: label + ": second", mayWait: true });
   await tab.waitForTimeout(5000);
   const sb = await status(tab);
   const notice = await visible(tab, "othertab");
-  await tab.screenshot({ path: path.join(out, "web-phone-other-tab.png") });
-  check(sb.lock === "waiting" && notice && !sb.started,
-        `two tabs: the second shows the notice and waits (lock ${sb.lock}, started ${!!sb.started})`);
+  await tab.screenshot({ path: path.join(out, `web-phone-other-tab${kind === "lease" ? "-lease" : ""}.png`) });
+  check(sa.lock === "held" && sa.lockKind === kind && sb.lock === "waiting" && notice && !sb.started,
+        `${label}: the first holds the save (${sa.lockKind}), the second shows the notice and waits (lock ${sb.lock}, started ${!!sb.started})`);
   // The first tab goes on; then it is closed, its last save reaching the store.
   await page.waitForTimeout(3000);
   await page.evaluate(() => {
@@ -472,7 +474,7 @@ async function twoTabs(ctx, page) {
   await page.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 });
   const firstRecord = await storedRecord(page);
   a.finish();
-  clean(a, "two tabs: the first tab's console is clean");
+  clean(a, label + ": the first tab's console is clean");
   await page.close({ runBeforeUnload: true });
   try {
     await tab.waitForFunction(() => window.dicebattle.started, null, { timeout: 30000 });
@@ -484,9 +486,63 @@ async function twoTabs(ctx, page) {
   b.finish();
   const sum = b.summary();
   check(!b.error && sum && firstRecord && sum.stage >= firstRecord.stage && sum.totalGold >= firstRecord.totalGold,
-        `two tabs: once the first is closed the second goes on from its record (${firstRecord?.stage} -> ${sum ? sum.line : b.error})`);
-  clean(b, "two tabs: the second tab's console is clean");
+        `${label}: once the first is closed the second goes on from its record (${firstRecord?.stage} -> ${sum ? sum.line : b.error})`);
+  clean(b, label + ": the second tab's console is clean");
   return tab;
+}
+
+// A browser without Web Locks (deleted before the page's scripts run): the tabs agree through
+// a lease in localStorage. The same two tabs as above; then a holder that finds a later lease
+// (as after a freeze of the page, its lease run out and taken by another tab) must neither
+// play nor write, and starts again from the store once the lease is free.
+const LEASE = "dicebattle-save-lease";
+const LEASE_WARNINGS = /save lease: another tab took the save over/;
+async function tabsWithoutLocks(browser) {
+  const ctx = await browser.newContext();
+  await ctx.addInitScript(() => { delete Navigator.prototype.locks; });
+  const first = await ctx.newPage();
+  await phone(first);
+  const tab = await twoTabs(ctx, first, "two tabs without Web Locks", "lease");
+  const holder = await run(tab, "autoplay=1", { waitEnd: false, label: "lease: holder", allow: LEASE_WARNINGS });
+  await tab.waitForTimeout(3000);
+  // Another tab's later lease, written from a page of the site with no game.
+  const other = await ctx.newPage();
+  await other.goto(base + "manifest.webmanifest");
+  await other.evaluate((key) => {
+    const l = JSON.parse(localStorage.getItem(key));
+    localStorage.setItem(key, JSON.stringify({ id: "another tab", epoch: l.epoch + 1, until: Date.now() + 60000 }));
+  }, LEASE);
+  await tab.bringToFront();
+  await tab.waitForFunction(() => window.dicebattle.lock === "lost", null, { timeout: 10000 }).catch(() => {});
+  await tab.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 }).catch(() => {});
+  const writes = await tab.evaluate(() => Module.saveSync.done);
+  // A save asked for now (as the game does after each change) is not written.
+  await tab.evaluate(() => Module.saveSync.request());
+  await tab.waitForTimeout(1000);
+  const lost = await status(tab);
+  const lostWrites = await tab.evaluate(() => Module.saveSync.done);
+  const notice = await visible(tab, "othertab");
+  await tab.screenshot({ path: path.join(out, "web-phone-lease-lost.png") });
+  check(lost.lock === "lost" && notice && lost.paused === true && lostWrites === writes,
+        `lease: a holder that finds a later lease shows the notice, holds its game and writes nothing (lock ${lost.lock}, writes ${writes} -> ${lostWrites})`);
+  holder.finish();
+  clean(holder, "lease: the old holder's console is clean");
+  // The other lease given back: the page starts again, from what the store holds.
+  const again = watch(tab);
+  await other.evaluate((key) => {
+    const l = JSON.parse(localStorage.getItem(key));
+    localStorage.setItem(key, JSON.stringify({ ...l, until: 0 }));
+  }, LEASE);
+  let restarted = false;
+  try {
+    await tab.waitForFunction(() => window.dicebattle.started && window.dicebattle.lock === "held", null, { timeout: 30000 });
+    restarted = true;
+  } catch (e) { /* checked below */ }
+  again.stop("lease: the old holder again");
+  const r = { error: restarted ? null : "it did not start again", problems: () => again.problems };
+  check(restarted, "lease: once the lease is free the page starts again and holds it");
+  clean(r, "lease: the new start's console is clean");
+  await ctx.close();
 }
 
 async function killed(page) {
@@ -741,6 +797,7 @@ try {
   if (part("play")) await timed("play", () => play(page));
   if (part("phone")) await timed("phone", () => phoneManners(page));
   if (part("tabs")) page = await timed("tabs", () => twoTabs(b.ctx, page));
+  if (part("lease")) await timed("lease", () => tabsWithoutLocks(b.browser));
   if (part("killed")) b = { ...(await timed("killed", () => killed(page))) };
   page = b.page || b.ctx.pages()[0];
   if (part("update")) await timed("update", () => update(page));
