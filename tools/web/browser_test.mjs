@@ -698,8 +698,16 @@ async function scenarios(browser) {
 
 // Frame figures: game work per frame (the module's main-loop hooks, installed before the
 // game's first frame) and the intervals between frames.
+// The page's console lines are kept with the frame they came in (what was happening).
 function frameHooks() {
-  const f = (window.__frames = { work: [], interval: [], stages: [] });
+  const f = (window.__frames = { work: [], interval: [], log: [] });
+  for (const k of ["log", "warn", "error"]) {
+    const real = console[k];
+    console[k] = function (...a) {
+      f.log.push([f.work.length, String(a[0])]);
+      return real.apply(this, a);
+    };
+  }
   let t = 0, last = 0, m;
   Object.defineProperty(window, "Module", {
     configurable: true,
@@ -717,6 +725,26 @@ function figures(xs) {
   return { n: s.length, p50: q(0.5), p95: q(0.95), max: s[s.length - 1] || 0 };
 }
 const ms = (x) => x.toFixed(1) + " ms";
+// The largest frames of a run, each with its game time (frames times the fixed frame time),
+// the stage the automatic player had reached and the console lines of the frames around it.
+function largest(f, dt, n = 8) {
+  const stageAt = (i) => {
+    let st = 1;
+    for (const [k, t] of f.log) {
+      const m = /autoplay: stage (\d+) at/.exec(t);
+      if (k <= i && m) st = Number(m[1]);
+    }
+    return st;
+  };
+  const near = (i) => {
+    const said = f.log.filter(([k]) => k >= i - 2 && k <= i + 1).map(([, t]) => t.replace(/^autoplay: /, ""));
+    if (said.length) return said.slice(0, 3).join("; ");
+    const before = f.log.filter(([k]) => k < i).pop();
+    return before ? `${i - before[0]} frames after: ${before[1].replace(/^autoplay: /, "")}` : "the first frames";
+  };
+  return f.work.map((w, i) => [i, w]).sort((a, b) => b[1] - a[1]).slice(0, n).map(([i, w]) =>
+    `       #${i} ${ms(w)} (interval ${ms(f.interval[i - 1] || 0)}) at ${(i * dt).toFixed(1)} s, stage ${stageAt(i)}: ${near(i)}`);
+}
 
 async function frames(browser) {
   const ctx = await browser.newContext();
@@ -725,7 +753,8 @@ async function frames(browser) {
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   await page.addInitScript(frameHooks);
   // Five game seconds a real one where the frames allow: stage 40 is about 100 s of play.
-  const r = await run(page, `autoplay=1&seed=7&dt=0.0833&${CLOCK}`, { waitEnd: false, label: "frames" });
+  const DT = 0.0833;
+  const r = await run(page, `autoplay=1&seed=7&dt=${DT}&${CLOCK}`, { waitEnd: false, label: "frames" });
   let stage = 0;
   const t0 = Date.now();
   while (!r.error && stage < 40 && Date.now() - t0 < 240000) {
@@ -743,11 +772,12 @@ async function frames(browser) {
   const stories = r.lines.filter((l) => /story|event/i.test(l)).length;
   console.log(`     frames at 4x CPU throttling, title to stage ${stage} (${work.n} frames, ${Math.round((Date.now() - t0) / 1000)} s):`);
   console.log(`     game work p50 ${ms(work.p50)}, p95 ${ms(work.p95)}, max ${ms(work.max)}; frame interval p50 ${ms(gap.p50)}, p95 ${ms(gap.p95)}, max ${ms(gap.max)}`);
-  const slow = f.work.map((w, i) => [i, w]).filter((x) => x[1] > 50).slice(0, 8).map((x) => `#${x[0]} ${ms(x[1])}`);
+  const over = f.work.filter((w) => w > 50).length;
   check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
   // A figure, not a pass or fail: timing depends on the machine (the budget of 50 ms a
   // game-work frame is tracked in bench/README.md).
-  console.log(`     ${work.max <= 50 ? "within" : "OVER"} the 50 ms game-work budget (max ${ms(work.max)}${slow.length ? "; " + slow.join(", ") : ""})`);
+  console.log(`     ${work.max <= 50 ? "within" : "OVER"} the 50 ms game-work budget: ${over} of ${work.n} frames over it, max ${ms(work.max)}; the largest:`);
+  for (const l of largest(f, DT)) console.log(l);
   // Each new area's background was decoded before play reached it: taken ready, not awaited.
   const pictures = await page.evaluate(() => window.dicebattle.pictures);
   const index = JSON.parse(fs.readFileSync(path.join(site, fs.readdirSync(site).find((n) => /^first\.[0-9a-f]{12}\.json$/.test(n))), "utf8"));
