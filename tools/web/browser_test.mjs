@@ -698,9 +698,10 @@ async function scenarios(browser) {
 
 // Frame figures: game work per frame (the module's main-loop hooks, installed before the
 // game's first frame) and the intervals between frames.
-// The page's console lines are kept with the frame they came in (what was happening).
+// The page's console lines and the game's files opened for reading are kept with the frame
+// they came in (what was happening).
 function frameHooks() {
-  const f = (window.__frames = { work: [], interval: [], log: [] });
+  const f = (window.__frames = { work: [], interval: [], log: [], opened: [] });
   for (const k of ["log", "warn", "error"]) {
     const real = console[k];
     console[k] = function (...a) {
@@ -716,6 +717,14 @@ function frameHooks() {
       m = v;
       v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; };
       v.postMainLoop = () => { f.work.push(performance.now() - t); };
+      v.preRun = [].concat(v.preRun || [], [() => {
+        const FS = v.FS, open = FS.open;
+        FS.open = function (p, flags) {
+          if (typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
+            f.opened.push([f.work.length, p.slice(8)]);
+          return open.apply(this, arguments);
+        };
+      }]);
     },
   });
 }
@@ -737,10 +746,12 @@ function largest(f, dt, n = 8) {
     return st;
   };
   const near = (i) => {
+    const files = [...new Set(f.opened.filter(([k]) => k === i).map(([, p]) => p))];
+    const opened = files.length ? `opened ${files.length} files (${files.slice(0, 4).join(", ")}${files.length > 4 ? ", ..." : ""}); ` : "";
     const said = f.log.filter(([k]) => k >= i - 2 && k <= i + 1).map(([, t]) => t.replace(/^autoplay: /, ""));
-    if (said.length) return said.slice(0, 3).join("; ");
+    if (said.length) return opened + "said " + said.slice(0, 3).join("; ");
     const before = f.log.filter(([k]) => k < i).pop();
-    return before ? `${i - before[0]} frames after: ${before[1].replace(/^autoplay: /, "")}` : "the first frames";
+    return opened + (before ? `${i - before[0]} frames after "${before[1].replace(/^autoplay: /, "")}"` : "the first frames");
   };
   return f.work.map((w, i) => [i, w]).sort((a, b) => b[1] - a[1]).slice(0, n).map(([i, w]) =>
     `       #${i} ${ms(w)} (interval ${ms(f.interval[i - 1] || 0)}) at ${(i * dt).toFixed(1)} s, stage ${stageAt(i)}: ${near(i)}`);
@@ -752,12 +763,14 @@ async function frames(browser) {
   const cdp = await phone(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   await page.addInitScript(frameHooks);
-  // Five game seconds a real one where the frames allow: stage 40 is about 100 s of play.
+  // Five game seconds a real one where the frames allow: stage 40 is about 140 s of play, 1700
+  // frames (about 100 s here on 15 cores, 210 s on two, where software GL draws each frame
+  // on the cores the game has; the wait is long enough for a slower machine).
   const DT = 0.0833;
   const r = await run(page, `autoplay=1&seed=7&dt=${DT}&${CLOCK}`, { waitEnd: false, label: "frames" });
   let stage = 0;
   const t0 = Date.now();
-  while (!r.error && stage < 40 && Date.now() - t0 < 240000) {
+  while (!r.error && stage < 40 && Date.now() - t0 < 420000) {
     await page.waitForTimeout(2000);
     for (const l of r.lines) {
       const m = /autoplay: stage (\d+) at/.exec(l);
