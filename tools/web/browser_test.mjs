@@ -747,7 +747,7 @@ function largest(f, dt, n = 8) {
   };
   const near = (i) => {
     const files = [...new Set(f.opened.filter(([k]) => k === i).map(([, p]) => p))];
-    const opened = files.length ? `opened ${files.length} files (${files.slice(0, 4).join(", ")}${files.length > 4 ? ", ..." : ""}); ` : "";
+    const opened = files.length ? `opened ${files.length} file${files.length > 1 ? "s" : ""} (${files.slice(0, 4).join(", ")}${files.length > 4 ? ", ..." : ""}); ` : "";
     const said = f.log.filter(([k]) => k >= i - 2 && k <= i + 1).map(([, t]) => t.replace(/^autoplay: /, ""));
     if (said.length) return opened + "said " + said.slice(0, 3).join("; ");
     const before = f.log.filter(([k]) => k < i).pop();
