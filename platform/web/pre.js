@@ -103,6 +103,7 @@ function dicebattleLease(then) {
     var away = state !== "held";
     dicebattleShow("othertab", away && (started || state === "waiting" || state === "lost"));
     if (Module.phone) Module.phone.away = started && away;
+    if (started) dicebattleKeepAwake();  // the screen may sleep under the notice
   };
   var later = function (ms) {
     clearTimeout(retry);
