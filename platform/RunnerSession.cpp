@@ -244,7 +244,7 @@ bool GameSession::injectRecords() {
     return true;
 }
 
-bool GameSession::frame(float dt) {
+bool GameSession::frame(float dt, bool draw) {
     bool more = true;
     const auto t0 = std::chrono::steady_clock::now();
     try {
@@ -271,7 +271,7 @@ bool GameSession::frame(float dt) {
                 : engine_->time();
         clock_->setElapsed(elapsed);
         // Headless runs show nothing and take no pictures: drawing would only cost time.
-        if (backends_.realTimeClock) engine_->render();
+        if (backends_.realTimeClock && draw) engine_->render();
         if (options_.stats) {
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -94,7 +94,8 @@ public:
     bool start(const GameSetup& setup);
     // One frame: due script commands, step, audio, render, due screenshots. Returns false
     // when the run should end (--seconds reached, script quit, the game asked to quit).
-    bool frame(float dt);
+    // `draw` false leaves the picture out (a step of several between two shown frames).
+    bool frame(float dt, bool draw = true);
     // applicationQuit, then the game's context is released so its saves are flushed.
     void quit();
     // quit(), then the engine and its scene go, before the backends do.

@@ -2,7 +2,7 @@
 // bar, puts the assets into the game's file system, then fetches the later pieces as play
 // comes near them. The address's query becomes command-line options, e.g.
 //   ?autoplay=1&seconds=30&seed=5&dt=0.0166&clock=2026-01-01+09:00:00
-// (?nosw=1 leaves the service worker out).
+// (?nosw=1 leaves the service worker out; ?fast=N with ?dt= plays N steps to a shown frame).
 (function () {
   "use strict";
   var files = window.DICEBATTLE_FILES;
@@ -322,6 +322,9 @@
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: options(),
+    // ?fast=N with ?dt=: up to N steps of game time to each shown frame, only the last one
+    // drawn (the tests play long scripts so on a slow machine).
+    fastForward: Number(query.get("fast")) || 1,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     pictureAhead: pictureAhead,

@@ -74,10 +74,13 @@ struct WebGame {
     double last = 0;
     bool paused = false;
     bool hidden = false;    // another tab, the home screen
-    bool portrait = false;  // held under the page's hint to turn the phone
+    bool portrait = false;  // held under the page's hint to turn the phone (or another tab's)
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     bool ended = false;
+    // Steps to a shown frame: Module.fastForward, set by the page from ?fast=N (with ?dt=).
+    int fastForward = 1;
+    static constexpr double kFastForwardBudget = 0.03;  // seconds of steps left undrawn
 
     void setPaused(bool p) {
         if (p == paused || !session) return;
@@ -175,13 +178,22 @@ struct WebGame {
     void frame() {
         pollEvents();
         // The page turns the hint on and off as the phone turns (platform/web/pre.js).
-        portrait = EM_ASM_INT({ return Module.phone && Module.phone.portrait ? 1 : 0; }) != 0;
+        portrait = EM_ASM_INT({
+                       return Module.phone && (Module.phone.portrait || Module.phone.away) ? 1 : 0;
+                   }) != 0;
         setPaused(hidden || portrait);
         const double now = emscripten_get_now() / 1000.0;
         const float real = static_cast<float>(now - last);
         last = now;
         if (paused) return;
         const float dt = options.dtGiven ? options.dt : std::min(real, 0.1f);
+        // Fast-forward (tests with a fixed frame time): several steps to a shown frame, only
+        // the last one drawn, for at most about a frame's time of steps.
+        const int steps = options.dtGiven ? fastForward : 1;
+        for (int i = 1; i < steps; ++i) {
+            if (emscripten_get_now() / 1000.0 - now > kFastForwardBudget) break;
+            if (!session->frame(dt, false)) return end();
+        }
         if (!session->frame(dt)) end();
     }
 };
@@ -260,6 +272,8 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
         return 1;
     }
     g_game = game;
+    game->fastForward =
+        std::clamp(EM_ASM_INT({ return Module.fastForward ? Module.fastForward | 0 : 1; }), 1, 100);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
     game->last = emscripten_get_now() / 1000.0;

@@ -23,10 +23,10 @@ function dicebattleTakeSaveLock(then) {
   var name = "dicebattle-save";
   var hold = function () { return new Promise(function () {}); };
   if (!navigator.locks || !navigator.locks.request) {
-    dicebattleStatus.lock = "unsupported";
-    then();
+    dicebattleLease(then);
     return;
   }
+  dicebattleStatus.lockKind = "web lock";
   navigator.locks.request(name, { ifAvailable: true }, function (lock) {
     if (lock) {
       dicebattleStatus.lock = "held";
@@ -47,6 +47,176 @@ function dicebattleTakeSaveLock(then) {
     dicebattleStatus.lock = "unsupported";
     then();
   });
+}
+
+// Without Web Locks: a lease in localStorage ({id, epoch, until}), renewed every second by
+// the tab that holds it, which answers the other tabs on a channel (BroadcastChannel, else
+// storage events) and gives the lease back when the page goes. A tab takes the lease only
+// when it has run out and no holder answers; two tabs asking at once agree on one of them
+// (the lower id). Each take counts the epoch up, so a holder that was frozen and finds a later
+// lease (another tab took over meanwhile) knows it lost: it stops playing and writing, shows
+// the notice, and starts again from the other tab's save once it can take the lease back.
+var dicebattleLeaseState = null;  // null: Web Locks or nothing to agree with
+function dicebattleLease(then) {
+  var KEY = "dicebattle-save-lease", MESSAGE = KEY + "-message";
+  var LEASE_MS = 6000, BEAT_MS = 1000, ANSWER_MS = 500;
+  var store = null;
+  try {
+    store = window.localStorage;
+    store.setItem(KEY + "-probe", "1");
+    store.removeItem(KEY + "-probe");
+  } catch (e) {
+    store = null;
+  }
+  if (!store) {
+    // Nowhere the tabs could agree: play, as before.
+    dicebattleStatus.lock = "unsupported";
+    then();
+    return;
+  }
+  dicebattleStatus.lockKind = "lease";
+  var me = Date.now().toString(36) + Math.random().toString(36).slice(2);
+  var lease = (dicebattleLeaseState = { state: "asking", epoch: 0 });
+  var started = false, heard = false, seenEpoch = 0, beat = null, retry = null;
+  var read = function () {
+    try {
+      var l = JSON.parse(store.getItem(KEY) || "null");
+      return l && typeof l.until === "number" && typeof l.epoch === "number" ? l : null;
+    } catch (e) {
+      return null;
+    }
+  };
+  var write = function (until) {
+    try {
+      store.setItem(KEY, JSON.stringify({ id: me, epoch: lease.epoch, until: until }));
+    } catch (e) { /* full: the other tabs read the last lease written */ }
+  };
+  var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(KEY) : null;
+  var post = function (type) {
+    var m = { type: type, from: me, epoch: lease.epoch, nonce: Math.random() };
+    if (channel) channel.postMessage(m);
+    else try { store.setItem(MESSAGE, JSON.stringify(m)); } catch (e) { /* see write */ }
+  };
+  var show = function (state) {
+    lease.state = state;
+    dicebattleStatus.lock = state === "asking" || state === "claiming" ? "waiting" : state;
+    var away = state !== "held";
+    dicebattleShow("othertab", away && (started || state === "waiting" || state === "lost"));
+    if (Module.phone) Module.phone.away = started && away;
+    if (started) dicebattleKeepAwake();  // the screen may sleep under the notice
+  };
+  var later = function (ms) {
+    clearTimeout(retry);
+    retry = setTimeout(attempt, ms);
+  };
+  var lose = function () {
+    clearInterval(beat);
+    beat = null;
+    show("lost");
+    console.warn("save lease: another tab took the save over");
+    later(BEAT_MS);
+  };
+  var hold = function () {
+    if (started) {
+      // The other tab's save is the record now: this page starts again from it, never
+      // writing what it still holds in memory (the lease is given to the page's next start).
+      lease.state = "reloading";
+      write(0);
+      location.reload();
+      return;
+    }
+    lease.state = "held";
+    write(Date.now() + LEASE_MS);
+    show("held");
+    beat = setInterval(function () {
+      var l = read();
+      if (l && l.id !== me && l.epoch > lease.epoch) return lose();
+      if (l && l.id !== me && l.until > Date.now()) post("here");  // an older holder: it stops
+      write(Date.now() + LEASE_MS);
+    }, BEAT_MS);
+    started = true;
+    then();
+  };
+  function attempt() {
+    if (lease.state === "held") return;
+    var l = read();
+    if (l) seenEpoch = Math.max(seenEpoch, l.epoch);
+    if (l && l.id !== me && l.until > Date.now()) {
+      show(lease.state === "lost" ? "lost" : "waiting");
+      return later(BEAT_MS);
+    }
+    var was = lease.state;
+    heard = false;
+    lease.state = "asking";
+    post("ask");
+    setTimeout(function () {
+      if (heard) {
+        show(was === "lost" ? "lost" : "waiting");
+        return later(BEAT_MS);
+      }
+      lease.state = "claiming";
+      lease.epoch = seenEpoch + 1;
+      write(Date.now() + LEASE_MS);
+      post("claim");
+      setTimeout(function () {
+        if (heard) {
+          show(was === "lost" ? "lost" : "waiting");
+          return later(BEAT_MS);
+        }
+        hold();
+      }, ANSWER_MS);
+    }, ANSWER_MS);
+  }
+  var receive = function (m) {
+    if (!m || m.from === me) return;
+    if (typeof m.epoch === "number") seenEpoch = Math.max(seenEpoch, m.epoch);
+    var st = lease.state;
+    if (m.type === "ask" || m.type === "claim") {
+      if (st === "held") {
+        write(Date.now() + LEASE_MS);
+        post("here");
+      } else if (st === "claiming" && m.type === "ask") {
+        post("claim");
+      } else if ((st === "asking" || st === "claiming") && m.type === "claim" && m.from < me) {
+        heard = true;
+      }
+    } else if (m.type === "here") {
+      if (st === "held" && (m.epoch > lease.epoch || (m.epoch === lease.epoch && m.from < me))) lose();
+      else if (st === "held") post("here");
+      else if (st === "asking" || st === "claiming") heard = true;
+    } else if (m.type === "bye" && (st === "waiting" || st === "lost")) {
+      later(0);
+    }
+  };
+  if (channel) channel.onmessage = function (e) { receive(e.data); };
+  else {
+    window.addEventListener("storage", function (e) {
+      if (e.key !== MESSAGE || !e.newValue) return;
+      try { receive(JSON.parse(e.newValue)); } catch (err) { /* not ours */ }
+    });
+  }
+  // A page going away gives the lease back at once (the epoch stays for the next taker).
+  window.addEventListener("pagehide", function () {
+    if (lease.state !== "held") return;
+    clearInterval(beat);
+    write(0);
+    post("bye");
+    lease.state = "gone";
+  });
+  // A page back from the browser's page cache starts again: its lease was given back.
+  window.addEventListener("pageshow", function (e) { if (e.persisted) location.reload(); });
+  // Whether this tab may write the save now (asked before every write): it holds the lease
+  // and no later one was taken.
+  lease.mayWrite = function () {
+    if (lease.state !== "held") return false;
+    var l = read();
+    if (l && l.id !== me && l.epoch > lease.epoch) {
+      lose();
+      return false;
+    }
+    return true;
+  };
+  attempt();
 }
 
 // ---- the save folder on IndexedDB ---------------------------------------------------------
@@ -149,6 +319,8 @@ function dicebattleReadSaves(done) {
 
 dicebattleSync.request = function () {
   if (dicebattleSync.blocked) return;
+  // Another tab took the save over (a lease lost while this page was frozen): its writes win.
+  if (dicebattleLeaseState && !dicebattleLeaseState.mayWrite()) return;
   if (!dicebattleSync.persistAsked) {
     // The browser may otherwise clear the saves when space runs low.
     dicebattleSync.persistAsked = true;
@@ -246,12 +418,13 @@ Module.preRun.push(function () {
 })();
 
 // ---- phone manners ------------------------------------------------------------------------
-// Module.phone.portrait holds the game (platform/web/WebRunner.cpp reads it every frame).
-var dicebattlePhone = (Module.phone = { portrait: false, wakeLock: null });
+// Module.phone.portrait holds the game, and so does .away (the save lease lost to another
+// tab); platform/web/WebRunner.cpp reads them every frame.
+var dicebattlePhone = (Module.phone = Object.assign(Module.phone || {}, { portrait: false, wakeLock: null }));
 
 function dicebattlePlaying() {
   return dicebattleStatus.started && !dicebattleStatus.ended && document.visibilityState !== "hidden" &&
-         !dicebattlePhone.portrait;
+         !dicebattlePhone.portrait && !dicebattlePhone.away;
 }
 
 // The screen stays on while the game plays; the browser lets go of the lock when the page is

@@ -10,7 +10,8 @@
 //   phone         portrait holds the game under the rotate hint, landscape plays on; a hidden
 //                 page saves, stands still, suspends its sound and lets the screen sleep;
 //   two tabs      the second waits under a notice, writing nothing, until the first is
-//                 closed, then goes on from the first one's record;
+//                 closed, then goes on from the first one's record; the same without Web
+//                 Locks (a lease), and a holder that lost its lease neither plays nor writes;
 //   killed        the browser process killed (SIGKILL) during play: the next start goes on
 //                 from what was saved;
 //   update        a new version of the site runs on the next starts with the same record;
@@ -450,18 +451,19 @@ async function phoneManners(page) {
   clean(r, "phone: no errors in the console");
 }
 
-async function twoTabs(ctx, page) {
-  const a = await run(page, "autoplay=1", { waitEnd: false, label: "two tabs: first" });
+async function twoTabs(ctx, page, label = "two tabs", kind = "web lock") {
+  const a = await run(page, "autoplay=1", { waitEnd: false, label: label + ": first" });
   await page.waitForTimeout(4000);
+  const sa = await status(page);
   const tab = await ctx.newPage();
   await phone(tab);
-  const b = await run(tab, "autoplay=1&seconds=6", { waitEnd: false, label: "two tabs: second", mayWait: true });
+  const b = await run(tab, "autoplay=1&seconds=6", { waitEnd: false, label: label + ": second", mayWait: true });
   await tab.waitForTimeout(5000);
   const sb = await status(tab);
   const notice = await visible(tab, "othertab");
-  await tab.screenshot({ path: path.join(out, "web-phone-other-tab.png") });
-  check(sb.lock === "waiting" && notice && !sb.started,
-        `two tabs: the second shows the notice and waits (lock ${sb.lock}, started ${!!sb.started})`);
+  await tab.screenshot({ path: path.join(out, `web-phone-other-tab${kind === "lease" ? "-lease" : ""}.png`) });
+  check(sa.lock === "held" && sa.lockKind === kind && sb.lock === "waiting" && notice && !sb.started,
+        `${label}: the first holds the save (${sa.lockKind}), the second shows the notice and waits (lock ${sb.lock}, started ${!!sb.started})`);
   // The first tab goes on; then it is closed, its last save reaching the store.
   await page.waitForTimeout(3000);
   await page.evaluate(() => {
@@ -472,7 +474,7 @@ async function twoTabs(ctx, page) {
   await page.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 });
   const firstRecord = await storedRecord(page);
   a.finish();
-  clean(a, "two tabs: the first tab's console is clean");
+  clean(a, label + ": the first tab's console is clean");
   await page.close({ runBeforeUnload: true });
   try {
     await tab.waitForFunction(() => window.dicebattle.started, null, { timeout: 30000 });
@@ -484,9 +486,63 @@ async function twoTabs(ctx, page) {
   b.finish();
   const sum = b.summary();
   check(!b.error && sum && firstRecord && sum.stage >= firstRecord.stage && sum.totalGold >= firstRecord.totalGold,
-        `two tabs: once the first is closed the second goes on from its record (${firstRecord?.stage} -> ${sum ? sum.line : b.error})`);
-  clean(b, "two tabs: the second tab's console is clean");
+        `${label}: once the first is closed the second goes on from its record (${firstRecord?.stage} -> ${sum ? sum.line : b.error})`);
+  clean(b, label + ": the second tab's console is clean");
   return tab;
+}
+
+// A browser without Web Locks (deleted before the page's scripts run): the tabs agree through
+// a lease in localStorage. The same two tabs as above; then a holder that finds a later lease
+// (as after a freeze of the page, its lease run out and taken by another tab) must neither
+// play nor write, and starts again from the store once the lease is free.
+const LEASE = "dicebattle-save-lease";
+const LEASE_WARNINGS = /save lease: another tab took the save over/;
+async function tabsWithoutLocks(browser) {
+  const ctx = await browser.newContext();
+  await ctx.addInitScript(() => { delete Navigator.prototype.locks; });
+  const first = await ctx.newPage();
+  await phone(first);
+  const tab = await twoTabs(ctx, first, "two tabs without Web Locks", "lease");
+  const holder = await run(tab, "autoplay=1", { waitEnd: false, label: "lease: holder", allow: LEASE_WARNINGS });
+  await tab.waitForTimeout(3000);
+  // Another tab's later lease, written from a page of the site with no game.
+  const other = await ctx.newPage();
+  await other.goto(base + "manifest.webmanifest");
+  await other.evaluate((key) => {
+    const l = JSON.parse(localStorage.getItem(key));
+    localStorage.setItem(key, JSON.stringify({ id: "another tab", epoch: l.epoch + 1, until: Date.now() + 60000 }));
+  }, LEASE);
+  await tab.bringToFront();
+  await tab.waitForFunction(() => window.dicebattle.lock === "lost", null, { timeout: 10000 }).catch(() => {});
+  await tab.waitForFunction(() => !Module.saveSync.running, null, { timeout: 20000 }).catch(() => {});
+  const writes = await tab.evaluate(() => Module.saveSync.done);
+  // A save asked for now (as the game does after each change) is not written.
+  await tab.evaluate(() => Module.saveSync.request());
+  await tab.waitForTimeout(1000);
+  const lost = await status(tab);
+  const lostWrites = await tab.evaluate(() => Module.saveSync.done);
+  const notice = await visible(tab, "othertab");
+  await tab.screenshot({ path: path.join(out, "web-phone-lease-lost.png") });
+  check(lost.lock === "lost" && notice && lost.paused === true && lostWrites === writes,
+        `lease: a holder that finds a later lease shows the notice, holds its game and writes nothing (lock ${lost.lock}, writes ${writes} -> ${lostWrites})`);
+  holder.finish();
+  clean(holder, "lease: the old holder's console is clean");
+  // The other lease given back: the page starts again, from what the store holds.
+  const again = watch(tab);
+  await other.evaluate((key) => {
+    const l = JSON.parse(localStorage.getItem(key));
+    localStorage.setItem(key, JSON.stringify({ ...l, until: 0 }));
+  }, LEASE);
+  let restarted = false;
+  try {
+    await tab.waitForFunction(() => window.dicebattle.started && window.dicebattle.lock === "held", null, { timeout: 30000 });
+    restarted = true;
+  } catch (e) { /* checked below */ }
+  again.stop("lease: the old holder again");
+  const r = { error: restarted ? null : "it did not start again", problems: () => again.problems };
+  check(restarted, "lease: once the lease is free the page starts again and holds it");
+  clean(r, "lease: the new start's console is clean");
+  await ctx.close();
 }
 
 async function killed(page) {
@@ -600,12 +656,13 @@ async function scenarios(browser) {
   const cases = fs.readdirSync(dir).filter((f) => f.endsWith(".txt")).sort().map((f) => ({ file: path.join(dir, f), pass: true }));
   for (const f of fs.readdirSync(path.join(dir, "failing")).filter((f) => f.endsWith(".txt")))
     cases.push({ file: path.join(dir, "failing", f), pass: false });
-  // The scripts play in game time, which runs as fast as the clock: they play in a few lanes
-  // at once. A lane is one profile (the code and packs loaded once, from the worker's cache
-  // after the first), each script starting from a new record: the save store emptied before
-  // it, on a page of the site with no game (the save lock free).
-  // Fewer lanes on a small machine, where each lane's game would run behind its clock.
-  const LANES = Math.max(1, Math.min(3, os.cpus().length - 1));
+  // The scripts play in game time at a fixed frame time, fast-forwarded (?fast: several steps
+  // to each shown frame, only the last drawn), in a few lanes at once. A lane is one profile
+  // (the code and packs loaded once, from the worker's cache after the first), each script
+  // starting from a new record: the save store emptied before it, on a page of the site with
+  // no game (the save lock free). Fewer lanes on a small machine (the cores this process may
+  // use, not those the machine has), where the lanes would only take turns.
+  const LANES = Math.max(1, Math.min(3, os.availableParallelism() - 1));
   const lane = async (mine) => {
     const ctx = await browser.newContext();
     const page = await ctx.newPage();
@@ -620,7 +677,7 @@ async function scenarios(browser) {
         req.onblocked = () => reject(new Error("the save store is still open"));
       }));
       const name = path.relative(dir, c.file);
-      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666`,
+      const r = await run(page, `script=scenarios/${name}&seconds=600&seed=7&clock=2026-01-01+12:00:00&dt=0.016666&fast=30`,
                           { label: "scenario " + name, timeout: 300000 });
       results.push({ c, name, r, st: await status(page) });
     }
@@ -641,8 +698,17 @@ async function scenarios(browser) {
 
 // Frame figures: game work per frame (the module's main-loop hooks, installed before the
 // game's first frame) and the intervals between frames.
+// The page's console lines and the game's files opened for reading are kept with the frame
+// they came in (what was happening).
 function frameHooks() {
-  const f = (window.__frames = { work: [], interval: [], stages: [] });
+  const f = (window.__frames = { work: [], interval: [], log: [], opened: [] });
+  for (const k of ["log", "warn", "error"]) {
+    const real = console[k];
+    console[k] = function (...a) {
+      f.log.push([f.work.length, String(a[0])]);
+      return real.apply(this, a);
+    };
+  }
   let t = 0, last = 0, m;
   Object.defineProperty(window, "Module", {
     configurable: true,
@@ -651,6 +717,14 @@ function frameHooks() {
       m = v;
       v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; };
       v.postMainLoop = () => { f.work.push(performance.now() - t); };
+      v.preRun = [].concat(v.preRun || [], [() => {
+        const FS = v.FS, open = FS.open;
+        FS.open = function (p, flags) {
+          if (typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
+            f.opened.push([f.work.length, p.slice(8)]);
+          return open.apply(this, arguments);
+        };
+      }]);
     },
   });
 }
@@ -660,6 +734,28 @@ function figures(xs) {
   return { n: s.length, p50: q(0.5), p95: q(0.95), max: s[s.length - 1] || 0 };
 }
 const ms = (x) => x.toFixed(1) + " ms";
+// The largest frames of a run, each with its game time (frames times the fixed frame time),
+// the stage the automatic player had reached and the console lines of the frames around it.
+function largest(f, dt, n = 8) {
+  const stageAt = (i) => {
+    let st = 1;
+    for (const [k, t] of f.log) {
+      const m = /autoplay: stage (\d+) at/.exec(t);
+      if (k <= i && m) st = Number(m[1]);
+    }
+    return st;
+  };
+  const near = (i) => {
+    const files = [...new Set(f.opened.filter(([k]) => k === i).map(([, p]) => p))];
+    const opened = files.length ? `opened ${files.length} file${files.length > 1 ? "s" : ""} (${files.slice(0, 4).join(", ")}${files.length > 4 ? ", ..." : ""}); ` : "";
+    const said = f.log.filter(([k]) => k >= i - 2 && k <= i + 1).map(([, t]) => t.replace(/^autoplay: /, ""));
+    if (said.length) return opened + "said " + said.slice(0, 3).join("; ");
+    const before = f.log.filter(([k]) => k < i).pop();
+    return opened + (before ? `${i - before[0]} frames after "${before[1].replace(/^autoplay: /, "")}"` : "the first frames");
+  };
+  return f.work.map((w, i) => [i, w]).sort((a, b) => b[1] - a[1]).slice(0, n).map(([i, w]) =>
+    `       #${i} ${ms(w)} (interval ${ms(f.interval[i - 1] || 0)}) at ${(i * dt).toFixed(1)} s, stage ${stageAt(i)}: ${near(i)}`);
+}
 
 async function frames(browser) {
   const ctx = await browser.newContext();
@@ -667,11 +763,14 @@ async function frames(browser) {
   const cdp = await phone(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   await page.addInitScript(frameHooks);
-  // Five game seconds a real one where the frames allow: stage 40 is about 100 s of play.
-  const r = await run(page, `autoplay=1&seed=7&dt=0.0833&${CLOCK}`, { waitEnd: false, label: "frames" });
+  // Five game seconds a real one where the frames allow: stage 40 is about 140 s of play, 1700
+  // frames (about 100 s here on 15 cores, 210 s on two, where software GL draws each frame
+  // on the cores the game has; the wait is long enough for a slower machine).
+  const DT = 0.0833;
+  const r = await run(page, `autoplay=1&seed=7&dt=${DT}&${CLOCK}`, { waitEnd: false, label: "frames" });
   let stage = 0;
   const t0 = Date.now();
-  while (!r.error && stage < 40 && Date.now() - t0 < 240000) {
+  while (!r.error && stage < 40 && Date.now() - t0 < 420000) {
     await page.waitForTimeout(2000);
     for (const l of r.lines) {
       const m = /autoplay: stage (\d+) at/.exec(l);
@@ -686,11 +785,12 @@ async function frames(browser) {
   const stories = r.lines.filter((l) => /story|event/i.test(l)).length;
   console.log(`     frames at 4x CPU throttling, title to stage ${stage} (${work.n} frames, ${Math.round((Date.now() - t0) / 1000)} s):`);
   console.log(`     game work p50 ${ms(work.p50)}, p95 ${ms(work.p95)}, max ${ms(work.max)}; frame interval p50 ${ms(gap.p50)}, p95 ${ms(gap.p95)}, max ${ms(gap.max)}`);
-  const slow = f.work.map((w, i) => [i, w]).filter((x) => x[1] > 50).slice(0, 8).map((x) => `#${x[0]} ${ms(x[1])}`);
+  const over = f.work.filter((w) => w > 50).length;
   check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
   // A figure, not a pass or fail: timing depends on the machine (the budget of 50 ms a
   // game-work frame is tracked in bench/README.md).
-  console.log(`     ${work.max <= 50 ? "within" : "OVER"} the 50 ms game-work budget (max ${ms(work.max)}${slow.length ? "; " + slow.join(", ") : ""})`);
+  console.log(`     ${work.max <= 50 ? "within" : "OVER"} the 50 ms game-work budget: ${over} of ${work.n} frames over it, max ${ms(work.max)}; the largest:`);
+  for (const l of largest(f, DT)) console.log(l);
   // Each new area's background was decoded before play reached it: taken ready, not awaited.
   const pictures = await page.evaluate(() => window.dicebattle.pictures);
   const index = JSON.parse(fs.readFileSync(path.join(site, fs.readdirSync(site).find((n) => /^first\.[0-9a-f]{12}\.json$/.test(n))), "utf8"));
@@ -719,6 +819,16 @@ async function frames(browser) {
 }
 
 // ---- main --------------------------------------------------------------------------------
+// Each part says how long it took (the whole test is meant to stay short on a small machine).
+const took = [];
+async function timed(name, fn) {
+  const t0 = Date.now();
+  try {
+    return await fn();
+  } finally {
+    took.push(`${name} ${Math.round((Date.now() - t0) / 1000)} s`);
+  }
+}
 const server = await serve();
 base = server.url;
 let b;
@@ -726,17 +836,18 @@ try {
   b = await launch();
   let page = b.ctx.pages()[0] || (await b.ctx.newPage());
   await phone(page);
-  if (part("first")) await firstVisit(page);
-  if (part("play")) await play(page);
-  if (part("phone")) await phoneManners(page);
-  if (part("tabs")) page = await twoTabs(b.ctx, page);
-  if (part("killed")) b = { ...(await killed(page)) };
+  if (part("first")) await timed("first", () => firstVisit(page));
+  if (part("play")) await timed("play", () => play(page));
+  if (part("phone")) await timed("phone", () => phoneManners(page));
+  if (part("tabs")) page = await timed("tabs", () => twoTabs(b.ctx, page));
+  if (part("lease")) await timed("lease", () => tabsWithoutLocks(b.browser));
+  if (part("killed")) b = { ...(await timed("killed", () => killed(page))) };
   page = b.page || b.ctx.pages()[0];
-  if (part("update")) await update(page);
+  if (part("update")) await timed("update", () => update(page));
   serveSite(site);
-  if (part("storage")) await storage(b.browser);
-  if (part("scenarios")) await scenarios(b.browser);
-  if (part("frames")) await frames(b.browser);
+  if (part("storage")) await timed("storage", () => storage(b.browser));
+  if (part("scenarios")) await timed("scenarios", () => scenarios(b.browser));
+  if (part("frames")) await timed("frames", () => frames(b.browser));
 } catch (e) {
   console.log("FAIL " + (e.stack || e));
   failed++;
@@ -751,5 +862,6 @@ try {
     console.log("     (the test folder " + work + " could not be removed: " + e.code + ")");
   }
 }
+if (took.length) console.log("     time: " + took.join(", "));
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
