@@ -54,6 +54,10 @@ public:
         r_.endFrame();
         if (recording_) EM_ASM({ window.dicebattle.texts = UTF8ToString($0); }, texts_.c_str());
     }
+    bool prepareTexture(TextureId tex) override { return r_.prepareTexture(tex); }
+    bool prepareText(std::string_view utf8, Rect box, const TextStyle& style) override {
+        return r_.prepareText(utf8, box, style);
+    }
     double lastPresentWait() const override { return r_.lastPresentWait(); }
     bool screenshot(const std::string& pngPath) override { return r_.screenshot(pngPath); }
 
