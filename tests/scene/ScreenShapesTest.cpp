@@ -1,6 +1,7 @@
 // The battle on every phone shape: whatever can be tapped lies inside the safe area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,9 @@ TEST(ScreenShapes, TheBonusChestOfferShadesTheWholeScreenBehindIt) {
             g.enterBattle();
             const std::string shape = std::to_string(canvasSize().x);
             auto* chest = g.game.node("Canvas/MenuBar/ADChest")->getComponent<AD_Chest>();
-            g.game.stepSeconds(chest->ChestEnableCounter - chest->counter + 0.5);
+            // The offer's wait itself is the advert chest test's; here it is nearly over.
+            chest->counter = std::max(chest->counter, chest->ChestEnableCounter - 0.25f);
+            g.game.stepSeconds(0.5);
             g.game.tap("Canvas/MenuBar/ADChest");
             g.game.stepFrames(2);
             expectCoversTheScreen(*g.game.node("Canvas/Panels/ADAlert/Backdrop"), shape);
