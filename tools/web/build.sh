@@ -15,7 +15,15 @@ export EM_CACHE="$deps/em-cache" EM_FROZEN_CACHE=""
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 out="$root/build/web"
-emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DDICEBATTLE_WEB_PREFIX="$deps/prefix" >/dev/null
+# The compiler cache, as for the desktop builds: paths relative to the clone, so a clone in
+# another folder hits the same entries (the prefix maps keep the output free of folders).
+launch=()
+if command -v ccache >/dev/null; then
+  launch=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+fi
+emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DDICEBATTLE_WEB_PREFIX="$deps/prefix" \
+  "${launch[@]}" >/dev/null
 cmake --build "$out" --target dicebattle numbers_check dicebattle_headless -j"$(nproc)"
 
 site="$out/site"
