@@ -260,6 +260,14 @@ DiceLevelLedger& ledger() {
     return l;
 }
 
+// Memo of the level part itself (see FormulaCache.h), a pure function of the level kept for
+// the process as well, so that a battle entered again finds the windows of its dice rows. One
+// per thread; the game runs on one.
+DiceLevelPartCache& levelParts() {
+    thread_local DiceLevelPartCache memo;
+    return memo;
+}
+
 mpz_class fromU128(u128 v) {
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
                                              static_cast<std::uint64_t>(v >> 64)};
@@ -311,7 +319,7 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     const auto die = static_cast<std::size_t>(diceID);
     const mpz_class& base = common::dice_base_prise[die].raw();
     if (lv >= 2) {
-        mpz_mul(out.get_mpz_t(), levelPart_.get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
+        mpz_mul(out.get_mpz_t(), levelParts().get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
         mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
     } else {
         out = base;
@@ -443,7 +451,7 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
     if (keptBelow.lv >= DiceLevelLedger::kFirst && keptBelow.lv <= L &&
         L - keptBelow.lv <= kNearTotal) {
         belowL = keptBelow.total;
-        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelPart_.get(lv).raw();
+        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelParts().get(lv).raw();
     } else {
         ledger().totalBelow(belowL, L);
     }
@@ -607,6 +615,21 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
 
 // ---- monsters and rewards ----
 
+namespace {
+// HP and gold past the table, kept at the last stage asked for: the next or previous stage is
+// one exact step from it instead of two powers of the stage's size. Kept for the whole process
+// (per thread), so that each battle scene finds the stage the last one stood at; the value
+// depends only on the table's last entry and the stage, and a different entry starts afresh.
+struct MonsterValueStep {
+    std::string last;  // the last entry's text the stepper was built from
+    std::optional<PowerQuotient> value;
+};
+std::array<MonsterValueStep, 2>& monsterSteps() {
+    thread_local std::array<MonsterValueStep, 2> steps;
+    return steps;
+}
+}  // namespace
+
 BigInteger BattleFormulas::monsterValue(int id, bool hp) const {
     if (!monster || monster->monsters.empty() || id < 0) return 0;
     const auto& table = monster->monsters;
@@ -618,11 +641,10 @@ BigInteger BattleFormulas::monsterValue(int id, bool hp) const {
     // Past the table: id N is one step up, N + 1 the last entry itself, then one step a stage.
     const auto e = static_cast<int>(std::llabs(static_cast<std::int64_t>(id) - N - 1));
     const std::string& lastText = text(table.size() - 1);
-    MonsterValueStep& s = monsterStep_[hp ? 0 : 1];
-    if (!s.value || s.table != monster || s.last != lastText) {
+    MonsterValueStep& s = monsterSteps()[hp ? 0 : 1];
+    if (!s.value || s.last != lastText) {
         const BigInteger last = BigInteger::Parse(lastText);
         if (last.sign() <= 0) return last * BigInteger::Pow(103, e) / BigInteger::Pow(100, e);
-        s.table = monster;
         s.last = lastText;
         s.value.emplace(last.raw(), 103, 100);
         s.value->reset(e);

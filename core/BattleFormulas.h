@@ -129,8 +129,6 @@ private:
                        const std::array<int, 2>& discounts, const mpz_class& gold) const;
     BigInteger monsterValue(int id, bool hp) const;
 
-    // Memo of a pure function of the level (see FormulaCache.h); the game runs on one thread.
-    mutable DiceLevelPartCache levelPart_;
     // The highest level a price not yet ready waits for (see fillDicePrices).
     mutable std::int64_t wantedLevel_ = 0;
     // Per die, running sums over consecutive levels of the price's residue r = x mod 100^n and
@@ -163,14 +161,6 @@ private:
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;
-    // HP and gold past the table, kept at the last stage asked for: the next or previous stage
-    // is one exact step from it instead of two powers of the stage's size.
-    struct MonsterValueStep {
-        const MonsterData* table = nullptr;
-        std::string last;  // the last entry's text the stepper was built from
-        std::optional<PowerQuotient> value;
-    };
-    mutable std::array<MonsterValueStep, 2> monsterStep_;
     // 50 * 24^lv / 10^lv = floor(50 * (12/5)^lv): hand rows ask for runs of nearby levels.
     mutable SteppedPowers handPrise_{mpz_class(50), 12, 5};
 };

@@ -162,17 +162,22 @@ public:
     std::size_t bytes() const;
 
 private:
+    // The fill steps every level up to the last one, and a stepper needs an exact evaluation
+    // (a few milliseconds far up) each time its error bound runs out: with 512 fraction bits
+    // about every 1,850 levels for 1.18^n. Twice the fraction runs out half as often, for
+    // a little more work a step.
+    static constexpr unsigned long kFractionBits = 1024;  // the bound stays within a double
     struct Point {
-        PowerQuotient a{59, 50};
-        PowerQuotient b{107, 100};
+        PowerQuotient a{59, 50, kFractionBits};
+        PowerQuotient b{107, 100, kFractionBits};
         mpz_class total;  // of k over [kFirst, level)
         mpz_class part;   // k(level)
     };
     // A walker standing at some level with its total below and k there.
     struct Cursor {
         std::int64_t lv = -1;
-        PowerQuotient a{59, 50};
-        PowerQuotient b{107, 100};
+        PowerQuotient a{59, 50, kFractionBits};
+        PowerQuotient b{107, 100, kFractionBits};
         mpz_class total;
         mpz_class part;
         std::uint64_t lastUse = 0;

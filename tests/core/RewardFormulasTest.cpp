@@ -59,6 +59,28 @@ TEST_F(MonsterTable, StepsFromThePreviousStageExactly) {
     EXPECT_EQ(g.f.getMonsterGold(41), plain(41, false));
 }
 
+// The stepper is kept for the process (a battle entered again finds its stage): games with
+// other tables, of other lengths or other last entries, asked in turn, each get their own.
+TEST_F(MonsterTable, GamesWithOtherTablesInTurn) {
+    FormulaGame longer;  // the same last entry one stage further on
+    longer.monsters.monsters = g.monsters.monsters;
+    longer.monsters.monsters.insert(longer.monsters.monsters.begin(), MonsterEntry{});
+    FormulaGame other;
+    other.monsters.monsters = g.monsters.monsters;
+    other.monsters.monsters.back().hp = "123456789";
+    const auto plain = [](const FormulaGame& game, int id) {
+        const auto n = static_cast<int>(game.monsters.monsters.size());
+        const int e = std::abs(id - n - 1);
+        return BigInteger::Parse(game.monsters.monsters.back().hp) * BigInteger::Pow(103, e) /
+               BigInteger::Pow(100, e);
+    };
+    for (int id : {500, 501, 502, 501, 2000, 7}) {
+        ASSERT_EQ(g.f.getMonsterHP(id), plain(g, id)) << id;
+        ASSERT_EQ(longer.f.getMonsterHP(id), plain(longer, id)) << id;
+        ASSERT_EQ(other.f.getMonsterHP(id), plain(other, id)) << id;
+    }
+}
+
 TEST(MonsterValues, NoTableGivesZero) {
     BattleFormulas f;
     EXPECT_EQ(f.getMonsterHP(0), BigInteger(0));
