@@ -14,6 +14,7 @@ bool OverlayTemplates::openStory(int storyID) {
     story->storyID = storyID;
     ev->name = "EventCanvas";
     story->StartEvent();
+    e.showWhenReady(ev);
     return true;
 }
 
@@ -22,16 +23,22 @@ void OverlayTemplates::openTutorial(TutorialScreen which) {
     switch (which) {
         case TutorialScreen::First:
             if (e.find("TutorialCanvas")) return;
-            if (Node* t = e.instantiate("Prefab/TutorialCanvas")) t->name = "TutorialCanvas";
+            if (Node* t = e.instantiate("Prefab/TutorialCanvas")) {
+                t->name = "TutorialCanvas";
+                e.showWhenReady(t);
+            }
             return;
         case TutorialScreen::DiceEvolution:
-            e.instantiate("Prefab/TutorialCanvas2");
+            e.showWhenReady(e.instantiate("Prefab/TutorialCanvas2"));
             return;
         case TutorialScreen::NextDimension:
-            e.instantiate("Prefab/TutorialCanvas3");
+            e.showWhenReady(e.instantiate("Prefab/TutorialCanvas3"));
             return;
         case TutorialScreen::Equipment:
-            if (Node* t = e.instantiate("Prefab/TutorialCanvas5")) t->name = "TutorialCanvas5";
+            if (Node* t = e.instantiate("Prefab/TutorialCanvas5")) {
+                t->name = "TutorialCanvas5";
+                e.showWhenReady(t);
+            }
             return;
     }
 }
@@ -46,6 +53,6 @@ bool OverlayTemplates::openLoginBonus() {
         old->name = "LoginBonus (closed)";
         old->destroy();
     }
-    e.instantiate(path, ui);
+    e.showWhenReady(e.instantiate(path, ui));
     return true;
 }

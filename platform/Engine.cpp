@@ -96,6 +96,34 @@ void Engine::spreadLoading(double budgetSeconds, bool warmUp) {
     loadWarmUp_ = warmUp;
 }
 
+void Engine::showWhenReady(Node* n) {
+    if (!n || !loadWarmUp_ || loadBudget_ <= 0 || n->engine() != this) return;
+    if (load_ != Load::None && load_ != Load::Hold) return;  // a scene load makes it ahead
+    if (std::find(held_.begin(), held_.end(), n) != held_.end()) return;
+    held_.push_back(n);
+    if (load_ == Load::None) {
+        load_ = Load::Hold;
+        heldReady_ = false;
+        holdStart_ =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        holdFrames_ = 0;
+    }
+}
+
+void Engine::preparePictures(const std::vector<TextureId>& textures) {
+    if (!loadWarmUp_ || loadBudget_ <= 0) return;
+    for (TextureId t : textures)
+        if (t != 0 && std::find(ahead_.begin(), ahead_.end(), t) == ahead_.end())
+            ahead_.push_back(t);
+}
+
+void Engine::endHold() {
+    held_.clear();
+    heldReady_ = false;
+    if (load_ == Load::Hold) load_ = Load::None;
+}
+
 void Engine::buildStep(std::function<void()> step) {
     if (building_ == 0) {  // outside a scene build there is nothing to wait for
         if (step) step();
@@ -127,6 +155,7 @@ void Engine::changeScene() {
     }
     old.reset();
     treeChanged();
+    endHold();
     if (loadBudget_ <= 0) {
         buildScene(pendingScene_);
         return;
@@ -234,6 +263,7 @@ void Engine::fitToCanvas() {
 
 void Engine::step(float dt) {
     fitToCanvas();
+    if (load_ == Load::Hold && heldReady_) endHold();
     if (load_ != Load::None) {
         loadSlice(dt);
         return;
@@ -534,6 +564,10 @@ void Engine::removeNodes(const std::vector<Node*>& tops) {
 
 void Engine::nodeDestroyed(Node& n) {
     tweens_.dropTarget(&n);
+    if (!held_.empty()) {
+        std::erase(held_, &n);
+        if (held_.empty() && load_ == Load::Hold) heldReady_ = true;
+    }
     for (auto& c : n.components()) componentGone(c.get());
     if (pressedNode_ == &n) pressedNode_ = nullptr;
 }

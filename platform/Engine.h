@@ -75,8 +75,18 @@ public:
     // (the fade's cover). The first scene, built before the first frame, spreads its starts
     // and warm-up. 0 (the default): built at once at the end of the frame.
     void spreadLoading(double budgetSeconds, bool warmUp);
-    // A scene change is being loaded: step() does a slice of it and nothing else.
-    bool loading() const { return load_ != Load::None; }
+    // A scene change is being loaded, or a node shown when ready is being made: step() does a
+    // slice of it and nothing else, and game time stands still.
+    bool loading() const { return load_ != Load::None && !(load_ == Load::Hold && heldReady_); }
+    // Shows a node added during play (an overlay: a story, a tutorial, a panel) only once the
+    // pictures and texts of its first drawing are made, whatever its fade: until then the
+    // game holds as under a scene load (frames outside game time, so play stays the same),
+    // the screen shows everything else, and render makes them a slice a frame. It shows
+    // anyway after about a second. Only with spreadLoading's warm-up; else it shows at once.
+    void showWhenReady(Node* n);
+    // Makes these pictures ahead (decoded, uploaded), a slice in each frame to come, so that
+    // their first draw, soon, finds them ready. Only with spreadLoading's warm-up.
+    void preparePictures(const std::vector<TextureId>& textures);
     // While a scene builder or one of its steps runs: queues `step` to run after it (a step
     // queued by a step runs right after that step, before the ones queued earlier). When
     // loading spreads, each step gets a frame of its own; else all run before the awakes.
@@ -214,7 +224,7 @@ private:
     void changeScene();
     void buildScene(const std::string& name);
     // ---- spread loading
-    enum class Load { None, Build, Steps, Awake, Starts, WarmUp };
+    enum class Load { None, Build, Steps, Awake, Starts, WarmUp, Hold };
     Load load_ = Load::None;
     double loadBudget_ = 0;
     bool loadWarmUp_ = false;
@@ -229,6 +239,15 @@ private:
     void loadSlice(float dt);
     bool startSlice(double deadline);  // true when the starts are done
     void warmUp(Renderer& r);
+    // ---- nodes shown when ready, pictures made ahead
+    std::vector<Node*> held_;  // not drawn while the hold lasts
+    bool heldReady_ = false;
+    double holdStart_ = 0;          // seconds on the steady clock
+    std::uint64_t holdFrames_ = 0;  // renders since the hold began
+    std::deque<TextureId> ahead_;
+    void warmHeld(Renderer& r);
+    void prepareAhead(Renderer& r);
+    void endHold();
     void removeNodes(const std::vector<Node*>& tops);
     static void markContainer(Node& n);
     void pointerDown(Vec2 p);

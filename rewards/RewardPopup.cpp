@@ -185,5 +185,6 @@ Node* ShowRewardPopup(Engine& e, Node& parent, RewardPopupVariant variant, const
     turn->hold = holdSeconds;
     // It looks for its turn from the next frame on, when a screen opened in this one (a story
     // the same start brings) is there to be waited for.
+    e.showWhenReady(popup);
     return popup;
 }

@@ -50,6 +50,12 @@ void Story::StartEvent() {
         engine().log().line("story is missing");
     }
     setStage();
+    // The pictures the script shows are made ahead while it opens, so none stalls its turn.
+    std::vector<TextureId> ahead;
+    for (const Event& ev : events)
+        if (!ev.chr_name.empty())
+            ahead.push_back(engine().resources().picture("event/" + ev.chr_name).texture);
+    engine().preparePictures(ahead);
     count = 0;
     EventStart();
 }
@@ -220,7 +226,7 @@ void Story::FinishEvent() {
     if (main) main->events().publish(StoryRead{storyID});
     if (storyID == 11 && data && !data->isShowEnding && !isShowEnding) {
         isShowEnding = true;
-        engine().instantiate("Prefab/EndingCanvas");
+        engine().showWhenReady(engine().instantiate("Prefab/EndingCanvas"));
     }
     if (canvasGroup)
         close_ = engine().tweens().fade(canvasGroup, 0.0f, kOpenSeconds).onComplete([this] {

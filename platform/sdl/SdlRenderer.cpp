@@ -91,12 +91,10 @@ TextureInfo SdlRenderer::loadTexture(const std::string& path) {
     Loaded l;
     l.path = path;
     l.lastDrawn = frame_;
-#if defined(__EMSCRIPTEN__)
-    // The browser's decoder starts at once and works away from the frame.
-    const std::optional<PictureSize> size;
-#else
+    // Only the size now, in the browser too: the decoding starts when the picture is prepared
+    // or first drawn, so a panel built with dozens of pictures does not start them all (each
+    // a file read and a texture) in one frame.
     const std::optional<PictureSize> size = headerSize(path);
-#endif
     if (size) {
         info.pixelWidth = size->width;
         info.pixelHeight = size->height;

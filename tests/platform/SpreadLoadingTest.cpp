@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/Widgets.h"
 #include "tests/platform/PlatformTestUtil.h"
 
 namespace {
@@ -98,4 +99,63 @@ TEST(SpreadLoading, OnlyTheKeptNodesShowWhileLoading) {
     EXPECT_FALSE(e.loading());
     g.stepFrames(1);
     EXPECT_GT(drawn, 0);
+}
+
+// An overlay opened during play (a story fading in) shows only once its first drawing is made;
+// the game holds meanwhile, outside game time, and the rest of the screen still shows.
+TEST(SpreadLoading, AnOverlayShownWhenReadyHoldsTheGameUntilItsDrawingIsMade) {
+    for (const bool warm : {true, false}) {
+        SCOPED_TRACE(warm ? "warm-up" : "no warm-up");
+        HeadlessGame g;
+        Engine& e = g.engine();
+        e.spreadLoading(0.003, warm);
+        int battleDrawn = 0;
+        loadSceneWith(g, "s", [&battleDrawn](Engine&, Node& root) {
+            root.createChild("Battle")->addComponent<Hooks>()->onDraw = [&battleDrawn](Renderer&) {
+                ++battleDrawn;
+            };
+        });
+        for (int i = 0; i < 20 && e.loading(); ++i) g.stepFrames(1);
+        ASSERT_FALSE(e.loading());
+        g.stepFrames(3);
+        // Made ahead (drawn to another renderer than the screen's) and shown, fade or not.
+        int made = 0, shown = 0;
+        auto overlay = std::make_unique<Node>("Story");
+        overlay->addComponent<CanvasGroup>()->alpha = 0;
+        overlay->createChild("Window")->addComponent<Hooks>()->onDraw = [&](Renderer& r) {
+            ++(&r == &e.renderer() ? shown : made);
+        };
+        Node* story = e.add(std::move(overlay));
+        e.showWhenReady(story);
+        const double t = e.time();
+        const std::uint64_t f = e.frameCount();
+        int held = 0;
+        for (; held < 20 && e.loading(); ++held) {
+            const int before = battleDrawn;
+            g.stepFrames(1);
+            EXPECT_EQ(e.time(), t);
+            EXPECT_EQ(e.frameCount(), f);
+            EXPECT_EQ(battleDrawn, before + 1);  // the battle stays on screen
+        }
+        EXPECT_EQ(held, warm ? 1 : 0);
+        EXPECT_EQ(made, warm ? 1 : 0);
+        EXPECT_EQ(shown, 0);
+        story->getComponent<CanvasGroup>()->alpha = 1;
+        g.stepFrames(1);
+        EXPECT_EQ(e.frameCount(), f + 1);
+        EXPECT_EQ(shown, 1);
+
+        // Opened and gone within one frame: nothing is waited for.
+        e.find("Battle")->getComponent<Hooks>()->onUpdate = [&e, once = true](float) mutable {
+            if (!once) return;
+            once = false;
+            Node* popup = e.add(std::make_unique<Node>("Popup"));
+            e.showWhenReady(popup);
+            popup->destroy();
+        };
+        g.stepFrames(1);
+        EXPECT_FALSE(e.loading());
+        g.stepFrames(1);
+        EXPECT_EQ(e.frameCount(), f + 3);
+    }
 }
