@@ -10,15 +10,35 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
+namespace {
+
+// SDL's video on the dummy driver for one test, and the source folder's assets.
+struct DummyVideo {
+    DummyVideo() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~DummyVideo() {
+        if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool ok = false;
+};
+
+std::filesystem::path sourceRoot() {
+    const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
+    return src ? src : DICEBATTLE_SOURCE_DIR;
+}
+
+}  // namespace
+
 TEST(TextureBudget, LetsGoOfOldPicturesAndReadsThemAgainWhenDrawn) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    DummyVideo video;
+    if (!video.ok) GTEST_SKIP() << SDL_GetError();
     {
         SdlWindow window("test", 320, 180, nullptr);
         if (!window.ok()) GTEST_SKIP() << "no renderer: " << SDL_GetError();
         SdlRenderer r(window, {}, nullptr);
-        const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
-        const std::filesystem::path root = src ? src : DICEBATTLE_SOURCE_DIR;
+        const std::filesystem::path root = sourceRoot();
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "db_tex_budget";
         std::filesystem::create_directories(dir);
         std::vector<TextureId> ids;
@@ -47,18 +67,16 @@ TEST(TextureBudget, LetsGoOfOldPicturesAndReadsThemAgainWhenDrawn) {
         EXPECT_LE(r.textureBytes(), r.textureBudget);
         std::filesystem::remove_all(dir);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(TextureBudget, PicturesAreDecodedWhenPreparedOrFirstDrawnNeverShownMissing) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    DummyVideo video;
+    if (!video.ok) GTEST_SKIP() << SDL_GetError();
     {
         SdlWindow window("test", 320, 180, nullptr);
         if (!window.ok()) GTEST_SKIP() << "no renderer: " << SDL_GetError();
         SdlRenderer r(window, {}, nullptr);
-        const char* src = std::getenv("DICEBATTLE_SOURCE_DIR");
-        const std::filesystem::path root = src ? src : DICEBATTLE_SOURCE_DIR;
+        const std::filesystem::path root = sourceRoot();
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "db_tex_lazy";
         std::filesystem::create_directories(dir);
         const std::string slime = (root / "assets/pictures/monsters/m001_slime.png").string();
@@ -98,5 +116,4 @@ TEST(TextureBudget, PicturesAreDecodedWhenPreparedOrFirstDrawnNeverShownMissing)
         EXPECT_EQ(r.textureBytes(), (1024u * 1024 + 2272u * 1280) * 4);
         std::filesystem::remove_all(dir);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
