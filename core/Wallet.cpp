@@ -22,7 +22,7 @@ Wallet::Payment::Payment(Wallet* wallet, PayKind kind) : wallet_(wallet), kind_(
 }
 
 bool Wallet::Payment::canSpendGold(const BigInteger& amount) const {
-    return wallet_->user_ && amount <= wallet_->user_->gold;
+    return wallet_->user_ && amount >= BigInteger(0) && amount <= wallet_->user_->gold;
 }
 bool Wallet::Payment::canSpendBP(int amount) const {
     return wallet_->user_ && amount >= 0 && amount <= wallet_->user_->bp;

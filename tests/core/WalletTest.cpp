@@ -66,6 +66,7 @@ TEST_F(WalletTest, ASpendTheRecordCannotCoverChangesAndSavesNothing) {
         {"bp", [](Wallet::Payment& p) { return p.spendBP(11); }},
         {"tickets", [](Wallet::Payment& p) { return p.spendTickets(2); }},
         {"negative bp", [](Wallet::Payment& p) { return p.spendBP(-5); }},
+        {"negative gold", [](Wallet::Payment& p) { return p.spendGold(BigInteger(-5)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
