@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-void FrameStats::add(double seconds) {
+void FrameStats::add(double seconds, double at) {
     std::size_t i = 0;
     if (seconds >= kLowest) {
         const double b = std::floor(std::log(seconds / kLowest) / std::log(kGrowth)) + 1;
@@ -12,7 +12,10 @@ void FrameStats::add(double seconds) {
     }
     ++buckets_[i];
     min_ = count_ ? std::min(min_, seconds) : seconds;
-    max_ = count_ ? std::max(max_, seconds) : seconds;
+    if (count_ == 0 || seconds > max_) {
+        max_ = seconds;
+        maxAt_ = at;
+    }
     ++count_;
 }
 
@@ -36,8 +39,9 @@ double FrameStats::percentile(double p) const {
 }
 
 std::string FrameStats::summary() const {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "frame time: %zu frames, p50 %.3f ms, p99 %.3f ms, max %.3f ms",
-                  count_, percentile(0.5) * 1e3, percentile(0.99) * 1e3, max() * 1e3);
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "frame time: %zu frames, p50 %.3f ms, p99 %.3f ms, max %.3f ms at %.2f s", count_,
+                  percentile(0.5) * 1e3, percentile(0.99) * 1e3, max() * 1e3, maxAt_);
     return buf;
 }

@@ -13,13 +13,14 @@
 
 class FrameStats {
 public:
-    void add(double seconds);
+    // `at` is the game time of the frame, kept for the largest one so a report can say when.
+    void add(double seconds, double at = 0);
     std::size_t count() const { return count_; }
     // The sample that at least p of the samples do not exceed (nearest rank), 0 <= p <= 1, to
     // the bucket's precision; 0 when there are none.
     double percentile(double p) const;
     double max() const { return count_ ? max_ : 0; }
-    // "frame time: 3600 frames, p50 0.41 ms, p99 1.20 ms, max 8.02 ms"
+    // "frame time: 3600 frames, p50 0.41 ms, p99 1.20 ms, max 8.02 ms at 2.35 s"
     std::string summary() const;
 
 private:
@@ -30,4 +31,5 @@ private:
     std::size_t count_ = 0;
     double min_ = 0;
     double max_ = 0;
+    double maxAt_ = 0;
 };

@@ -270,13 +270,25 @@ bool GameSession::frame(float dt, bool draw) {
                       .count()
                 : engine_->time();
         clock_->setElapsed(elapsed);
+        const auto stepped = std::chrono::steady_clock::now();
         // Headless runs show nothing and take no pictures: drawing would only cost time.
         if (backends_.realTimeClock && draw) engine_->render();
         if (options_.stats) {
+            using Seconds = std::chrono::duration<double>;
             const double took =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            stats_.add(took -
-                       (backends_.realTimeClock ? backends_.renderer->lastPresentWait() : 0));
+                Seconds(std::chrono::steady_clock::now() - t0).count() -
+                (backends_.realTimeClock ? backends_.renderer->lastPresentWait() : 0);
+            stats_.add(took, engine_->time());
+            // A frame over the budget says where its time went, to find what to spread.
+            if (took > kLongFrameSeconds) {
+                const double step = Seconds(stepped - t0).count();
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "long frame at %.2f s: %.1f ms (step %.1f ms, drawing %.1f ms)%s",
+                              engine_->time(), took * 1e3, step * 1e3, (took - step) * 1e3,
+                              loading ? ", loading" : "");
+                log_->line(line);
+            }
         }
         while (!shots_.empty() && shots_.front().first <= engine_->time() + 1e-6) {
             const std::string& path = shots_.front().second;

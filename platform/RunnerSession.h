@@ -67,6 +67,8 @@ class GameSession {
 public:
     // The work a frame that loads a scene does (seconds).
     static constexpr double kLoadSliceSeconds = 0.003;
+    // With --stats, frames whose work is longer than this are logged with their parts.
+    static constexpr double kLongFrameSeconds = 0.016;
     // Resolves the data and assets folders and opens a session on them; prints why and
     // returns null when that fails.
     static std::unique_ptr<GameSession> open(const RunnerOptions& o,

@@ -12,24 +12,25 @@ TEST(FrameStats, NearestRankPercentilesAndSummary) {
     FrameStats s;
     EXPECT_EQ(s.percentile(0.5), 0);
     EXPECT_EQ(s.max(), 0);
-    // 1..200 ms in a scrambled order.
-    for (int i = 0; i < 200; ++i) s.add(((i * 73) % 200 + 1) / 1000.0);
+    // 1..200 ms in a scrambled order, a tenth of a second of game time apart (200 ms at 6.3 s).
+    for (int i = 0; i < 200; ++i) s.add(((i * 73) % 200 + 1) / 1000.0, i * 0.1);
     const struct {
         double p, ms;
     } cases[] = {{0.0, 1}, {0.005, 1}, {0.5, 100}, {0.99, 198}, {0.996, 200}, {1.0, 200}};
     for (const auto& c : cases) EXPECT_NEAR(s.percentile(c.p) * 1000, c.ms, c.ms * 0.01) << c.p;
     EXPECT_DOUBLE_EQ(s.max(), 0.2);
     std::size_t frames = 0;
-    double p50 = 0, p99 = 0, max = 0;
+    double p50 = 0, p99 = 0, max = 0, at = 0;
     ASSERT_EQ(std::sscanf(s.summary().c_str(),
-                          "frame time: %zu frames, p50 %lf ms, p99 %lf ms, max %lf ms", &frames,
-                          &p50, &p99, &max),
-              4)
+                          "frame time: %zu frames, p50 %lf ms, p99 %lf ms, max %lf ms at %lf s",
+                          &frames, &p50, &p99, &max, &at),
+              5)
         << s.summary();
     EXPECT_EQ(frames, 200u);
     EXPECT_NEAR(p50, 100, 1);
     EXPECT_NEAR(p99, 198, 1.98);
     EXPECT_EQ(max, 200);
+    EXPECT_NEAR(at, 6.3, 1e-9);
 }
 
 // Times far apart (a fraction of a microsecond, seconds) and a long run of near-equal ones keep
