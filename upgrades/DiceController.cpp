@@ -173,7 +173,7 @@ void DiceController::SetView() {
     }
     setText(LvText, levelCaption(d.lv));
     multi = main->getMulti(DiceID);
-    pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv);
+    pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv, main->MultiButton);
     if (pending) {
         // Never affordable while unknown; a press prices each level it buys on its own.
         prise = BattleFormulas::unaffordable();
@@ -181,7 +181,8 @@ void DiceController::SetView() {
     } else {
         prise = main->getDicePriseMulti(DiceID, false);
         setText(UpgradeText, "Upgrade\n" + main->getDigit(prise, 0));
-        priced_ = true;
+        if (main->MultiButton >= 0 && main->MultiButton < 32)
+            pricedSteps_ |= 1u << main->MultiButton;
     }
     if (DiceID <= 4) {
         setText(MultiText, joined("x", main->getDigit(multi, 0)));
@@ -191,8 +192,9 @@ void DiceController::SetView() {
     }
 }
 
-bool DiceController::waitsItsTurn(std::int64_t lv) {
-    if (priced_ || lv < kSlowFirstPriceLevel || !master) return false;
+bool DiceController::waitsItsTurn(std::int64_t lv, int step) {
+    const bool priced = step >= 0 && step < 32 && (pricedSteps_ >> step & 1u);
+    if (priced || lv < kSlowFirstPriceLevel || !master) return false;
     const std::uint64_t frame = engine().frameCount();
     if (master->slowFirstPriceFrame == frame) return true;
     master->slowFirstPriceFrame = frame;

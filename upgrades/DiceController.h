@@ -36,9 +36,10 @@ public:
     bool EnableSe = false;   // something was bought during the current press
     Sequence seq;            // the running pulse
     bool pending = false;    // the caption waits for its price (shown as "…", not affordable)
-    // Rows from this level up make their first price one a frame (several milliseconds
-    // each at the far end, with an empty memo), so the battle's first frame never prices
-    // all eight; the rows wait as pending meanwhile.
+    // Rows from this level up make their first price for each step (x1, x10, x100, max) one
+    // a frame (several milliseconds each at the far end, with an empty memo), so neither the
+    // battle's first frame nor the first choice of another step prices all eight; the rows
+    // wait as pending meanwhile.
     static constexpr std::int64_t kSlowFirstPriceLevel = 10000;
 
     void start() override;
@@ -53,8 +54,8 @@ public:
     static std::string ToAscii(std::int64_t i);
 
 private:
-    bool priced_ = false;  // has shown a price since the scene began
-    bool waitsItsTurn(std::int64_t lv);
+    unsigned pricedSteps_ = 0;  // a bit for each step that has shown a price since the scene began
+    bool waitsItsTurn(std::int64_t lv, int step);
     std::int64_t level() const;
     void setShown(bool shown);
     std::string levelCaption(std::int64_t lv) const;

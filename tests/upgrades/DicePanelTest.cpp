@@ -330,8 +330,22 @@ TEST_F(DicePanelTest, FarRowsMakeTheirFirstPriceOneAFrameAfterTheFirstFrame) {
         game.stepFrames(1);
         EXPECT_EQ(pendingRows(), left);
     }
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(row(i).prise, main->getDicePriseMulti(i, false)) << i;
-        EXPECT_EQ(row(i).UpgradeText->text, "Upgrade\n" + main->getDigit(row(i).prise, 0)) << i;
-    }
+    const auto exact = [&] {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(row(i).prise, main->getDicePriseMulti(i, false)) << i;
+            EXPECT_EQ(row(i).UpgradeText->text, "Upgrade\n" + main->getDigit(row(i).prise, 0)) << i;
+        }
+    };
+    exact();
+    // The first choice of another step prices the far rows one a frame again; coming back to
+    // a step already shown prices them at once.
+    const int first = main->MultiButton, other = first == 1 ? 2 : 1;
+    diceStep(other);
+    EXPECT_GE(pendingRows(), 3);
+    for (int frames = 0; frames < 4 && pendingRows() > 0; ++frames) game.stepFrames(1);
+    EXPECT_EQ(pendingRows(), 0);
+    exact();
+    diceStep(first);
+    EXPECT_EQ(pendingRows(), 0);
+    exact();
 }
