@@ -419,6 +419,15 @@ async function phoneManners(page) {
   await page.screenshot({ path: path.join(out, "web-phone-portrait.png") });
   check(hint && held.paused === true && held.wakeLock !== "held",
         `phone: portrait shows the rotate hint over a held game (paused ${held.paused}, wake lock ${held.wakeLock})`);
+  // The page's texts are drawn in the game's own letters, not whatever font the phone has.
+  const font = await page.evaluate(async () => {
+    await document.fonts.ready;
+    const game = [...document.fonts].find((f) => f.family.replace(/"/g, "") === "Game");
+    const text = document.querySelector("#rotate").innerText.replace(/\s/g, "");
+    return { status: game ? game.status : "missing", covers: document.fonts.check('600 18px "Game"', text) };
+  });
+  check(font.status === "loaded" && font.covers,
+        `phone: the hint is drawn in the page's own font (${font.status}, covers its text ${font.covers})`);
   await phone(page, LANDSCAPE);
   await page.waitForTimeout(800);
   const back = await status(page);

@@ -44,17 +44,17 @@ hashed() {  # file in $site.tmp -> prints its new name
 }
 cp "$out/dicebattle.js" "$out/dicebattle.wasm" web/loader.js "$site.tmp/"
 js="$(hashed dicebattle.js)"; wasm="$(hashed dicebattle.wasm)"; loader="$(hashed loader.js)"
-first="$(hashed first.bin)"; firstIndex="$(hashed first.json)"
+first="$(hashed first.bin)"; firstIndex="$(hashed first.json)"; pagefont="$(hashed page-font.woff)"
 size() { stat -c %s "$site.tmp/$1"; }
 files="{\"js\":\"$js\",\"wasm\":\"$wasm\",\"wasmBytes\":$(size "$wasm"),\"first\":\"$first\",\"firstBytes\":$(size "$first"),\"firstIndex\":\"$firstIndex\",\"firstIndexBytes\":$(size "$firstIndex")}"
-sed -e "s|@FILES@|$files|" -e "s|@LOADER@|$loader|" web/index.html >"$site.tmp/index.html"
+sed -e "s|@FILES@|$files|" -e "s|@LOADER@|$loader|" -e "s|@PAGEFONT@|$pagefont|" web/index.html >"$site.tmp/index.html"
 # The service worker's lists: what it stores when it installs, and every hashed file of this
 # version (the later pieces too; what is not in it is dropped from the cache).
 quote() { local f s=""; for f in "$@"; do s+="${s:+,}\"$f\""; done; echo "[$s]"; }
 icons=(); for f in "$site.tmp"/icons/*.png; do icons+=("icons/$(basename "$f")"); done
 pieces=(); for f in "$site.tmp"/later-*.bin; do pieces+=("$(basename "$f")"); done
-precache="$(quote ./ "$loader" "$js" "$wasm" "$first" "$firstIndex" manifest.webmanifest "${icons[@]}")"
-current="$(quote "$loader" "$js" "$wasm" "$first" "$firstIndex" "${pieces[@]}")"
+precache="$(quote ./ "$loader" "$js" "$wasm" "$first" "$firstIndex" "$pagefont" manifest.webmanifest "${icons[@]}")"
+current="$(quote "$loader" "$js" "$wasm" "$first" "$firstIndex" "$pagefont" "${pieces[@]}")"
 sed -e "s|/\*PRECACHE\*/\[\]|$precache|" -e "s|/\*CURRENT\*/\[\]|$current|" web/sw.js >"$site.tmp/sw.js"
 if grep -q '/\*PRECACHE\*/\|/\*CURRENT\*/' "$site.tmp/sw.js"; then
   echo "build: the service worker's file lists were not filled in" >&2
@@ -66,5 +66,5 @@ done
 rm -rf "$site"
 mv "$site.tmp" "$site"
 echo "Web build: $site"
-raw="$(cd "$site" && stat -c %s index.html "$loader" "$js" "$wasm" "$first" "$firstIndex" | awk '{s+=$1} END {print s}')"
+raw="$(cd "$site" && stat -c %s index.html "$pagefont" "$loader" "$js" "$wasm" "$first" "$firstIndex" | awk '{s+=$1} END {print s}')"
 echo "  first visit before the first frame: $raw bytes uncompressed (page, code, first pack)"

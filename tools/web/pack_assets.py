@@ -214,13 +214,15 @@ def font_chars(path):
     return {chr(c) for c in f.getBestCmap()}
 
 
-def subset_font(src, dst, text, cache):
-    """The font cut down to `text`; cached by the inputs' hash."""
+def subset_font(src, dst, text, cache, flavor=None):
+    """The font cut down to `text` (as a web font of `flavor` when given); cached by the
+    inputs' hash."""
     h = hashlib.sha256()
     with open(src, "rb") as f:
         h.update(f.read())
     h.update(text.encode("utf-8"))
-    cached = os.path.join(cache, h.hexdigest()[:20] + os.path.splitext(src)[1])
+    h.update((flavor or "").encode())
+    cached = os.path.join(cache, h.hexdigest()[:20] + ("." + flavor if flavor else os.path.splitext(src)[1]))
     if not os.path.exists(cached):
         os.makedirs(cache, exist_ok=True)
         textfile = cached + ".txt"
@@ -228,10 +230,38 @@ def subset_font(src, dst, text, cache):
             f.write(text)
         subprocess.run([sys.executable, "-m", "fontTools.subset", src, "--text-file=" + textfile,
                         "--output-file=" + cached + ".tmp", "--layout-features=*", "--no-hinting",
-                        "--desubroutinize"], check=True)
+                        "--desubroutinize"] + (["--flavor=" + flavor] if flavor else []), check=True)
         os.replace(cached + ".tmp", cached)
         os.remove(textfile)
     shutil.copyfile(cached, dst)
+
+
+# What the page itself shows before and around the game (loading, notices, errors).
+PAGE_TEXT_FILES = ["web/index.html", "web/loader.js", "platform/web/pre.js", "platform/web/library.js"]
+
+
+def page_font(repo, src, dst, cache):
+    """The game's font cut down to the page's own text, as a web font the page can show
+    whatever fonts the phone has; None when the page has no text files here."""
+    text = set(chr(c) for c in range(0x20, 0x7F))
+    found = False
+    for rel in PAGE_TEXT_FILES:
+        try:
+            text |= {c for c in open(os.path.join(repo, rel), encoding="utf-8").read() if ord(c) >= 0x80}
+            found = True
+        except OSError:
+            pass
+    if not found:
+        return None
+    tmp = dst + ".font"
+    subset_font(src, tmp, "".join(sorted(text)), cache, flavor="woff")
+    os.replace(tmp, dst)
+    missing = sorted(c for c in text - font_chars(dst) if not c.isspace())
+    if missing:
+        os.remove(dst)
+        raise PackError("characters the page shows that are not in %s: %s" % (
+            os.path.basename(src), " ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
+    return dst
 
 
 def read(path):
@@ -357,6 +387,10 @@ def build(a, assets, repo):
             os.remove(replaced[rel])
         raise PackError("characters the game shows that are in no shipped font (%s): %s" % (
             ", ".join(fonts), " ".join("%s (U+%04X)" % (c, ord(c)) for c in missing)))
+
+    bold = settings.get("fontBold", settings.get("font"))
+    if bold:
+        page_font(repo, os.path.join(assets, bold), os.path.join(a.out, "page-font.woff"), a.cache)
 
     first_bytes, first_index = pack(first, assets, replaced)
     with open(os.path.join(a.out, "first.bin"), "wb") as f:

@@ -85,8 +85,12 @@ class PackAssets(unittest.TestCase):
         return r, doc
 
     def test_every_file_the_game_reads_is_packed_in_stage_order(self):
+        write(self.repo, "web/index.html", "<div>ダイスの戦い</div>")
         r, doc = self.pack()
         self.assertEqual(r.returncode, 0, r.stderr)
+        # The page's own text gets a web font of the game's letters.
+        with open(os.path.join(self.repo, "out", "page-font.woff"), "rb") as f:
+            self.assertEqual(f.read(4), b"wOFF")
         first = {e["path"] for e in doc["files"]}
         later = [[e["path"] for e in p["files"]] for p in doc["pieces"]]
         self.assertTrue({"story.txt", "settings.json", "fonts/Game.ttf", "event/hero.png",
@@ -118,11 +122,12 @@ class PackAssets(unittest.TestCase):
     def test_a_character_in_no_font_stops_the_build_naming_it(self):
         for rel, content in [("story.txt", "0,1,hero,竜が来た,talk\n"),
                              ("app/Title.cpp", 'auto t = "竜が来た";'),
-                             ("data/Items.json", json.dumps({"items": [{"name": "竜が来た"}]}))]:
+                             ("data/Items.json", json.dumps({"items": [{"name": "竜が来た"}]})),
+                             ("web/index.html", "<div>竜が来た</div>")]:
             with self.subTest(rel=rel):
                 self.tearDown()
                 self.setUp()
-                write(self.repo if rel.startswith("app/") else self.assets, rel, content)
+                write(self.repo if rel.startswith(("app/", "web/")) else self.assets, rel, content)
                 r, _ = self.pack()
                 self.assertNotEqual(r.returncode, 0)
                 self.assertIn("竜 (U+7ADC)", r.stderr)

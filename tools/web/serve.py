@@ -20,6 +20,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".json": "application/json",
         ".bin": "application/octet-stream",
+        ".woff": "font/woff",
     }
 
     def send_head(self):
