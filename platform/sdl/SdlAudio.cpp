@@ -44,6 +44,9 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
         poolStart_ = 2 * kMaxLogicalChannels;
         oneShotOwner_.assign(kOneShotPool, -1);
         if (audible_) Mix_HookMusic(musicCallback, this);
+#if defined(__EMSCRIPTEN__)
+        webaudio::install(GameTimeMixer::kRate);
+#endif
     }
     if (!dumpPath.empty()) {
         dump_ = std::make_unique<WavWriter>(dumpPath, GameTimeMixer::kRate, 2);
@@ -118,36 +121,50 @@ bool emptyFile(const std::string& path) {
 
 }  // namespace
 
-bool SdlAudio::decode(Clip& clip) const {
-    if (clip.chunk || clip.streamed()) return true;
-    if (clip.failed) return false;
+int SdlAudio::decodeInBrowser(Clip& clip) const {
 #if defined(__EMSCRIPTEN__)
     // Music (anything long) is decoded by the browser, away from the frame.
     constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
-    std::error_code ec;
-    if (std::filesystem::file_size(clip.path, ec) >= kBrowserDecodesFrom && !ec) {
-        switch (webaudio::poll(clip.path, GameTimeMixer::kRate, &clip.samples)) {
-            case webaudio::Decode::Pending:
-                clip.pending = true;
-                return false;
-            case webaudio::Decode::Ready:
-                clip.pending = false;
-                // The chunk borrows the samples (freed with the clip, not by the mixer).
-                clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                                   static_cast<Uint32>(clip.samples.size() * 2)));
-                if (!clip.chunk) {
-                    clip.failed = true;
-                    return false;
-                }
-                clip.mix.samples = clip.samples.data();
-                clip.mix.frames = clip.samples.size() / 2;
-                return true;
-            case webaudio::Decode::Unavailable:
-                clip.pending = false;
-                break;
-        }
+    if (!clip.inBrowser) {
+        std::error_code ec;
+        if (std::filesystem::file_size(clip.path, ec) < kBrowserDecodesFrom || ec) return -1;
+    }
+    // Asked on every use: the page keeps the track it was asked for last, and decodes it again
+    // when it let go of it to make room.
+    webaudio::Track track;
+    switch (webaudio::poll(clip.path, &track)) {
+        case webaudio::Decode::Pending:
+            clip.pending = true;
+            return 0;
+        case webaudio::Decode::Ready:
+            clip.pending = false;
+            if (!clip.inBrowser) {
+                clip.inBrowser = true;
+                clip.source = webaudio::source(track);
+                clip.mix.source = clip.source.get();
+                clip.mix.frames = track.frames;
+            }
+            return 1;
+        case webaudio::Decode::Unavailable:
+            clip.pending = false;
+            if (!clip.inBrowser) return -1;
+            // Decoded once, not again: the voices keep pointing at the source, which reads
+            // silence.
+            clip.failed = true;
+            return 0;
     }
 #endif
+    (void)clip;
+    return -1;
+}
+
+bool SdlAudio::decode(Clip& clip) const {
+    if (clip.failed) return false;
+    if (clip.inBrowser || (kDecodeOnFirstUse && !clip.chunk && !clip.streamed())) {
+        const int inBrowser = decodeInBrowser(clip);
+        if (inBrowser >= 0) return inBrowser == 1;
+    }
+    if (clip.chunk || clip.streamed()) return true;
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) {
         // An empty file is a clip still on its way (the browser's background download).

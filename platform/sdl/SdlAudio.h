@@ -59,14 +59,17 @@ private:
     struct Clip {
         std::string path;
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded, or streamed
-        std::unique_ptr<VorbisSource> source;         // a streamed clip's
+        std::unique_ptr<StreamSource> source;         // a streamed clip's
         MixClip mix;
-        std::vector<std::int16_t> samples;  // decoded by the browser; the chunk points here
-        bool pending = false;               // the browser is decoding it
+        bool inBrowser = false;  // the source reads the samples the browser decoded
+        bool pending = false;    // the browser is decoding it
         bool failed = false;                // the file cannot be decoded: not tried again
         bool streamed() const { return source != nullptr; }
     };
     bool decode(Clip& clip) const;
+    // Music in the browser: 1 decoded there (the clip streams from the page), 0 not yet,
+    // -1 decode it here.
+    int decodeInBrowser(Clip& clip) const;
     // A clip asked for while the browser still decodes it starts once it is there.
     struct PendingPlay {
         ClipId clip = 0;
