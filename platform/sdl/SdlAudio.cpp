@@ -121,13 +121,78 @@ bool emptyFile(const std::string& path) {
 
 }  // namespace
 
+bool SdlAudio::useSamples(Clip& clip) const {
+    // The chunk borrows the samples (freed with the clip, not by the mixer).
+    clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                       static_cast<Uint32>(clip.samples.size() * 2)));
+    if (!clip.chunk) return false;
+    clip.mix.samples = clip.samples.data();
+    clip.mix.frames = clip.samples.size() / 2;
+    return true;
+}
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+// Music (anything this long) is decoded by the browser and played from there; shorter clips
+// are decoded by it ahead of their first use.
+constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
+}  // namespace
+
+void SdlAudio::prepareClips() {
+    if (clipsPrepared_) return;
+    constexpr int kAsksPerFrame = 4;
+    int asks = 0;
+    bool taken = false, more = false;
+    for (Clip& c : clips_) {
+        if (c.chunk || c.failed || c.inBrowser || c.early == Clip::Early::Done) continue;
+        more = true;
+        if (c.early == Clip::Early::Unasked) {
+            if (asks == kAsksPerFrame) continue;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(c.path, ec);
+            if (ec || size >= kBrowserDecodesFrom) {
+                c.early = Clip::Early::Done;
+            } else if (size > 0) {  // empty: still on its way, asked for once it is in
+                ++asks;
+                c.early = webaudio::prepare(c.path) == webaudio::Decode::Pending
+                              ? Clip::Early::Asked
+                              : Clip::Early::Done;
+            }
+            continue;
+        }
+        if (taken) continue;
+        switch (webaudio::take(c.path, &c.samples, true)) {
+            case webaudio::Decode::Pending:
+                break;
+            case webaudio::Decode::Ready:
+                taken = true;
+                c.early = Clip::Early::Done;
+                if (!useSamples(c)) c.samples.clear();  // decoded here when first used
+                break;
+            case webaudio::Decode::Unavailable:
+                c.early = Clip::Early::Done;
+                break;
+        }
+    }
+    clipsPrepared_ = !more;
+}
+#endif
+
 int SdlAudio::decodeInBrowser(Clip& clip) const {
 #if defined(__EMSCRIPTEN__)
-    // Music (anything long) is decoded by the browser, away from the frame.
-    constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
     if (!clip.inBrowser) {
         std::error_code ec;
-        if (std::filesystem::file_size(clip.path, ec) < kBrowserDecodesFrom || ec) return -1;
+        const auto size = std::filesystem::file_size(clip.path, ec);
+        if (ec) return -1;
+        if (size < kBrowserDecodesFrom) {
+            // Used before the browser had it ready: decoded here.
+            if (clip.early != Clip::Early::Asked) return -1;
+            clip.early = Clip::Early::Done;
+            if (webaudio::take(clip.path, &clip.samples, false) != webaudio::Decode::Ready) return -1;
+            if (useSamples(clip)) return 1;
+            clip.samples.clear();
+            return -1;
+        }
     }
     // Asked on every use: the page keeps the track it was asked for last, and decodes it again
     // when it let go of it to make room.
@@ -382,6 +447,9 @@ void SdlAudio::applyVolume(int channel) {
 float SdlAudio::volume(int channel) const { return mixer_.volume(channel); }
 
 void SdlAudio::advance(float dt) {
+#if defined(__EMSCRIPTEN__)
+    prepareClips();
+#endif
     if (!pending_.empty()) playPending();
     if (dt <= 0) return;
     // Frames from the running total, so rounding never drifts over a long run.

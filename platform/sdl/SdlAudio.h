@@ -63,6 +63,10 @@ private:
         MixClip mix;
         bool inBrowser = false;  // the source reads the samples the browser decoded
         bool pending = false;    // the browser is decoding it
+        // A short clip the browser decodes ahead of its first use: asked for, taken, or not
+        // (long clips, and clips the browser cannot decode).
+        enum class Early : std::uint8_t { Unasked, Asked, Done } early = Early::Unasked;
+        std::vector<std::int16_t> samples;  // taken from the browser; the chunk points here
         bool failed = false;                // the file cannot be decoded: not tried again
         bool streamed() const { return source != nullptr; }
     };
@@ -70,6 +74,11 @@ private:
     // Music in the browser: 1 decoded there (the clip streams from the page), 0 not yet,
     // -1 decode it here.
     int decodeInBrowser(Clip& clip) const;
+    // Short clips decoded by the browser ahead of their first use: a few asked for and one
+    // taken each frame, until every clip is there.
+    void prepareClips();
+    bool useSamples(Clip& clip) const;  // the chunk made from clip.samples
+    bool clipsPrepared_ = false;
     // A clip asked for while the browser still decodes it starts once it is there.
     struct PendingPlay {
         ClipId clip = 0;

@@ -46,6 +46,13 @@ EM_JS(void, installDecoder, (int rate), {
     // What the page did, for the browser test: tracks decoded (ahead of the game's asking, and
     // again after being let go) and, for each track the game asked for, whether it was ready.
     var stats = { decoded: 0, ahead: 0, dropped: 0, ready: [], waited: [] };
+    var browserContext = function() {
+        if (context === undefined) {
+            var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+            try { context = Offline ? new Offline(2, 1, rate) : null; } catch (e) { context = null; }
+        }
+        return context;
+    };
     var start = function(path, game) {
         var id = ids[path];
         if (id === undefined) id = ids[path] = tracks.push(null) - 1;
@@ -59,12 +66,8 @@ EM_JS(void, installDecoder, (int rate), {
         if (game) stats.waited.push(path);
         t = tracks[id] = { id: id, state: 0, frames: 0, done: 0, readers: 0, used: ++clock, dropped: false,
                            asked: game, left: null, right: null, out: null };
-        if (context === undefined) {
-            var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
-            try { context = Offline ? new Offline(2, 1, rate) : null; } catch (e) { context = null; }
-        }
         var bytes = null;
-        try { bytes = context ? FS.readFile(path) : null; } catch (e) { bytes = null; }
+        try { bytes = browserContext() ? FS.readFile(path) : null; } catch (e) { bytes = null; }
         if (!bytes || !bytes.length) {
             t.state = 2;
             return t;
@@ -86,7 +89,36 @@ EM_JS(void, installDecoder, (int rate), {
         });
         return t;
     };
+    // Short clips (sound effects), decoded ahead and then taken whole: 0 decoding, 1 ready,
+    // 2 the browser cannot decode it.
+    var clips = {};
+    var prepare = function(path) {
+        var c = clips[path] = { state: 0, out: null };
+        var bytes = null;
+        try { bytes = browserContext() ? FS.readFile(path) : null; } catch (e) { bytes = null; }
+        if (!bytes || !bytes.length) return (c.state = 2);
+        new Promise(function(ok, no) { context.decodeAudioData(bytes.buffer, ok, no); }).then(function(buffer) {
+            var n = buffer.length, left = buffer.getChannelData(0);
+            var right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
+            var out = new Int16Array(2 * n);
+            for (var i = 0; i < n; i++) {
+                out[2 * i] = s16(left[i]);
+                out[2 * i + 1] = s16(right[i]);
+            }
+            c.out = out;
+            c.state = 1;
+        }, function(err) { c.state = 2; });
+        return c.state;
+    };
     Module.webAudio = {
+        prepare: prepare,
+        clipState: function(path) { return clips[path] ? clips[path].state : 2; },
+        clipValues: function(path) { return clips[path] && clips[path].out ? clips[path].out.length : 0; },
+        takeClip: function(path, to) {
+            if (clips[path] && clips[path].out) HEAP16.set(clips[path].out, to >> 1);
+            delete clips[path];
+        },
+        forgetClip: function(path) { delete clips[path]; },
         stats: stats,
         // The page's own request: only while music plays (a player who turned it off, or a
         // page not yet allowed to sound, decodes nothing ahead).
@@ -122,6 +154,7 @@ EM_JS(void, installDecoder, (int rate), {
         },
         game: function(path) { return start(path, true); },
     };
+    browserContext();  // made now, before the first frame
 });
 
 EM_JS(int, trackState, (const char* file, int* id, int* frames), {
@@ -130,6 +163,12 @@ EM_JS(int, trackState, (const char* file, int* id, int* frames), {
     HEAP32[frames >> 2] = t.frames;
     return t.state;
 });
+
+EM_JS(int, prepareClip, (const char* file), { return Module.webAudio.prepare(UTF8ToString(file)); });
+EM_JS(int, clipState, (const char* file), { return Module.webAudio.clipState(UTF8ToString(file)); });
+EM_JS(int, clipValues, (const char* file), { return Module.webAudio.clipValues(UTF8ToString(file)); });
+EM_JS(void, takeClip, (const char* file, std::int16_t* to), { Module.webAudio.takeClip(UTF8ToString(file), to); });
+EM_JS(void, forgetClip, (const char* file), { Module.webAudio.forgetClip(UTF8ToString(file)); });
 
 EM_JS(int, openTrack, (int id), { return Module.webAudio.open(id); });
 EM_JS(void, closeTrack, (int id), { Module.webAudio.close(id); });
@@ -180,6 +219,22 @@ private:
 namespace webaudio {
 
 void install(int rate) { installDecoder(rate); }
+
+Decode prepare(const std::string& path) {
+    return prepareClip(path.c_str()) == 2 ? Decode::Unavailable : Decode::Pending;
+}
+
+Decode take(const std::string& path, std::vector<std::int16_t>* samples, bool wait) {
+    const int state = clipState(path.c_str());
+    if (state == 0 && wait) return Decode::Pending;
+    if (state != 1) {
+        forgetClip(path.c_str());
+        return Decode::Unavailable;
+    }
+    samples->assign(static_cast<std::size_t>(clipValues(path.c_str())), 0);
+    takeClip(path.c_str(), samples->data());
+    return Decode::Ready;
+}
 
 Decode poll(const std::string& path, Track* track) {
     int id = -1, frames = 0;

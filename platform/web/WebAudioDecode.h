@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/ClipStream.h"
 
@@ -31,6 +32,14 @@ struct Track {
 // Starts the decoding on the first call for a file, and again after the page let go of it;
 // every call tells how it goes and marks the track as wanted now.
 Decode poll(const std::string& path, Track* track);
+
+// Short clips (sound effects) are decoded by the page ahead of their first use and taken
+// whole, each in a frame of its own (a few hundred kilobytes): decoding one here holds the
+// frame that first plays it.
+Decode prepare(const std::string& path);  // Pending, or Unavailable: decode it here
+// Ready: *samples holds the clip, and the page let go of it. Pending only when `wait`;
+// without it a clip still decoding is let go (Unavailable), to be decoded here.
+Decode take(const std::string& path, std::vector<std::int16_t>* samples, bool wait);
 
 // The track read from the page as it plays. A track the page has let go of reads as silence
 // (it lets go only of tracks no voice reads, so that is a track asked for again later: poll()
