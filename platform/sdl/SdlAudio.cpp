@@ -132,25 +132,19 @@ bool SdlAudio::useSamples(Clip& clip) const {
 }
 
 #if defined(__EMSCRIPTEN__)
-namespace {
-// Music (anything this long) is decoded by the browser and played from there; shorter clips
-// are decoded by it ahead of their first use.
-constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
-}  // namespace
-
 void SdlAudio::prepareClips() {
     if (clipsPrepared_) return;
     constexpr int kAsksPerFrame = 4;
     int asks = 0;
     bool taken = false, more = false;
     for (Clip& c : clips_) {
-        if (c.chunk || c.failed || c.inBrowser || c.early == Clip::Early::Done) continue;
+        if (c.music || c.chunk || c.failed || c.early == Clip::Early::Done) continue;
         more = true;
         if (c.early == Clip::Early::Unasked) {
             if (asks == kAsksPerFrame) continue;
             std::error_code ec;
             const auto size = std::filesystem::file_size(c.path, ec);
-            if (ec || size >= kBrowserDecodesFrom) {
+            if (ec) {
                 c.early = Clip::Early::Done;
             } else if (size > 0) {  // empty: still on its way, asked for once it is in
                 ++asks;
@@ -180,18 +174,20 @@ void SdlAudio::prepareClips() {
 
 int SdlAudio::decodeInBrowser(Clip& clip) const {
 #if defined(__EMSCRIPTEN__)
+    if (!clip.music) {
+        // An effect used before the browser had it ready: decoded here.
+        if (clip.early != Clip::Early::Asked) return -1;
+        clip.early = Clip::Early::Done;
+        if (webaudio::take(clip.path, &clip.samples, false) != webaudio::Decode::Ready) return -1;
+        if (useSamples(clip)) return 1;
+        clip.samples.clear();
+        return -1;
+    }
     if (!clip.inBrowser) {
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(clip.path, ec);
-        if (ec) return -1;
-        if (size < kBrowserDecodesFrom) {
-            // Used before the browser had it ready: decoded here.
-            if (clip.early != Clip::Early::Asked) return -1;
-            clip.early = Clip::Early::Done;
-            if (webaudio::take(clip.path, &clip.samples, false) != webaudio::Decode::Ready) return -1;
-            if (useSamples(clip)) return 1;
-            clip.samples.clear();
-            return -1;
+        // Music still on its way (the browser's background download): played once it is in.
+        if (emptyFile(clip.path)) {
+            clip.pending = true;
+            return 0;
         }
     }
     // Asked on every use: the page keeps the track it was asked for last, and decodes it again
@@ -225,7 +221,7 @@ int SdlAudio::decodeInBrowser(Clip& clip) const {
 
 bool SdlAudio::decode(Clip& clip) const {
     if (clip.failed) return false;
-    if (clip.inBrowser || (kDecodeOnFirstUse && !clip.chunk && !clip.streamed())) {
+    if (kDecodeOnFirstUse && !clip.chunk && (clip.inBrowser || !clip.streamed())) {
         const int inBrowser = decodeInBrowser(clip);
         if (inBrowser >= 0) return inBrowser == 1;
     }
@@ -262,7 +258,11 @@ ClipId SdlAudio::loadClip(const std::string& path) {
 ClipId SdlAudio::loadStream(const std::string& path) {
     if (!opened_) return 0;
     auto source = VorbisSource::probe(path);
-    if (!source) return loadClip(path);
+    if (!source) {
+        const ClipId id = loadClip(path);
+        if (id != 0) clips_[id - 1].music = true;
+        return id;
+    }
     Clip clip;
     clip.path = path;
     clip.mix.frames = source->frames();

@@ -61,21 +61,22 @@ private:
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded, or streamed
         std::unique_ptr<StreamSource> source;         // a streamed clip's
         MixClip mix;
+        bool music = false;      // loaded as a stream (held whole where it cannot stream)
         bool inBrowser = false;  // the source reads the samples the browser decoded
         bool pending = false;    // the browser is decoding it
-        // A short clip the browser decodes ahead of its first use: asked for, taken, or not
-        // (long clips, and clips the browser cannot decode).
+        // A sound effect the browser decodes ahead of its first use: asked for, taken, or not
+        // (music, and clips the browser cannot decode).
         enum class Early : std::uint8_t { Unasked, Asked, Done } early = Early::Unasked;
         std::vector<std::int16_t> samples;  // taken from the browser; the chunk points here
         bool failed = false;                // the file cannot be decoded: not tried again
         bool streamed() const { return source != nullptr; }
     };
     bool decode(Clip& clip) const;
-    // Music in the browser: 1 decoded there (the clip streams from the page), 0 not yet,
-    // -1 decode it here.
+    // In the browser: 1 decoded there (music streams from the page, an effect was taken from
+    // it), 0 not yet, -1 decode it here.
     int decodeInBrowser(Clip& clip) const;
-    // Short clips decoded by the browser ahead of their first use: a few asked for and one
-    // taken each frame, until every clip is there.
+    // Sound effects decoded by the browser ahead of their first use: a few asked for and one
+    // taken each frame, until every effect is there.
     void prepareClips();
     bool useSamples(Clip& clip) const;  // the chunk made from clip.samples
     bool clipsPrepared_ = false;

@@ -53,6 +53,17 @@ EM_JS(void, installDecoder, (int rate), {
         }
         return context;
     };
+    // The file read and handed to the browser's decoder in a task of its own, after the
+    // frame that asked; then(buffer) or then(null) when it cannot be read or decoded.
+    var decodeFile = function(path, then) {
+        setTimeout(function() {
+            var bytes = null;
+            try { bytes = FS.readFile(path); } catch (e) { bytes = null; }
+            if (!bytes || !bytes.length) return then(null, "cannot be read");
+            new Promise(function(ok, no) { context.decodeAudioData(bytes.buffer, ok, no); })
+                .then(function(buffer) { then(buffer); }, function(err) { then(null, err); });
+        }, 0);
+    };
     var start = function(path, game) {
         var id = ids[path];
         if (id === undefined) id = ids[path] = tracks.push(null) - 1;
@@ -66,26 +77,26 @@ EM_JS(void, installDecoder, (int rate), {
         if (game) stats.waited.push(path);
         t = tracks[id] = { id: id, state: 0, frames: 0, done: 0, readers: 0, used: ++clock, dropped: false,
                            asked: game, left: null, right: null, out: null };
-        var bytes = null;
-        try { bytes = browserContext() ? FS.readFile(path) : null; } catch (e) { bytes = null; }
-        if (!bytes || !bytes.length) {
+        if (!browserContext()) {
             t.state = 2;
             return t;
         }
         room(t);
         stats.decoded++;
         if (!game) stats.ahead++;
-        new Promise(function(ok, no) { context.decodeAudioData(bytes.buffer, ok, no); }).then(function(buffer) {
+        decodeFile(path, function(buffer, err) {
             if (t.dropped) return;
+            if (!buffer) {
+                console.warn("audio: the browser does not decode " + path + " (" + err + "), decoded here");
+                t.state = 2;
+                return;
+            }
             t.frames = buffer.length;
             t.left = buffer.getChannelData(0);
             t.right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : t.left;
             t.out = new Int16Array(2 * t.frames);
             t.state = 1;
             setTimeout(function() { convert(t); }, 0);
-        }, function(err) {
-            console.warn("audio: the browser does not decode " + path + " (" + err + "), decoded here");
-            t.state = 2;
         });
         return t;
     };
@@ -94,10 +105,9 @@ EM_JS(void, installDecoder, (int rate), {
     var clips = {};
     var prepare = function(path) {
         var c = clips[path] = { state: 0, out: null };
-        var bytes = null;
-        try { bytes = browserContext() ? FS.readFile(path) : null; } catch (e) { bytes = null; }
-        if (!bytes || !bytes.length) return (c.state = 2);
-        new Promise(function(ok, no) { context.decodeAudioData(bytes.buffer, ok, no); }).then(function(buffer) {
+        if (!browserContext()) return (c.state = 2);
+        decodeFile(path, function(buffer) {
+            if (!buffer) return (c.state = 2);
             var n = buffer.length, left = buffer.getChannelData(0);
             var right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
             var out = new Int16Array(2 * n);
@@ -107,7 +117,7 @@ EM_JS(void, installDecoder, (int rate), {
             }
             c.out = out;
             c.state = 1;
-        }, function(err) { c.state = 2; });
+        });
         return c.state;
     };
     Module.webAudio = {

@@ -699,9 +699,24 @@ async function scenarios(browser) {
 // Frame figures: game work per frame (the module's main-loop hooks, installed before the
 // game's first frame) and the intervals between frames.
 // The page's console lines and the game's files opened for reading are kept with the frame
-// they came in (what was happening).
+// they came in (what was happening). The sound the page hands to the speakers is kept as
+// the loudness of each block, to find music stopping.
 function frameHooks() {
-  const f = (window.__frames = { work: [], interval: [], log: [], opened: [] });
+  const f = (window.__frames = { work: [], interval: [], log: [], opened: [], loudness: [], blockSeconds: 0 });
+  const listen = setInterval(() => {
+    const node = window.Module && Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node || !node.onaudioprocess) return;
+    clearInterval(listen);
+    const real = node.onaudioprocess;
+    node.onaudioprocess = function (e) {
+      real.call(this, e);
+      const l = e.outputBuffer.getChannelData(0);
+      let sum = 0;
+      for (let i = 0; i < l.length; i++) sum += l[i] * l[i];
+      f.loudness.push(Math.sqrt(sum / l.length));
+      f.blockSeconds = l.length / e.outputBuffer.sampleRate;
+    };
+  }, 5);
   for (const k of ["log", "warn", "error"]) {
     const real = console[k];
     console[k] = function (...a) {
@@ -799,6 +814,19 @@ async function frames(browser) {
   check(areas.length > 0 && late.length === 0,
         `frames: the backgrounds of the areas entered were decoded ahead (${areas.length - late.length} of ${areas.length}` +
         `${late.length ? "; not ready: " + late.join(", ") : ""}; ${pictures.decodedAhead} pictures decoded ahead)`);
+  // Each new area's music was decoded before play reached it (only the title's is waited
+  // for), and once music plays the sound never stops for long.
+  const music = await page.evaluate(() => Module.webAudio && Module.webAudio.stats);
+  check(music && music.ready.length > 0 && music.waited.length <= 1,
+        `frames: the music of the areas entered was decoded ahead (${music ? music.ready.length : 0} tracks ready when asked` +
+        `${music && music.waited.length ? ", waited for: " + music.waited.map((p) => p.slice(8)).join(", ") : ""})`);
+  const quiet = 20 / 32768, from = f.loudness.findIndex((v) => v > quiet);
+  let silent = 0, still = 0;
+  for (const v of f.loudness.slice(Math.max(0, from))) silent = Math.max(silent, (still = v > quiet ? 0 : still + 1));
+  const heard = from < 0 ? 0 : (f.loudness.length - from) * f.blockSeconds;
+  check(heard > 60 && silent * f.blockSeconds < 0.5,
+        `frames: the sound plays on once music starts (at ${(Math.max(0, from) * f.blockSeconds).toFixed(1)} s; ` +
+        `${heard.toFixed(0)} s heard, longest silence ${ms(silent * f.blockSeconds * 1000)})`);
   clean(r, "frames: no errors in the console");
   if (lateSaves) {
     const p = await ctx.newPage();
