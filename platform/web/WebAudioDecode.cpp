@@ -5,10 +5,10 @@
 namespace {
 
 // Module.webAudio, for the game and for the page (web/loader.js: music decoded ahead).
-// Each track: state 0 decoding, 1 ready, 2 the browser cannot decode it. A ready track is
-// read from the browser's float samples until they are made 16-bit, half a second at a time
-// in tasks of their own, so no task of the page runs long and a track plays as soon as it is
-// decoded; the float samples go once the 16-bit copy is whole.
+// Each music track: state 0 decoding, 1 ready, 2 the browser cannot decode it. A ready track
+// is read from the browser's float samples until they are made 16-bit, half a second at a
+// time in tasks of their own, so no task of the page runs long and a track plays as soon as
+// it is decoded; the float samples go once the 16-bit copy is whole.
 // clang-format off
 EM_JS(void, installDecoder, (int rate), {
     if (Module.webAudio) return;
@@ -158,9 +158,6 @@ EM_JS(void, installDecoder, (int rate), {
                 HEAP16[k + 1] = s16(t.right[i]);
             }
             return n;
-        },
-        held: function() {
-            return tracks.filter(function(t) { return t && t.state != 2; }).length;
         },
         game: function(path) { return start(path, true); },
     };

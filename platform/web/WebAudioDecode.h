@@ -1,12 +1,14 @@
-// Long clips (music) decoded by the browser's own decoder, away from the frame: decoding a
-// minute of music in WebAssembly holds a phone's frame for most of a second. The samples stay
-// with the page; the mixer copies the few it plays each time it mixes (taking a whole track
-// into WebAssembly at once would hold a frame for tens of milliseconds, more when the memory
-// has to grow for it). The page keeps a few tracks and lets go of the one heard longest ago
-// when it needs room; web/loader.js has the next stages' music decoded ahead of play.
+// Clips decoded by the browser's own decoder, away from the frame: decoding a minute of music
+// in WebAssembly holds a phone's frame for most of a second, a sound effect for tens of
+// milliseconds. A music track's samples stay with the page; the mixer copies the few it plays
+// each time it mixes (taking a whole track into WebAssembly at once would hold a frame for
+// tens of milliseconds, more when the memory has to grow for it). The page keeps a few tracks
+// and lets go of the one heard longest ago when it needs room; web/loader.js has the next
+// stages' music decoded ahead of play.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ void install(int rate);
 
 enum class Decode {
     Pending,     // asked for; the samples are not there yet
-    Ready,       // the page holds the track: 16-bit stereo at the installed rate
+    Ready,       // decoded: 16-bit stereo at the installed rate
     Unavailable  // the browser cannot do it: decode the clip here
 };
 
