@@ -724,18 +724,19 @@ function frameHooks() {
       return real.apply(this, a);
     };
   }
-  let t = 0, last = 0, m;
+  // Files the page itself reads between frames (decoding ahead) are no frame's.
+  let t = 0, last = 0, m, inFrame = false;
   Object.defineProperty(window, "Module", {
     configurable: true,
     get: () => m,
     set: (v) => {
       m = v;
-      v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; };
-      v.postMainLoop = () => { f.work.push(performance.now() - t); };
+      v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; inFrame = true; };
+      v.postMainLoop = () => { f.work.push(performance.now() - t); inFrame = false; };
       v.preRun = [].concat(v.preRun || [], [() => {
         const FS = v.FS, open = FS.open;
         FS.open = function (p, flags) {
-          if (typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
+          if (inFrame && typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
             f.opened.push([f.work.length, p.slice(8)]);
           return open.apply(this, arguments);
         };
@@ -794,12 +795,14 @@ async function frames(browser) {
   }
   await page.waitForTimeout(2000);
   const f = await page.evaluate(() => window.__frames);
+  const heap = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0));
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   r.finish();
   const work = figures(f.work), gap = figures(f.interval);
   const stories = r.lines.filter((l) => /story|event/i.test(l)).length;
   console.log(`     frames at 4x CPU throttling, title to stage ${stage} (${work.n} frames, ${Math.round((Date.now() - t0) / 1000)} s):`);
   console.log(`     game work p50 ${ms(work.p50)}, p95 ${ms(work.p95)}, max ${ms(work.max)}; frame interval p50 ${ms(gap.p50)}, p95 ${ms(gap.p95)}, max ${ms(gap.max)}`);
+  console.log(`     WebAssembly memory at stage ${stage}: ${(heap / 1048576).toFixed(0)} MB`);
   const over = f.work.filter((w) => w > 50).length;
   check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
   // A figure, not a pass or fail: timing depends on the machine (the budget of 50 ms a
