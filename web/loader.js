@@ -229,14 +229,16 @@
     });
   }
 
-  // ---- pictures decoded ahead -----------------------------------------------------------
+  // ---- pictures and music decoded ahead -------------------------------------------------
   // When the game opens the monster of a stage, the browser decodes the monsters and
   // backgrounds of the next few stages that the game has no texture of yet (those still on
   // their way once their piece is in). platform/web/WebPictures.cpp takes a decoded picture
   // when the game asks for it, so a new area shows its background and monster in the same
-  // frame instead of a few frames later.
+  // frame instead of a few frames later. The first other track among those stages is decoded
+  // too (platform/web/WebAudioDecode.cpp), so a new area's music starts on time.
   var AHEAD_STAGES = 3;
   var stagePictures = [], stageOf = {}, decoded = {}, made = {}, wanted = [], aheadFrom = -1;
+  var stageMusic = [], musicWanted = null;
   status.pictures = { decodedAhead: 0, takenReady: [], takenDecoding: 0 };
 
   function setupStages(index) {
@@ -244,6 +246,7 @@
       return s.map(function (rel) { return "/assets/" + rel; });
     });
     stagePictures.forEach(function (s, i) { if (!(s[0] in stageOf)) stageOf[s[0]] = i; });
+    stageMusic = (index.stageMusic || []).map(function (rel) { return rel ? "/assets/" + rel : null; });
   }
 
   function picturesAfter(path) {
@@ -254,6 +257,9 @@
     stagePictures.slice(i + 1, i + 1 + AHEAD_STAGES).forEach(function (s) {
       s.forEach(function (p) { if (!made[p] && wanted.indexOf(p) < 0) wanted.push(p); });
     });
+    musicWanted = null;
+    for (var k = i + 1; k <= i + AHEAD_STAGES && k < stageMusic.length && !musicWanted; k++)
+      if (stageMusic[k] && stageMusic[k] !== stageMusic[i]) musicWanted = stageMusic[k];
     // Pictures of stages played past unused are let go.
     Object.keys(decoded).forEach(function (p) {
       if (wanted.indexOf(p) >= 0) return;
@@ -266,6 +272,16 @@
 
   function decodeAhead() {
     var FS = Module.FS;
+    if (musicWanted && Module.webAudio) {
+      writing = true;
+      try {
+        if (FS.stat(musicWanted).size > 0) Module.webAudio.ahead(musicWanted);  // else once its piece is in
+      } catch (e) {
+        /* no such file: the game says so when it plays it */
+      } finally {
+        writing = false;
+      }
+    }
     wanted.forEach(function (p) {
       if (decoded[p] || made[p]) return;
       var bytes;

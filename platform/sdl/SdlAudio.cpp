@@ -44,6 +44,9 @@ SdlAudio::SdlAudio(Output output, const std::string& dumpPath, Log* log) : log_(
         poolStart_ = 2 * kMaxLogicalChannels;
         oneShotOwner_.assign(kOneShotPool, -1);
         if (audible_) Mix_HookMusic(musicCallback, this);
+#if defined(__EMSCRIPTEN__)
+        webaudio::install(GameTimeMixer::kRate);
+#endif
     }
     if (!dumpPath.empty()) {
         dump_ = std::make_unique<WavWriter>(dumpPath, GameTimeMixer::kRate, 2);
@@ -118,36 +121,111 @@ bool emptyFile(const std::string& path) {
 
 }  // namespace
 
-bool SdlAudio::decode(Clip& clip) const {
-    if (clip.chunk || clip.streamed()) return true;
-    if (clip.failed) return false;
+bool SdlAudio::useSamples(Clip& clip) const {
+    // The chunk borrows the samples (freed with the clip, not by the mixer).
+    clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
+                                       static_cast<Uint32>(clip.samples.size() * 2)));
+    if (!clip.chunk) return false;
+    clip.mix.samples = clip.samples.data();
+    clip.mix.frames = clip.samples.size() / 2;
+    return true;
+}
+
 #if defined(__EMSCRIPTEN__)
-    // Music (anything long) is decoded by the browser, away from the frame.
-    constexpr std::uintmax_t kBrowserDecodesFrom = 256 * 1024;
-    std::error_code ec;
-    if (std::filesystem::file_size(clip.path, ec) >= kBrowserDecodesFrom && !ec) {
-        switch (webaudio::poll(clip.path, GameTimeMixer::kRate, &clip.samples)) {
+void SdlAudio::prepareClips() {
+    if (clipsPrepared_) return;
+    constexpr int kAsksPerFrame = 4;
+    int asks = 0;
+    bool taken = false, more = false;
+    for (Clip& c : clips_) {
+        if (c.music || c.chunk || c.failed || c.early == Clip::Early::Done) continue;
+        more = true;
+        if (c.early == Clip::Early::Unasked) {
+            if (asks == kAsksPerFrame) continue;
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(c.path, ec);
+            if (ec) {
+                c.early = Clip::Early::Done;
+            } else if (size > 0) {  // empty: still on its way, asked for once it is in
+                ++asks;
+                c.early = webaudio::prepare(c.path) == webaudio::Decode::Pending
+                              ? Clip::Early::Asked
+                              : Clip::Early::Done;
+            }
+            continue;
+        }
+        if (taken) continue;
+        switch (webaudio::take(c.path, &c.samples, true)) {
             case webaudio::Decode::Pending:
-                clip.pending = true;
-                return false;
+                break;
             case webaudio::Decode::Ready:
-                clip.pending = false;
-                // The chunk borrows the samples (freed with the clip, not by the mixer).
-                clip.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()),
-                                                   static_cast<Uint32>(clip.samples.size() * 2)));
-                if (!clip.chunk) {
-                    clip.failed = true;
-                    return false;
-                }
-                clip.mix.samples = clip.samples.data();
-                clip.mix.frames = clip.samples.size() / 2;
-                return true;
+                taken = true;
+                c.early = Clip::Early::Done;
+                if (!useSamples(c)) c.samples.clear();  // decoded here when first used
+                break;
             case webaudio::Decode::Unavailable:
-                clip.pending = false;
+                c.early = Clip::Early::Done;
                 break;
         }
     }
+    clipsPrepared_ = !more;
+}
 #endif
+
+int SdlAudio::decodeInBrowser(Clip& clip) const {
+#if defined(__EMSCRIPTEN__)
+    if (!clip.music) {
+        // An effect used before the browser had it ready: decoded here.
+        if (clip.early != Clip::Early::Asked) return -1;
+        clip.early = Clip::Early::Done;
+        if (webaudio::take(clip.path, &clip.samples, false) != webaudio::Decode::Ready) return -1;
+        if (useSamples(clip)) return 1;
+        clip.samples.clear();
+        return -1;
+    }
+    if (!clip.inBrowser) {
+        // Music still on its way (the browser's background download): played once it is in.
+        if (emptyFile(clip.path)) {
+            clip.pending = true;
+            return 0;
+        }
+    }
+    // Asked on every use: the page keeps the track it was asked for last, and decodes it again
+    // when it let go of it to make room.
+    webaudio::Track track;
+    switch (webaudio::poll(clip.path, &track)) {
+        case webaudio::Decode::Pending:
+            clip.pending = true;
+            return 0;
+        case webaudio::Decode::Ready:
+            clip.pending = false;
+            if (!clip.inBrowser) {
+                clip.inBrowser = true;
+                clip.source = webaudio::source(track);
+                clip.mix.source = clip.source.get();
+                clip.mix.frames = track.frames;
+            }
+            return 1;
+        case webaudio::Decode::Unavailable:
+            clip.pending = false;
+            if (!clip.inBrowser) return -1;
+            // Decoded once, not again: the voices keep pointing at the source, which reads
+            // silence.
+            clip.failed = true;
+            return 0;
+    }
+#endif
+    (void)clip;
+    return -1;
+}
+
+bool SdlAudio::decode(Clip& clip) const {
+    if (clip.failed) return false;
+    if (kDecodeOnFirstUse && !clip.chunk && (clip.inBrowser || !clip.streamed())) {
+        const int inBrowser = decodeInBrowser(clip);
+        if (inBrowser >= 0) return inBrowser == 1;
+    }
+    if (clip.chunk || clip.streamed()) return true;
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) {
         // An empty file is a clip still on its way (the browser's background download).
@@ -180,7 +258,11 @@ ClipId SdlAudio::loadClip(const std::string& path) {
 ClipId SdlAudio::loadStream(const std::string& path) {
     if (!opened_) return 0;
     auto source = VorbisSource::probe(path);
-    if (!source) return loadClip(path);
+    if (!source) {
+        const ClipId id = loadClip(path);
+        if (id != 0) clips_[id - 1].music = true;
+        return id;
+    }
     Clip clip;
     clip.path = path;
     clip.mix.frames = source->frames();
@@ -365,6 +447,9 @@ void SdlAudio::applyVolume(int channel) {
 float SdlAudio::volume(int channel) const { return mixer_.volume(channel); }
 
 void SdlAudio::advance(float dt) {
+#if defined(__EMSCRIPTEN__)
+    prepareClips();
+#endif
     if (!pending_.empty()) playPending();
     if (dt <= 0) return;
     // Frames from the running total, so rounding never drifts over a long run.

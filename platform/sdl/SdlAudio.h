@@ -59,14 +59,27 @@ private:
     struct Clip {
         std::string path;
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;  // null until decoded, or streamed
-        std::unique_ptr<VorbisSource> source;         // a streamed clip's
+        std::unique_ptr<StreamSource> source;         // a streamed clip's
         MixClip mix;
-        std::vector<std::int16_t> samples;  // decoded by the browser; the chunk points here
-        bool pending = false;               // the browser is decoding it
+        bool music = false;      // loaded as a stream (held whole where it cannot stream)
+        bool inBrowser = false;  // the source reads the samples the browser decoded
+        bool pending = false;    // the browser is decoding it
+        // A sound effect the browser decodes ahead of its first use: asked for, taken, or not
+        // (music, and clips the browser cannot decode).
+        enum class Early : std::uint8_t { Unasked, Asked, Done } early = Early::Unasked;
+        std::vector<std::int16_t> samples;  // taken from the browser; the chunk points here
         bool failed = false;                // the file cannot be decoded: not tried again
         bool streamed() const { return source != nullptr; }
     };
     bool decode(Clip& clip) const;
+    // In the browser: 1 decoded there (music streams from the page, an effect was taken from
+    // it), 0 not yet, -1 decode it here.
+    int decodeInBrowser(Clip& clip) const;
+    // Sound effects decoded by the browser ahead of their first use: a few asked for and one
+    // taken each frame, until every effect is there.
+    void prepareClips();
+    bool useSamples(Clip& clip) const;  // the chunk made from clip.samples
+    bool clipsPrepared_ = false;
     // A clip asked for while the browser still decodes it starts once it is there.
     struct PendingPlay {
         ClipId clip = 0;

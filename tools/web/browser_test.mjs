@@ -708,9 +708,24 @@ async function scenarios(browser) {
 // Frame figures: game work per frame (the module's main-loop hooks, installed before the
 // game's first frame) and the intervals between frames.
 // The page's console lines and the game's files opened for reading are kept with the frame
-// they came in (what was happening).
+// they came in (what was happening). The sound the page hands to the speakers is kept as
+// the loudness of each block, to find music stopping.
 function frameHooks() {
-  const f = (window.__frames = { work: [], interval: [], log: [], opened: [] });
+  const f = (window.__frames = { work: [], interval: [], log: [], opened: [], loudness: [], blockSeconds: 0 });
+  const listen = setInterval(() => {
+    const node = window.Module && Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    if (!node || !node.onaudioprocess) return;
+    clearInterval(listen);
+    const real = node.onaudioprocess;
+    node.onaudioprocess = function (e) {
+      real.call(this, e);
+      const l = e.outputBuffer.getChannelData(0);
+      let sum = 0;
+      for (let i = 0; i < l.length; i++) sum += l[i] * l[i];
+      f.loudness.push(Math.sqrt(sum / l.length));
+      f.blockSeconds = l.length / e.outputBuffer.sampleRate;
+    };
+  }, 5);
   for (const k of ["log", "warn", "error"]) {
     const real = console[k];
     console[k] = function (...a) {
@@ -718,18 +733,19 @@ function frameHooks() {
       return real.apply(this, a);
     };
   }
-  let t = 0, last = 0, m;
+  // Files the page itself reads between frames (decoding ahead) are no frame's.
+  let t = 0, last = 0, m, inFrame = false;
   Object.defineProperty(window, "Module", {
     configurable: true,
     get: () => m,
     set: (v) => {
       m = v;
-      v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; };
-      v.postMainLoop = () => { f.work.push(performance.now() - t); };
+      v.preMainLoop = () => { t = performance.now(); if (last) f.interval.push(t - last); last = t; inFrame = true; };
+      v.postMainLoop = () => { f.work.push(performance.now() - t); inFrame = false; };
       v.preRun = [].concat(v.preRun || [], [() => {
         const FS = v.FS, open = FS.open;
         FS.open = function (p, flags) {
-          if (typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
+          if (inFrame && typeof p === "string" && p.startsWith("/assets/") && (flags === 0 || flags === "r" || flags === undefined))
             f.opened.push([f.work.length, p.slice(8)]);
           return open.apply(this, arguments);
         };
@@ -788,12 +804,14 @@ async function frames(browser) {
   }
   await page.waitForTimeout(2000);
   const f = await page.evaluate(() => window.__frames);
+  const heap = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0));
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   r.finish();
   const work = figures(f.work), gap = figures(f.interval);
   const stories = r.lines.filter((l) => /story|event/i.test(l)).length;
   console.log(`     frames at 4x CPU throttling, title to stage ${stage} (${work.n} frames, ${Math.round((Date.now() - t0) / 1000)} s):`);
   console.log(`     game work p50 ${ms(work.p50)}, p95 ${ms(work.p95)}, max ${ms(work.max)}; frame interval p50 ${ms(gap.p50)}, p95 ${ms(gap.p95)}, max ${ms(gap.max)}`);
+  console.log(`     WebAssembly memory at stage ${stage}: ${(heap / 1048576).toFixed(0)} MB`);
   const over = f.work.filter((w) => w > 50).length;
   check(stage >= 40, `frames: the automatic player reached stage ${stage} from the title`);
   // A figure, not a pass or fail: timing depends on the machine (the budget of 50 ms a
@@ -808,6 +826,19 @@ async function frames(browser) {
   check(areas.length > 0 && late.length === 0,
         `frames: the backgrounds of the areas entered were decoded ahead (${areas.length - late.length} of ${areas.length}` +
         `${late.length ? "; not ready: " + late.join(", ") : ""}; ${pictures.decodedAhead} pictures decoded ahead)`);
+  // Each new area's music was decoded before play reached it (only the title's is waited
+  // for), and once music plays the sound never stops for long.
+  const music = await page.evaluate(() => Module.webAudio && Module.webAudio.stats);
+  check(music && music.ready.length > 0 && music.waited.length <= 1,
+        `frames: the music of the areas entered was decoded ahead (${music ? music.ready.length : 0} tracks ready when asked` +
+        `${music && music.waited.length ? ", waited for: " + music.waited.map((p) => p.slice(8)).join(", ") : ""})`);
+  const quiet = 20 / 32768, from = f.loudness.findIndex((v) => v > quiet);
+  let silent = 0, still = 0;
+  for (const v of f.loudness.slice(Math.max(0, from))) silent = Math.max(silent, (still = v > quiet ? 0 : still + 1));
+  const heard = from < 0 ? 0 : (f.loudness.length - from) * f.blockSeconds;
+  check(heard > 60 && silent * f.blockSeconds < 0.5,
+        `frames: the sound plays on once music starts (at ${(Math.max(0, from) * f.blockSeconds).toFixed(1)} s; ` +
+        `${heard.toFixed(0)} s heard, longest silence ${ms(silent * f.blockSeconds * 1000)})`);
   clean(r, "frames: no errors in the console");
   if (lateSaves) {
     const p = await ctx.newPage();

@@ -15,10 +15,10 @@ the game names a file (in its code, layouts, master data, settings or story scri
 no pack, and when a character the game can show is in none of the shipped fonts.
 
 Output in OUT_DIR: first.bin (the files one after another), first.json (path, offset and size
-of each file; the pieces: name, size and their files; each stage's monster and background in
-play order, which the page decodes ahead of play) and later-NN.<content hash>.bin. The page
-creates every later file empty until its bytes arrive, so the game sees the whole folder from
-the start and picks a file up when it is there.
+of each file; the pieces: name, size and their files; each stage's monster and background, and
+its music, in play order, which the page decodes ahead of play) and later-NN.<content hash>.bin.
+The page creates every later file empty until its bytes arrive, so the game sees the whole
+folder from the start and picks a file up when it is there.
 
 Usage: pack_assets.py ASSETS OUT_DIR [--first-monsters N] [--piece-bytes N] [--cache DIR]
 """
@@ -405,11 +405,12 @@ def build(a, assets, repo):
         later_total += len(data)
     for rel in fonts:
         os.remove(replaced[rel])
-    # The pictures of each stage in play order, so the page can have the next ones decoded
-    # before play gets there.
+    # The pictures and the music of each stage in play order, so the page can have the next
+    # ones decoded before play gets there.
     stages = [[m["sprite"], m["bg_sprite"]] for m in monsters]
+    stage_tracks = [music_of(m)[0] if music_by_bg is not None and music_of(m) else None for m in monsters]
     doc = {"bytes": len(first_bytes), "files": first_index, "laterBytes": later_total, "pieces": pieces,
-           "stages": stages}
+           "stages": stages, "stageMusic": stage_tracks}
     with open(os.path.join(a.out, "first.json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))
     print("first pack: %d files, %d bytes; later: %d pieces, %d files, %d bytes" %

@@ -104,6 +104,18 @@ class PackAssets(unittest.TestCase):
         self.assertEqual(doc["stages"], [["pictures/monsters/m%d.png" % i, "pictures/backgrounds/bg.png"]
                                          for i in range(4)])
 
+    def test_each_stage_names_its_music(self):
+        write(self.repo, "core/common.h", 'static constexpr std::array<std::string_view, 3> BGMList{"1", "2", "gone"};\n')
+        write(self.assets, "Audio/BGM/1.ogg", b"o" * 10)
+        write(self.assets, "Audio/BGM/2.ogg", b"o" * 10)
+        bg_ids = [0, 1, 2, 1]  # the third stage's track is no file
+        write(self.assets, "data/MonsterData.json", json.dumps({"monsters": [
+            {"sprite": "pictures/monsters/m%d.png" % i, "bg_sprite": "pictures/backgrounds/bg.png", "bgID": b}
+            for i, b in enumerate(bg_ids)]}))
+        r, doc = self.pack()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(doc["stageMusic"], ["Audio/BGM/1.ogg", "Audio/BGM/2.ogg", None, "Audio/BGM/2.ogg"])
+
     def test_a_file_read_but_in_no_pack_stops_the_build(self):
         cases = [  # (file, content, what the message names)
             ("layouts/title.json", json.dumps({"picture": "pictures/ui/gone.png"}), "pictures/ui/gone.png"),
