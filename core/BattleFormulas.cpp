@@ -293,18 +293,29 @@ std::uint64_t toU64(const mpz_class& v) {
 }  // namespace
 
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
+    // Which item slots and achievements are price discounts is master data: found once per
+    // master, then only those few are looked at (every price asks).
+    DiscountSlots& k = discountSlots_;
+    const std::size_t items = itemData ? itemData->items.size() : 0;
+    const std::size_t achievments = achievment_master ? achievment_master->achievments.size() : 0;
+    if (k.items != itemData || k.itemCount != items || k.master != achievment_master ||
+        k.achievmentCount != achievments) {
+        k.items = itemData;
+        k.itemCount = items;
+        k.master = achievment_master;
+        k.achievmentCount = achievments;
+        k.itemSlots.clear();
+        k.achievments.clear();
+        for (std::size_t i = 0; i < items; ++i)
+            if (itemData->items[i].id == 12) k.itemSlots.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < achievments; ++i)
+            if (achievment_master->achievments[i].type == 6) k.achievments.push_back(static_cast<int>(i));
+    }
     std::array<int, 2> n{0, 0};
-    if (itemData) {
-        for (std::size_t i = 0; i < itemData->items.size(); ++i) {
-            if (itemData->items[i].id == 12 && owned(static_cast<int>(i))) ++n[0];
-        }
-    }
-    if (achievment_master) {
-        for (std::size_t i = 0; i < achievment_master->achievments.size(); ++i) {
-            if (achievment_master->achievments[i].type == 6 && heldAchievment(static_cast<int>(i)))
-                ++n[1];
-        }
-    }
+    for (int slot : k.itemSlots)
+        if (owned(slot)) ++n[0];
+    for (int a : k.achievments)
+        if (heldAchievment(a)) ++n[1];
     return n;
 }
 

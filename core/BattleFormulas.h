@@ -158,6 +158,16 @@ private:
         mpz_class total;
     };
     mutable std::array<KeptTotal, 8> totalBelow_;
+    // The item slots (master id 12) and achievements (type 6) that discount die prices, for the
+    // masters they were found in.
+    struct DiscountSlots {
+        const ItemDataBase* items = nullptr;
+        std::size_t itemCount = 0;
+        const Achievment_Master* master = nullptr;
+        std::size_t achievmentCount = 0;
+        std::vector<int> itemSlots, achievments;
+    };
+    mutable DiscountSlots discountSlots_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;
