@@ -355,8 +355,10 @@ void AutoPlayer::spendGold() {
             DiceController* row = master->diceControllers[best.index];
             int saved = main_->MultiButton;
             main_->MultiButton = 0;
-            for (int k = 0; k < best.presses && d.gold >= row->prise && !row->evolution; ++k)
-                row->PushLvUp();
+            // The gold pays the whole run (its price was checked above), so every press of it
+            // is affordable; the row's caption, which may show another step's price or wait
+            // for its totals, does not enter the choice.
+            for (int k = 0; k < best.presses && !row->evolution; ++k) row->PushLvUp();
             main_->MultiButton = saved;
         } else if (best.kind == 2 && combo) {
             combo->MultiButton = 0;
