@@ -29,7 +29,7 @@ public:
     GameRecords records;  // the battle's records, taken from the hub on waking
     void awake() override;
     BigInteger multi;        // last strength factor drawn
-    BigInteger prise;        // price of the next press, as shown
+    BigInteger prise;        // price of the next press, as shown (not made when unseen)
     bool evolution = false;  // waits for an evolution press (not saved)
     bool buy = false;        // locked but may be bought now (not saved)
     bool isAnim = false;     // the affordability pulse runs
@@ -55,6 +55,9 @@ public:
 private:
     bool priced_ = false;  // has shown a price since the scene began
     bool waitsItsTurn(std::int64_t lv);
+    // Nobody looks at the screen (a headless automatic run): the row keeps the strength the
+    // damage reads and what a press needs, not its texts, caption price or pulse.
+    bool unseen() const;
     std::int64_t level() const;
     void setShown(bool shown);
     std::string levelCaption(std::int64_t lv) const;
