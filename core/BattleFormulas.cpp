@@ -284,6 +284,68 @@ const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
     return it->second;
 }
 
+constexpr bool kWord64 = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
+
+// 10^j when the base of die i is 10^(j + 1), else -1 (such a base is priced the long way).
+int tenthDigits(std::size_t die) {
+    static const std::array<int, 8> digits = [] {
+        std::array<int, 8> d{};
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            d[i] = -1;
+            mpz_class p = 10;
+            for (int j = 0; j <= 12; ++j, p *= 10)
+                if (common::dice_base_prise[i].raw() == p) d[i] = j;
+        }
+        return d;
+    }();
+    return digits[die];
+}
+
+// The price of level lv >= 2 of a die whose base is 10^(j + 1), straight from the sum S of
+// the two quotients (see FormulaCache.h): with t = 10^j, x = base + k t = t (k + 10) and
+// k + 10 = floor(Y / 30), Y = 8 S + 130 lv + 300. The n discount passes need
+// floor(x / 100^n) = floor(Y / (30 10^m)) and x mod 100^n = t floor((Y mod 30 10^m) / 30)
+// with m = 2n - j, and 30 10^m = 2^(m+1) 3 5^(m+1) is a shift and a division by one machine
+// word. So a price costs one division of S instead of k's by 30 and then the price's by
+// 100^n; for m <= 0, x is a multiple of 100^n and its passes are the product alone.
+// Only where unsigned long has 64 bits (not the browser build).
+void quotientPrise(mpz_class& out, const mpz_class& S, int j, std::int64_t lv,
+                   const DiscountPasses* f) {
+    const mpz_ptr o = out.get_mpz_t();
+    const std::uint64_t c = 130 * static_cast<std::uint64_t>(lv) + 300;
+    const int m = f ? 2 * f->passes - j : -j;
+    const auto bits = static_cast<unsigned>(std::max(m, 0) + 1);  // 2^(m+1), or 2 for m <= 0
+    std::uint64_t low = 0;                                        // Y mod 2^bits
+    if (bits >= 3) {
+        // 8 S + c = 2^bits (S >> (bits - 3)) + 8 (S mod 2^(bits - 3)) + c.
+        const std::uint64_t below = mpz_getlimbn(S.get_mpz_t(), 0) & ((1ULL << (bits - 3)) - 1);
+        const std::uint64_t rest = 8 * below + c;
+        mpz_tdiv_q_2exp(o, S.get_mpz_t(), bits - 3);
+        mpz_add_ui(o, o, static_cast<unsigned long>(rest >> bits));
+        low = rest & ((1ULL << bits) - 1);
+    } else {
+        mpz_mul_2exp(o, S.get_mpz_t(), 3);
+        mpz_add_ui(o, o, static_cast<unsigned long>(c));
+        low = mpz_getlimbn(o, 0) & ((1ULL << bits) - 1);
+        mpz_tdiv_q_2exp(o, o, bits);
+    }
+    std::uint64_t odd = 3;  // 3 5^bits
+    for (unsigned i = 0; i < bits; ++i) odd *= 5;
+    const std::uint64_t rem = mpz_tdiv_q_ui(o, o, static_cast<unsigned long>(odd));
+    std::uint64_t t = 1;
+    for (int i = 0; i < j; ++i) t *= 10;
+    if (m <= 0) {
+        std::uint64_t shift = 1;  // 10^-m
+        for (int i = 0; i < -m; ++i) shift *= 10;
+        mpz_mul_ui(o, o, static_cast<unsigned long>(shift));
+        if (f) out *= f->product;
+        return;
+    }
+    const u128 r = static_cast<u128>(t) * ((static_cast<u128>(rem) << bits | low) / 30);
+    out *= f->product;
+    out += fromU128(f->apply(r));
+}
+
 std::uint64_t toU64(const mpz_class& v) {
     std::uint64_t w = 0;
     mpz_export(&w, nullptr, -1, sizeof w, 0, 0, v.get_mpz_t());
@@ -309,7 +371,8 @@ std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
         for (std::size_t i = 0; i < items; ++i)
             if (itemData->items[i].id == 12) k.itemSlots.push_back(static_cast<int>(i));
         for (std::size_t i = 0; i < achievments; ++i)
-            if (achievment_master->achievments[i].type == 6) k.achievments.push_back(static_cast<int>(i));
+            if (achievment_master->achievments[i].type == 6)
+                k.achievments.push_back(static_cast<int>(i));
     }
     std::array<int, 2> n{0, 0};
     for (int slot : k.itemSlots)
@@ -330,6 +393,14 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     const auto die = static_cast<std::size_t>(diceID);
     const mpz_class& base = common::dice_base_prise[die].raw();
     if (lv >= 2) {
+        const int n = discounts[0] + discounts[1];
+        if constexpr (kWord64) {
+            if (const int j = tenthDigits(die); j >= 0 && n <= DiscountPasses::kMaxPasses) {
+                quotientPrise(out, levelParts().quotientSum(lv), j, lv,
+                              n > 0 ? &discountPasses(discounts) : nullptr);
+                return;
+            }
+        }
         mpz_mul(out.get_mpz_t(), levelParts().get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
         mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
     } else {

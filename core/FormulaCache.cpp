@@ -97,20 +97,13 @@ const mpz_class& SteppedPowers::get(std::int64_t n) {
     return q.quotient();
 }
 
-BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b,
-                                       std::int64_t lv) {
-    // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
-    // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
-    const mpz_class level = mpz64::fromI64(lv);
-    mpz_class k = a.quotient() + b.quotient();
-    k *= 8;
-    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
-    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
-    k += level;
-    return BigInteger(k);
+mpz_class DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b) {
+    mpz_class s;
+    mpz_add(s.get_mpz_t(), a.quotient().get_mpz_t(), b.quotient().get_mpz_t());
+    return s;
 }
 
-const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
+const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) {
     Window& w = windowFor(lv);
     w.lastUse = ++clock_;
     if (w.next() <= lv || lv < w.first) {
@@ -119,6 +112,19 @@ const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
         trim(w, lv);
     }
     return w.values[static_cast<std::size_t>(lv - w.first)];
+}
+
+const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
+    // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
+    // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
+    const mpz_class level = mpz64::fromI64(lv);
+    mpz_class k;
+    mpz_mul_2exp(k.get_mpz_t(), quotientSum(lv).get_mpz_t(), 3);
+    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
+    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
+    k += level;
+    part_ = BigInteger(std::move(k));
+    return part_;
 }
 
 DiceLevelPartCache::Window& DiceLevelPartCache::windowFor(std::int64_t lv) {
@@ -153,8 +159,8 @@ void DiceLevelPartCache::append(Window& w) {
         w.b.reset(lv);
         w.highLive = true;
     }
-    w.values.push_back(combine(w.a, w.b, lv));
-    w.valueBytes += mpzBytes(w.values.back().raw());
+    w.values.push_back(combine(w.a, w.b));
+    w.valueBytes += mpzBytes(w.values.back());
 }
 
 void DiceLevelPartCache::prepend(Window& w) {
@@ -167,8 +173,8 @@ void DiceLevelPartCache::prepend(Window& w) {
         w.lowB.reset(lv);
         w.lowLive = true;
     }
-    w.values.push_front(combine(w.lowA, w.lowB, lv));
-    w.valueBytes += mpzBytes(w.values.front().raw());
+    w.values.push_front(combine(w.lowA, w.lowB));
+    w.valueBytes += mpzBytes(w.values.front());
     w.first = lv;
 }
 
@@ -176,12 +182,12 @@ void DiceLevelPartCache::trim(Window& current, std::int64_t keep) {
     // Drops the end farther from the level just asked for, so that level always stays.
     auto dropFar = [keep](Window& w) {
         if (keep - w.first >= w.next() - 1 - keep) {
-            w.valueBytes -= mpzBytes(w.values.front().raw());
+            w.valueBytes -= mpzBytes(w.values.front());
             w.values.pop_front();
             ++w.first;
             w.lowLive = false;
         } else {
-            w.valueBytes -= mpzBytes(w.values.back().raw());
+            w.valueBytes -= mpzBytes(w.values.back());
             w.values.pop_back();
             w.highLive = false;
         }

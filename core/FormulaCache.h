@@ -4,9 +4,10 @@
 //   k(lv) = ((118^lv / 100^lv + 107^lv / 100^lv) * 8 / 10 + 10 lv) / 3 + lv,
 // which is the same for every die and depends on the level alone. Evaluated directly it needs
 // two powers and a long division of numbers with tens of thousands of digits at high levels,
-// and a multi-buy caption asks for up to 9999 consecutive levels. So k is kept in a few windows
-// of consecutive levels, and a window grows at either end by stepping the two quotients one
-// level up or down (rows of a panel sit a few levels apart, in any order).
+// and a multi-buy caption asks for up to 9999 consecutive levels. So the sum of the two
+// quotients, from which k and the price follow, is kept in a few windows of consecutive
+// levels, and a window grows at either end by stepping the two quotients one level up or down
+// (rows of a panel sit a few levels apart, in any order).
 #pragma once
 
 #include <gmpxx.h>
@@ -97,6 +98,9 @@ public:
 
     // k(lv) for lv >= 2. The reference stays valid until the next call.
     const BigInteger& get(std::int64_t lv);
+    // S(lv) = 118^lv / 100^lv + 107^lv / 100^lv (each quotient truncated) for lv >= 2, so
+    // that k(lv) = (8 S(lv) + 100 lv) / 30 + lv. The reference stays valid until the next call.
+    const mpz_class& quotientSum(std::int64_t lv);
 
     std::size_t bytes() const;
     void clear() { windows_.clear(); }
@@ -104,11 +108,11 @@ public:
 private:
     struct Window {
         bool live = false;
-        std::int64_t first = 0;  // level of values.front()
-        std::deque<BigInteger> values;
-        PowerQuotient a{59, 50};     // 118^n / 100^n, reduced, at the last level
-        PowerQuotient b{107, 100};   // 107^n / 100^n
-        PowerQuotient lowA{59, 50};  // the same at the first level, for growing down
+        std::int64_t first = 0;        // level of values.front()
+        std::deque<mpz_class> values;  // S at each level from `first`
+        PowerQuotient a{59, 50};       // 118^n / 100^n, reduced, at the last level
+        PowerQuotient b{107, 100};     // 107^n / 100^n
+        PowerQuotient lowA{59, 50};    // the same at the first level, for growing down
         PowerQuotient lowB{107, 100};
         bool lowLive = false;  // lowA/lowB stand at `first`
         bool highLive = true;  // a/b stand at the last level
@@ -117,7 +121,7 @@ private:
         std::int64_t next() const { return first + static_cast<std::int64_t>(values.size()); }
     };
 
-    static BigInteger combine(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv);
+    static mpz_class combine(const PowerQuotient& a, const PowerQuotient& b);
     Window& windowFor(std::int64_t lv);
     void append(Window& w);
     void prepend(Window& w);
@@ -126,6 +130,7 @@ private:
     std::size_t maxBytes_;
     std::vector<Window> windows_;
     std::uint64_t clock_ = 0;
+    BigInteger part_;  // the last k given out
 };
 
 // Running totals of the level part k over every level from 2 up, for prices of many levels at
