@@ -175,7 +175,7 @@ void DiceController::SetView() {
         return;
     }
     multi = main->getMulti(DiceID);  // the damage reads the strength drawn here
-    if (unseen()) return;             // the texts and the price caption would go unread
+    if (unseen()) return;            // the texts and the price caption would go unread
     setText(LvText, levelCaption(d.lv));
     pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv);
     if (pending) {
