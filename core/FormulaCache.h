@@ -96,6 +96,12 @@ public:
 
     explicit DiceLevelPartCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
 
+    // A window climbs a level at each purchase, and its steppers need an exact evaluation
+    // (several milliseconds far up, the cost of about a thousand steps) each time their error
+    // bound runs out: with 512 fraction bits about every 1,850 levels for 1.18^n, with 1,024
+    // about every 4,000, for 8 more limbs a step (the bound stays within a double).
+    static constexpr unsigned long kFractionBits = 1024;
+
     // k(lv) for lv >= 2. The reference stays valid until the next call.
     const BigInteger& get(std::int64_t lv);
     // S(lv) = 118^lv / 100^lv + 107^lv / 100^lv (each quotient truncated) for lv >= 2, so
@@ -108,12 +114,12 @@ public:
 private:
     struct Window {
         bool live = false;
-        std::int64_t first = 0;        // level of values.front()
-        std::deque<mpz_class> values;  // S at each level from `first`
-        PowerQuotient a{59, 50};       // 118^n / 100^n, reduced, at the last level
-        PowerQuotient b{107, 100};     // 107^n / 100^n
-        PowerQuotient lowA{59, 50};    // the same at the first level, for growing down
-        PowerQuotient lowB{107, 100};
+        std::int64_t first = 0;                     // level of values.front()
+        std::deque<mpz_class> values;               // S at each level from `first`
+        PowerQuotient a{59, 50, kFractionBits};     // 118^n / 100^n, reduced, at the last level
+        PowerQuotient b{107, 100, kFractionBits};   // 107^n / 100^n
+        PowerQuotient lowA{59, 50, kFractionBits};  // the same at the first level, for growing down
+        PowerQuotient lowB{107, 100, kFractionBits};
         bool lowLive = false;  // lowA/lowB stand at `first`
         bool highLive = true;  // a/b stand at the last level
         std::uint64_t lastUse = 0;
