@@ -425,16 +425,17 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     }
 }
 
-BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
-    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
+const BigInteger& BattleFormulas::getDicePrise(int diceID, int lv) const {
+    static const BigInteger none = 0;
+    if (!inRange(diceID, common::dice_base_prise.size())) return none;
     if (lv > kMaxPricedDieLevel) {
         noteLimit("die", lv);
         return unaffordable();
     }
-    return BigInteger(oneLevelPrise(diceID, lv));
+    return oneLevelPrise(diceID, lv);
 }
 
-const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
+const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
     const std::array<int, 2> discounts = dicePriseDiscounts();
     KeptPrises& die = onePrise_[static_cast<std::size_t>(diceID)];
     for (const KeptPrise& k : die.levels)
@@ -442,7 +443,9 @@ const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) cons
     KeptPrise& kept = die.levels[die.next];
     die.next = (die.next + 1) % die.levels.size();
     kept.lv = -1;
-    dicePrise(kept.value, diceID, lv, discounts);
+    mpz_class price;
+    dicePrise(price, diceID, lv, discounts);
+    kept.value = BigInteger(std::move(price));
     kept.lv = lv;
     kept.discounts = discounts;
     return kept.value;
@@ -664,7 +667,7 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
             noteLimit("die", L);
             return unaffordable();
         }
-        return BigInteger(oneLevelPrise(diceID, L));
+        return oneLevelPrise(diceID, L);
     }
     const std::array<int, 2> discounts = dicePriseDiscounts();
     const mpz_class gold = data ? data->gold.raw() : mpz_class(0);
