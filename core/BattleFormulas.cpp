@@ -205,7 +205,21 @@ struct DiscountPasses {
             five *= 25;
         }
         mpz_ui_pow_ui(divisor.get_mpz_t(), 10, static_cast<unsigned long>(2 * passes));
+        if constexpr (kWordFive) {
+            std::uint64_t odd = 3;
+            for (std::size_t b = 1; b < oddLeft.size(); ++b) {
+                odd *= 5;
+                const unsigned long g =
+                    mpz_gcd_ui(nullptr, product.get_mpz_t(), static_cast<unsigned long>(odd));
+                oddLeft[b] = odd / g;
+                mpz_divexact_ui(productLeft[b].get_mpz_t(), product.get_mpz_t(), g);
+            }
+        }
     }
+    // For a division by 3 5^b followed by the multiplication by the product: what is left of
+    // each once their common factor (3s and 5s) is taken out of both.
+    std::array<std::uint64_t, 25> oddLeft{};
+    std::array<mpz_class, 25> productLeft;
     // x = q 100^passes + r for x >= 0 (q may be x itself).
     void divide(mpz_class& q, u128& r, const mpz_class& x) const {
         if constexpr (kWordFive) {
@@ -331,19 +345,27 @@ void quotientPrise(mpz_class& out, const mpz_class& S, int j, std::int64_t lv,
     }
     std::uint64_t odd = 3;  // 3 5^bits
     for (unsigned i = 0; i < bits; ++i) odd *= 5;
-    const std::uint64_t rem = mpz_tdiv_q_ui(o, o, static_cast<unsigned long>(odd));
     std::uint64_t t = 1;
     for (int i = 0; i < j; ++i) t *= 10;
-    if (m <= 0) {
-        std::uint64_t shift = 1;  // 10^-m
-        for (int i = 0; i < -m; ++i) shift *= 10;
-        mpz_mul_ui(o, o, static_cast<unsigned long>(shift));
-        if (f) out *= f->product;
+    if (m > 0) {
+        // floor(T / odd) P = (T - rem) / odd' P' with the factors odd and P share taken out of
+        // both: the remainder costs a quick pass, and the division left is exact and smaller,
+        // or none (the product holds as many 5s as the division).
+        const std::uint64_t rem = mpz_fdiv_ui(o, static_cast<unsigned long>(odd));
+        mpz_sub_ui(o, o, static_cast<unsigned long>(rem));
+        if (const std::uint64_t left = f->oddLeft[bits]; left > 1)
+            mpz_divexact_ui(o, o, static_cast<unsigned long>(left));
+        out *= f->productLeft[bits];
+        const u128 r = static_cast<u128>(t) * ((static_cast<u128>(rem) << bits | low) / 30);
+        out += fromU128(f->apply(r));
         return;
     }
-    const u128 r = static_cast<u128>(t) * ((static_cast<u128>(rem) << bits | low) / 30);
-    out *= f->product;
-    out += fromU128(f->apply(r));
+    // x is a multiple of 100^n: floor(Y / 30) 10^-m through the product alone.
+    mpz_tdiv_q_ui(o, o, static_cast<unsigned long>(odd));
+    std::uint64_t shift = 1;
+    for (int i = 0; i < -m; ++i) shift *= 10;
+    mpz_mul_ui(o, o, static_cast<unsigned long>(shift));
+    if (f) out *= f->product;
 }
 
 std::uint64_t toU64(const mpz_class& v) {
