@@ -218,6 +218,11 @@ void DiceController::unlockNextDie(std::int64_t lv) {
 }
 
 void DiceController::PushLvUp() {
+    if (!main) return;
+    buyLevels(main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))]);
+}
+
+void DiceController::buyLevels(int count) {
     if (!records.data || !records.dice) return;
     auto& dices = records.dice->dices;
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
@@ -250,7 +255,6 @@ void DiceController::PushLvUp() {
         main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
         SetView();
     };
-    const int count = main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
     for (int i = 0; i < count; ++i) {
         if (buy) {
             if (!pay.spendGold(common::dice_base_prise[DiceID])) return settle();

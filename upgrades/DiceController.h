@@ -49,6 +49,8 @@ public:
     void SetView();
     // The row's button: evolve, buy the die, or buy up to the selected number of levels.
     void PushLvUp();
+    // The same press buying up to count levels (one purchase, saved as one), whatever the step.
+    void buyLevels(int count);
     // Letter part of a level caption for a count of at least 1 (1 -> "a", 27 -> "aa").
     static std::string ToAscii(std::int64_t i);
 
