@@ -417,9 +417,10 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     if (lv >= 2) {
         const int n = discounts[0] + discounts[1];
         if constexpr (kWord64) {
-            if (const int j = tenthDigits(die); j >= 0 && n <= DiscountPasses::kMaxPasses) {
-                quotientPrise(out, levelParts().quotientSum(lv), j, lv,
-                              n > 0 ? &discountPasses(discounts) : nullptr);
+            // Undiscounted, the kept level part makes the price with one multiplication.
+            if (const int j = tenthDigits(die);
+                j >= 0 && n > 0 && n <= DiscountPasses::kMaxPasses) {
+                quotientPrise(out, levelParts().quotientSum(lv), j, lv, &discountPasses(discounts));
                 return;
             }
         }
@@ -480,7 +481,7 @@ const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) con
 int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, int count,
                                    bool upToGold, const std::array<int, 2>& discounts,
                                    const mpz_class& gold) const {
-    const DiscountPasses f(discounts);
+    const DiscountPasses& f = discountPasses(discounts);  // made once per mix
     if (f.passes > DiscountPasses::kMaxPasses) return -1;
     const std::int64_t avail = std::min<std::int64_t>(count, kMaxPricedDieLevel + 1 - L);
     if (avail <= 0) {

@@ -8,6 +8,11 @@ namespace {
 
 std::size_t mpzBytes(const mpz_class& v) { return mpz_size(v.get_mpz_t()) * sizeof(mp_limb_t); }
 
+template <class Entry>
+std::size_t bytesOf(const Entry& e) {
+    return mpzBytes(e.sum) + mpzBytes(e.part.raw());
+}
+
 }  // namespace
 
 void PowerQuotient::reset(std::int64_t n) {
@@ -97,14 +102,13 @@ const mpz_class& SteppedPowers::get(std::int64_t n) {
     return q.quotient();
 }
 
-mpz_class DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b) {
-    mpz_class s;
-    mpz_add(s.get_mpz_t(), a.quotient().get_mpz_t(), b.quotient().get_mpz_t());
-    return s;
+void DiceLevelPartCache::combine(mpz_class& sum, const PowerQuotient& a, const PowerQuotient& b) {
+    mpz_add(sum.get_mpz_t(), a.quotient().get_mpz_t(), b.quotient().get_mpz_t());
 }
 
-const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) {
+DiceLevelPartCache::Window::Entry& DiceLevelPartCache::entry(std::int64_t lv, Window** in) {
     Window& w = windowFor(lv);
+    if (in) *in = &w;
     w.lastUse = ++clock_;
     if (w.next() <= lv || lv < w.first) {
         while (w.next() <= lv) append(w);
@@ -114,17 +118,25 @@ const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) {
     return w.values[static_cast<std::size_t>(lv - w.first)];
 }
 
+const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) { return entry(lv).sum; }
+
 const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
-    // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
-    // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
-    const mpz_class level = mpz64::fromI64(lv);
-    mpz_class k;
-    mpz_mul_2exp(k.get_mpz_t(), quotientSum(lv).get_mpz_t(), 3);
-    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
-    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
-    k += level;
-    part_ = BigInteger(std::move(k));
-    return part_;
+    Window* w = nullptr;
+    Window::Entry& e = entry(lv, &w);
+    if (e.part.isZero()) {  // k >= 9 from level 2 on: not made yet
+        // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
+        // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
+        const mpz_class level = mpz64::fromI64(lv);
+        mpz_class k;
+        mpz_mul_2exp(k.get_mpz_t(), e.sum.get_mpz_t(), 3);
+        mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
+        mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
+        k += level;
+        e.part = BigInteger(std::move(k));
+        w->valueBytes += mpzBytes(e.part.raw());
+        trim(*w, lv);  // keeps this level
+    }
+    return e.part;
 }
 
 DiceLevelPartCache::Window& DiceLevelPartCache::windowFor(std::int64_t lv) {
@@ -159,8 +171,9 @@ void DiceLevelPartCache::append(Window& w) {
         w.b.reset(lv);
         w.highLive = true;
     }
-    w.values.push_back(combine(w.a, w.b));
-    w.valueBytes += mpzBytes(w.values.back());
+    w.values.emplace_back();
+    combine(w.values.back().sum, w.a, w.b);
+    w.valueBytes += mpzBytes(w.values.back().sum);
 }
 
 void DiceLevelPartCache::prepend(Window& w) {
@@ -173,8 +186,9 @@ void DiceLevelPartCache::prepend(Window& w) {
         w.lowB.reset(lv);
         w.lowLive = true;
     }
-    w.values.push_front(combine(w.lowA, w.lowB));
-    w.valueBytes += mpzBytes(w.values.front());
+    w.values.emplace_front();
+    combine(w.values.front().sum, w.lowA, w.lowB);
+    w.valueBytes += mpzBytes(w.values.front().sum);
     w.first = lv;
 }
 
@@ -182,12 +196,12 @@ void DiceLevelPartCache::trim(Window& current, std::int64_t keep) {
     // Drops the end farther from the level just asked for, so that level always stays.
     auto dropFar = [keep](Window& w) {
         if (keep - w.first >= w.next() - 1 - keep) {
-            w.valueBytes -= mpzBytes(w.values.front());
+            w.valueBytes -= bytesOf(w.values.front());
             w.values.pop_front();
             ++w.first;
             w.lowLive = false;
         } else {
-            w.valueBytes -= mpzBytes(w.values.back());
+            w.valueBytes -= bytesOf(w.values.back());
             w.values.pop_back();
             w.highLive = false;
         }

@@ -114,8 +114,13 @@ public:
 private:
     struct Window {
         bool live = false;
-        std::int64_t first = 0;                     // level of values.front()
-        std::deque<mpz_class> values;               // S at each level from `first`
+        std::int64_t first = 0;  // level of values.front()
+        // S at each level from `first`, and k there once asked for (0 until then).
+        struct Entry {
+            mpz_class sum;
+            BigInteger part;
+        };
+        std::deque<Entry> values;
         PowerQuotient a{59, 50, kFractionBits};     // 118^n / 100^n, reduced, at the last level
         PowerQuotient b{107, 100, kFractionBits};   // 107^n / 100^n
         PowerQuotient lowA{59, 50, kFractionBits};  // the same at the first level, for growing down
@@ -127,7 +132,8 @@ private:
         std::int64_t next() const { return first + static_cast<std::int64_t>(values.size()); }
     };
 
-    static mpz_class combine(const PowerQuotient& a, const PowerQuotient& b);
+    static void combine(mpz_class& sum, const PowerQuotient& a, const PowerQuotient& b);
+    Window::Entry& entry(std::int64_t lv, Window** in = nullptr);
     Window& windowFor(std::int64_t lv);
     void append(Window& w);
     void prepend(Window& w);
@@ -136,7 +142,6 @@ private:
     std::size_t maxBytes_;
     std::vector<Window> windows_;
     std::uint64_t clock_ = 0;
-    BigInteger part_;  // the last k given out
 };
 
 // Running totals of the level part k over every level from 2 up, for prices of many levels at
