@@ -552,14 +552,15 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         run += fromU128(passedSum(i, j));
     };
     // The total below L from the one this die had below its last level: the levels bought
-    // since were priced one by one, so their level parts are in the memo and cost additions.
+    // since were priced one by one, so their quotient sums are in the memo and cost additions
+    // and a remainder each.
     mpz_class belowL;
     KeptTotal& keptBelow = totalBelow_[die];
     constexpr std::int64_t kNearTotal = 64;
     if (keptBelow.lv >= DiceLevelLedger::kFirst && keptBelow.lv <= L &&
         L - keptBelow.lv <= kNearTotal) {
         belowL = keptBelow.total;
-        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelParts().get(lv).raw();
+        levelParts().addLevelParts(belowL, keptBelow.lv, L);
     } else {
         ledger().totalBelow(belowL, L);
     }

@@ -120,6 +120,27 @@ DiceLevelPartCache::Window::Entry& DiceLevelPartCache::entry(std::int64_t lv, Wi
 
 const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) { return entry(lv).sum; }
 
+void DiceLevelPartCache::addLevelParts(mpz_class& total, std::int64_t from, std::int64_t to) {
+    // With y = 8 S + 100 lv, k = (y - y mod 30) / 30 + lv.
+    mpz_class sums;
+    std::uint64_t rest = 0;
+    std::int64_t levels = 0;
+    for (std::int64_t lv = from; lv < to; ++lv) {
+        const mpz_class& S = quotientSum(lv);
+        sums += S;
+        const std::uint64_t s30 = mpz_fdiv_ui(S.get_mpz_t(), 30);
+        rest += (8 * s30 + 100 * static_cast<std::uint64_t>(lv % 30)) % 30;
+        levels += lv;
+    }
+    const mpz_class lvs = mpz64::fromI64(levels);
+    mpz_mul_2exp(sums.get_mpz_t(), sums.get_mpz_t(), 3);
+    mpz_addmul_ui(sums.get_mpz_t(), lvs.get_mpz_t(), 100);
+    sums -= mpz64::fromU64(rest);
+    mpz_divexact_ui(sums.get_mpz_t(), sums.get_mpz_t(), 30);
+    total += sums;
+    total += lvs;
+}
+
 const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
     Window* w = nullptr;
     Window::Entry& e = entry(lv, &w);

@@ -107,6 +107,9 @@ public:
     // S(lv) = 118^lv / 100^lv + 107^lv / 100^lv (each quotient truncated) for lv >= 2, so
     // that k(lv) = (8 S(lv) + 100 lv) / 30 + lv. The reference stays valid until the next call.
     const mpz_class& quotientSum(std::int64_t lv);
+    // total += k(from) + ... + k(to - 1) for 2 <= from <= to: the levels' sums of quotients
+    // added up and divided once (with their remainders by 30), not each k made.
+    void addLevelParts(mpz_class& total, std::int64_t from, std::int64_t to);
 
     std::size_t bytes() const;
     void clear() { windows_.clear(); }
