@@ -126,7 +126,12 @@ void DiceLevelPartCache::addLevelParts(mpz_class& total, std::int64_t from, std:
     std::uint64_t rest = 0;
     std::int64_t levels = 0;
     for (std::int64_t lv = from; lv < to; ++lv) {
-        const mpz_class& S = quotientSum(lv);
+        const Window::Entry& e = entry(lv);
+        if (!e.part.isZero()) {  // k made already (an undiscounted price asked for it)
+            total += e.part.raw();
+            continue;
+        }
+        const mpz_class& S = e.sum;
         sums += S;
         const std::uint64_t s30 = mpz_fdiv_ui(S.get_mpz_t(), 30);
         rest += (8 * s30 + 100 * static_cast<std::uint64_t>(lv % 30)) % 30;
