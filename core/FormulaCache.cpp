@@ -1,6 +1,7 @@
 #include "core/FormulaCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,7 +16,71 @@ std::size_t bytesOf(const Entry& e) {
 
 }  // namespace
 
+bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
+    // (m / d)^n from below by binary powering on numbers cut to their top W bits: each cut
+    // loses less than 2^(1 - W) of the value, and k such losses (a squaring doubles the loss
+    // before it) leave the result within a relative 3 n 2^(1 - W) of the true value, counted
+    // twice over here. W is the quotient's size plus the fraction, the error's size and a
+    // margin, so x = floor(value 2^F) is short of the true one by a few units at most, and
+    // the powers cost a few multiplications of the quotient's size instead of two powers of
+    // n log2(m) bits and their division.
+    const auto e = static_cast<unsigned long>(n);
+    const double ratioBits = std::log2(static_cast<double>(m_) / static_cast<double>(d_));
+    const double lossBits = std::log2(6.0 * static_cast<double>(n) + 6.0);
+    const auto width = static_cast<unsigned long>(static_cast<double>(n) * ratioBits) +
+                       fractionBits_ + static_cast<unsigned long>(lossBits) + 24;
+    mpz_class base, r;
+    long baseExp = -static_cast<long>(width);
+    mpz_set_ui(base.get_mpz_t(), m_);
+    mpz_mul_2exp(base.get_mpz_t(), base.get_mpz_t(), width);
+    mpz_tdiv_q_ui(base.get_mpz_t(), base.get_mpz_t(), d_);
+    const auto cut = [width](mpz_class& v, long& exp) {
+        const std::size_t bits = mpz_sizeinbase(v.get_mpz_t(), 2);
+        if (bits <= width) return;
+        mpz_tdiv_q_2exp(v.get_mpz_t(), v.get_mpz_t(), bits - width);
+        exp += static_cast<long>(bits - width);
+    };
+    cut(base, baseExp);
+    r = base;
+    long exp = baseExp;
+    for (int bit = static_cast<int>(std::bit_width(e)) - 2; bit >= 0; --bit) {
+        mpz_mul(r.get_mpz_t(), r.get_mpz_t(), r.get_mpz_t());
+        exp *= 2;
+        cut(r, exp);
+        if ((e >> bit) & 1) {
+            r *= base;
+            exp += baseExp;
+            cut(r, exp);
+        }
+    }
+    const long shift = exp + static_cast<long>(fractionBits_);
+    if (shift >= 0) {
+        mpz_mul_2exp(x_.get_mpz_t(), r.get_mpz_t(), static_cast<unsigned long>(shift));
+    } else {
+        mpz_tdiv_q_2exp(x_.get_mpz_t(), r.get_mpz_t(), static_cast<unsigned long>(-shift));
+    }
+    // The true value is below (x + 1) / (1 - loss) + 1 <= x + 2 x loss + 4, with
+    // loss = (6 n + 6) 2^(1 - W) and x < 2^bits: the exponents added before leaving them.
+    const auto bits = static_cast<int>(mpz_sizeinbase(x_.get_mpz_t(), 2));
+    err_ =
+        std::ldexp(2.0 * (6.0 * static_cast<double>(n) + 6.0), 1 - static_cast<int>(width) + bits) +
+        4.0;
+    n_ = n;
+    // The floor is certain when the error cannot carry into the integer part (see settle).
+    const unsigned long top = fractionBits_ - kMarginBits;
+    if (err_ > std::ldexp(1.0, static_cast<int>(top)) ||
+        mpz_scan0(x_.get_mpz_t(), top) >= fractionBits_)
+        return false;
+    mpz_tdiv_q_2exp(q_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
+    return true;
+}
+
 void PowerQuotient::reset(std::int64_t n) {
+    constexpr std::int64_t kTruncatedFrom = 2048;  // below, the exact powers are cheap
+    if (c_ == 1 && n >= kTruncatedFrom && resetFromTruncatedPowers(n)) {
+        ++exact_;
+        return;
+    }
     n_ = n;
     const auto e = static_cast<unsigned long>(n);
     mpz_class den;

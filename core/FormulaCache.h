@@ -56,6 +56,8 @@ public:
 
 private:
     void settle();
+    // reset(n) from powers cut to the quotient's size; false when the floor is not certain.
+    bool resetFromTruncatedPowers(std::int64_t n);
     unsigned long m_, d_, fractionBits_;
     mpz_class c_{1};
     std::int64_t n_ = 0;

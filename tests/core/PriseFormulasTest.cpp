@@ -180,6 +180,28 @@ TEST(DicePrise, SteppedQuotientFallsBackToExact) {
     }
 }
 
+// Far up a stepper starts from powers cut to the quotient's size: its quotient is the exact
+// one there and on every level it steps to from there, up and down, at either fraction size.
+TEST(DicePrise, SteppedQuotientStartsFarUpFromCutPowers) {
+    for (const auto [m, d] : {std::pair{59ul, 50ul}, std::pair{107ul, 100ul}}) {
+        for (unsigned long bits : {512ul, 1024ul}) {
+            for (int n : {2048, 2049, 5555, 12345, 40001, 99999}) {
+                PowerQuotient q(m, d, bits);
+                q.reset(n);
+                const auto exact = [&](int l) {
+                    return BigInteger::Pow(static_cast<int>(m), l) /
+                           BigInteger::Pow(static_cast<int>(d), l);
+                };
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n)) << m << " " << bits << " " << n;
+                for (int i = 0; i < 40; ++i) q.step();
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n + 40)) << m << " " << bits << " " << n;
+                for (int i = 0; i < 80; ++i) q.stepDown();
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n - 40)) << m << " " << bits << " " << n;
+            }
+        }
+    }
+}
+
 // k(lv) written out literally.
 BigInteger plainLevelPart(int lv) {
     const BigInteger A = BigInteger::Pow(118, lv) / BigInteger::Pow(100, lv);
