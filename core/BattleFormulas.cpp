@@ -301,7 +301,7 @@ const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
 constexpr bool kWord64 = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
 
 // 10^j when the base of die i is 10^(j + 1), else -1 (such a base is priced the long way).
-int tenthDigits(std::size_t die) {
+[[maybe_unused]] int tenthDigits(std::size_t die) {
     static const std::array<int, 8> digits = [] {
         std::array<int, 8> d{};
         for (std::size_t i = 0; i < d.size(); ++i) {
@@ -323,8 +323,8 @@ int tenthDigits(std::size_t die) {
 // word. So a price costs one division of S instead of k's by 30 and then the price's by
 // 100^n; for m <= 0, x is a multiple of 100^n and its passes are the product alone.
 // Only where unsigned long has 64 bits (not the browser build).
-void quotientPrise(mpz_class& out, const mpz_class& S, int j, std::int64_t lv,
-                   const DiscountPasses* f) {
+[[maybe_unused]] void quotientPrise(mpz_class& out, const mpz_class& S, int j, std::int64_t lv,
+                                    const DiscountPasses* f) {
     const mpz_ptr o = out.get_mpz_t();
     const std::uint64_t c = 130 * static_cast<std::uint64_t>(lv) + 300;
     const int m = f ? 2 * f->passes - j : -j;
