@@ -355,8 +355,11 @@ void AutoPlayer::spendGold() {
             DiceController* row = master->diceControllers[best.index];
             int saved = main_->MultiButton;
             main_->MultiButton = 0;
-            for (int k = 0; k < best.presses && d.gold >= row->prise && !row->evolution; ++k)
-                row->PushLvUp();
+            // The gold pays the whole run (its price was checked above), so every level of it
+            // is affordable; the row's caption, which may show another step's price or wait
+            // for its totals, does not enter the choice. The run is one purchase, as a press
+            // of a multi-buy step makes it: one save and one redraw, not one a level.
+            if (!row->evolution) row->buyLevels(best.presses);
             main_->MultiButton = saved;
         } else if (best.kind == 2 && combo) {
             combo->MultiButton = 0;

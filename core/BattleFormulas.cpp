@@ -205,7 +205,21 @@ struct DiscountPasses {
             five *= 25;
         }
         mpz_ui_pow_ui(divisor.get_mpz_t(), 10, static_cast<unsigned long>(2 * passes));
+        if constexpr (kWordFive) {
+            std::uint64_t odd = 3;
+            for (std::size_t b = 1; b < oddLeft.size(); ++b) {
+                odd *= 5;
+                const unsigned long g =
+                    mpz_gcd_ui(nullptr, product.get_mpz_t(), static_cast<unsigned long>(odd));
+                oddLeft[b] = odd / g;
+                mpz_divexact_ui(productLeft[b].get_mpz_t(), product.get_mpz_t(), g);
+            }
+        }
     }
+    // For a division by 3 5^b followed by the multiplication by the product: what is left of
+    // each once their common factor (3s and 5s) is taken out of both.
+    std::array<std::uint64_t, 25> oddLeft{};
+    std::array<mpz_class, 25> productLeft;
     // x = q 100^passes + r for x >= 0 (q may be x itself).
     void divide(mpz_class& q, u128& r, const mpz_class& x) const {
         if constexpr (kWordFive) {
@@ -284,6 +298,76 @@ const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
     return it->second;
 }
 
+constexpr bool kWord64 = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
+
+// 10^j when the base of die i is 10^(j + 1), else -1 (such a base is priced the long way).
+[[maybe_unused]] int tenthDigits(std::size_t die) {
+    static const std::array<int, 8> digits = [] {
+        std::array<int, 8> d{};
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            d[i] = -1;
+            mpz_class p = 10;
+            for (int j = 0; j <= 12; ++j, p *= 10)
+                if (common::dice_base_prise[i].raw() == p) d[i] = j;
+        }
+        return d;
+    }();
+    return digits[die];
+}
+
+// The price of level lv >= 2 of a die whose base is 10^(j + 1), straight from the sum S of
+// the two quotients (see FormulaCache.h): with t = 10^j, x = base + k t = t (k + 10) and
+// k + 10 = floor(Y / 30), Y = 8 S + 130 lv + 300. The n discount passes need
+// floor(x / 100^n) = floor(Y / (30 10^m)) and x mod 100^n = t floor((Y mod 30 10^m) / 30)
+// with m = 2n - j, and 30 10^m = 2^(m+1) 3 5^(m+1) is a shift and a division by one machine
+// word. So a price costs one division of S instead of k's by 30 and then the price's by
+// 100^n; for m <= 0, x is a multiple of 100^n and its passes are the product alone.
+// Only where unsigned long has 64 bits (not the browser build).
+[[maybe_unused]] void quotientPrise(mpz_class& out, const mpz_class& S, int j, std::int64_t lv,
+                                    const DiscountPasses* f) {
+    const mpz_ptr o = out.get_mpz_t();
+    const std::uint64_t c = 130 * static_cast<std::uint64_t>(lv) + 300;
+    const int m = f ? 2 * f->passes - j : -j;
+    const auto bits = static_cast<unsigned>(std::max(m, 0) + 1);  // 2^(m+1), or 2 for m <= 0
+    std::uint64_t low = 0;                                        // Y mod 2^bits
+    if (bits >= 3) {
+        // 8 S + c = 2^bits (S >> (bits - 3)) + 8 (S mod 2^(bits - 3)) + c.
+        const std::uint64_t below = mpz_getlimbn(S.get_mpz_t(), 0) & ((1ULL << (bits - 3)) - 1);
+        const std::uint64_t rest = 8 * below + c;
+        mpz_tdiv_q_2exp(o, S.get_mpz_t(), bits - 3);
+        mpz_add_ui(o, o, static_cast<unsigned long>(rest >> bits));
+        low = rest & ((1ULL << bits) - 1);
+    } else {
+        mpz_mul_2exp(o, S.get_mpz_t(), 3);
+        mpz_add_ui(o, o, static_cast<unsigned long>(c));
+        low = mpz_getlimbn(o, 0) & ((1ULL << bits) - 1);
+        mpz_tdiv_q_2exp(o, o, bits);
+    }
+    std::uint64_t odd = 3;  // 3 5^bits
+    for (unsigned i = 0; i < bits; ++i) odd *= 5;
+    std::uint64_t t = 1;
+    for (int i = 0; i < j; ++i) t *= 10;
+    if (m > 0) {
+        // floor(T / odd) P = (T - rem) / odd' P' with the factors odd and P share taken out of
+        // both: the remainder costs a quick pass, and the division left is exact and smaller,
+        // or none (the product holds as many 5s as the division).
+        const std::uint64_t rem = mpz_fdiv_ui(o, static_cast<unsigned long>(odd));
+        mpz_sub_ui(o, o, static_cast<unsigned long>(rem));
+        if (const std::uint64_t left = f->oddLeft[bits]; left > 1)
+            mpz_divexact_ui(o, o, static_cast<unsigned long>(left));
+        out *= f->productLeft[bits];
+        const u128 r = static_cast<u128>(t) * ((static_cast<u128>(rem) << bits | low) / 30);
+        out += fromU128(f->apply(r));
+        return;
+    }
+    // x is a multiple of 100^n: floor(Y / 30) 10^-m through the product alone.
+    mpz_tdiv_q_ui(o, o, static_cast<unsigned long>(odd));
+    std::uint64_t shift = 1;
+    for (int i = 0; i < -m; ++i) shift *= 10;
+    mpz_mul_ui(o, o, static_cast<unsigned long>(shift));
+    if (f) out *= f->product;
+}
+
 std::uint64_t toU64(const mpz_class& v) {
     std::uint64_t w = 0;
     mpz_export(&w, nullptr, -1, sizeof w, 0, 0, v.get_mpz_t());
@@ -293,18 +377,30 @@ std::uint64_t toU64(const mpz_class& v) {
 }  // namespace
 
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
+    // Which item slots and achievements are price discounts is master data: found once per
+    // master, then only those few are looked at (every price asks).
+    DiscountSlots& k = discountSlots_;
+    const std::size_t items = itemData ? itemData->items.size() : 0;
+    const std::size_t achievments = achievment_master ? achievment_master->achievments.size() : 0;
+    if (k.items != itemData || k.itemCount != items || k.master != achievment_master ||
+        k.achievmentCount != achievments) {
+        k.items = itemData;
+        k.itemCount = items;
+        k.master = achievment_master;
+        k.achievmentCount = achievments;
+        k.itemSlots.clear();
+        k.achievments.clear();
+        for (std::size_t i = 0; i < items; ++i)
+            if (itemData->items[i].id == 12) k.itemSlots.push_back(static_cast<int>(i));
+        for (std::size_t i = 0; i < achievments; ++i)
+            if (achievment_master->achievments[i].type == 6)
+                k.achievments.push_back(static_cast<int>(i));
+    }
     std::array<int, 2> n{0, 0};
-    if (itemData) {
-        for (std::size_t i = 0; i < itemData->items.size(); ++i) {
-            if (itemData->items[i].id == 12 && owned(static_cast<int>(i))) ++n[0];
-        }
-    }
-    if (achievment_master) {
-        for (std::size_t i = 0; i < achievment_master->achievments.size(); ++i) {
-            if (achievment_master->achievments[i].type == 6 && heldAchievment(static_cast<int>(i)))
-                ++n[1];
-        }
-    }
+    for (int slot : k.itemSlots)
+        if (owned(slot)) ++n[0];
+    for (int a : k.achievments)
+        if (heldAchievment(a)) ++n[1];
     return n;
 }
 
@@ -319,6 +415,15 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     const auto die = static_cast<std::size_t>(diceID);
     const mpz_class& base = common::dice_base_prise[die].raw();
     if (lv >= 2) {
+        const int n = discounts[0] + discounts[1];
+        if constexpr (kWord64) {
+            // Undiscounted, the kept level part makes the price with one multiplication.
+            if (const int j = tenthDigits(die);
+                j >= 0 && n > 0 && n <= DiscountPasses::kMaxPasses) {
+                quotientPrise(out, levelParts().quotientSum(lv), j, lv, &discountPasses(discounts));
+                return;
+            }
+        }
         mpz_mul(out.get_mpz_t(), levelParts().get(lv).raw().get_mpz_t(), tenth[die].get_mpz_t());
         mpz_add(out.get_mpz_t(), out.get_mpz_t(), base.get_mpz_t());
     } else {
@@ -343,16 +448,17 @@ void BattleFormulas::dicePrise(mpz_class& out, int diceID, std::int64_t lv,
     }
 }
 
-BigInteger BattleFormulas::getDicePrise(int diceID, int lv) const {
-    if (!inRange(diceID, common::dice_base_prise.size())) return 0;
+const BigInteger& BattleFormulas::getDicePrise(int diceID, int lv) const {
+    static const BigInteger none = 0;
+    if (!inRange(diceID, common::dice_base_prise.size())) return none;
     if (lv > kMaxPricedDieLevel) {
         noteLimit("die", lv);
         return unaffordable();
     }
-    return BigInteger(oneLevelPrise(diceID, lv));
+    return oneLevelPrise(diceID, lv);
 }
 
-const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
+const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
     const std::array<int, 2> discounts = dicePriseDiscounts();
     KeptPrises& die = onePrise_[static_cast<std::size_t>(diceID)];
     for (const KeptPrise& k : die.levels)
@@ -360,7 +466,9 @@ const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) cons
     KeptPrise& kept = die.levels[die.next];
     die.next = (die.next + 1) % die.levels.size();
     kept.lv = -1;
-    dicePrise(kept.value, diceID, lv, discounts);
+    mpz_class price;
+    dicePrise(price, diceID, lv, discounts);
+    kept.value = BigInteger(std::move(price));
     kept.lv = lv;
     kept.discounts = discounts;
     return kept.value;
@@ -373,7 +481,7 @@ const mpz_class& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) cons
 int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, int count,
                                    bool upToGold, const std::array<int, 2>& discounts,
                                    const mpz_class& gold) const {
-    const DiscountPasses f(discounts);
+    const DiscountPasses& f = discountPasses(discounts);  // made once per mix
     if (f.passes > DiscountPasses::kMaxPasses) return -1;
     const std::int64_t avail = std::min<std::int64_t>(count, kMaxPricedDieLevel + 1 - L);
     if (avail <= 0) {
@@ -444,14 +552,15 @@ int BattleFormulas::fastPriseMulti(mpz_class& sum, int diceID, std::int64_t L, i
         run += fromU128(passedSum(i, j));
     };
     // The total below L from the one this die had below its last level: the levels bought
-    // since were priced one by one, so their level parts are in the memo and cost additions.
+    // since were priced one by one, so their quotient sums are in the memo and cost additions
+    // and a remainder each.
     mpz_class belowL;
     KeptTotal& keptBelow = totalBelow_[die];
     constexpr std::int64_t kNearTotal = 64;
     if (keptBelow.lv >= DiceLevelLedger::kFirst && keptBelow.lv <= L &&
         L - keptBelow.lv <= kNearTotal) {
         belowL = keptBelow.total;
-        for (std::int64_t lv = keptBelow.lv; lv < L; ++lv) belowL += levelParts().get(lv).raw();
+        levelParts().addLevelParts(belowL, keptBelow.lv, L);
     } else {
         ledger().totalBelow(belowL, L);
     }
@@ -582,7 +691,7 @@ BigInteger BattleFormulas::getDicePriseMulti(int diceID, bool /*isOverEnable*/,
             noteLimit("die", L);
             return unaffordable();
         }
-        return BigInteger(oneLevelPrise(diceID, L));
+        return oneLevelPrise(diceID, L);
     }
     const std::array<int, 2> discounts = dicePriseDiscounts();
     const mpz_class gold = data ? data->gold.raw() : mpz_class(0);

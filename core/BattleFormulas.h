@@ -73,8 +73,9 @@ public:
     BigInteger getHandMulti(int role) const;
     // Price of raising a hand from level lv; role does not enter it.
     BigInteger getHandPrise(int role, int lv) const;
-    // Price of raising die diceID from level lv.
-    BigInteger getDicePrise(int diceID, int lv) const;
+    // Price of raising die diceID from level lv. The reference stays valid until this die's
+    // next price of a level not among its last sixteen, or with other discounts.
+    const BigInteger& getDicePrise(int diceID, int lv) const;
     // Price of the next press in multi-buy step multiButton (an index into UpgradeMulti);
     // isOverEnable does not enter it.
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable, int multiButton) const;
@@ -120,7 +121,7 @@ private:
     // The price of one level of a valid die, kept for the last levels asked for: a purchase
     // prices its level once for whoever asks (the automatic player, the press, the caption of
     // the next level), instead of once for each.
-    const mpz_class& oneLevelPrise(int diceID, std::int64_t lv) const;
+    const BigInteger& oneLevelPrise(int diceID, std::int64_t lv) const;
     // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
     // to sum: the same value as pricing each level, at the cost of a few operations on numbers
     // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when
@@ -144,7 +145,7 @@ private:
     struct KeptPrise {
         std::int64_t lv = -1;
         std::array<int, 2> discounts{-1, -1};
-        mpz_class value;
+        BigInteger value;
     };
     static constexpr std::size_t kKeptPrises = 16;  // a multiplier die's run to its tenth
     struct KeptPrises {
@@ -158,6 +159,16 @@ private:
         mpz_class total;
     };
     mutable std::array<KeptTotal, 8> totalBelow_;
+    // The item slots (master id 12) and achievements (type 6) that discount die prices, for the
+    // masters they were found in.
+    struct DiscountSlots {
+        const ItemDataBase* items = nullptr;
+        std::size_t itemCount = 0;
+        const Achievment_Master* master = nullptr;
+        std::size_t achievmentCount = 0;
+        std::vector<int> itemSlots, achievments;
+    };
+    mutable DiscountSlots discountSlots_;
     mutable bool limitLogged_ = false;
     // Logs once that a level is past what prices are computed for.
     void noteLimit(const char* what, std::int64_t lv) const;

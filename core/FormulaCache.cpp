@@ -1,6 +1,7 @@
 #include "core/FormulaCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,9 +9,78 @@ namespace {
 
 std::size_t mpzBytes(const mpz_class& v) { return mpz_size(v.get_mpz_t()) * sizeof(mp_limb_t); }
 
+template <class Entry>
+std::size_t bytesOf(const Entry& e) {
+    return mpzBytes(e.sum) + mpzBytes(e.part.raw());
+}
+
 }  // namespace
 
+bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
+    // (m / d)^n from below by binary powering on numbers cut to their top W bits: each cut
+    // loses less than 2^(1 - W) of the value, and k such losses (a squaring doubles the loss
+    // before it) leave the result within a relative 3 n 2^(1 - W) of the true value, counted
+    // twice over here. W is the quotient's size plus the fraction, the error's size and a
+    // margin, so x = floor(value 2^F) is short of the true one by a few units at most, and
+    // the powers cost a few multiplications of the quotient's size instead of two powers of
+    // n log2(m) bits and their division.
+    const auto e = static_cast<unsigned long>(n);
+    const double ratioBits = std::log2(static_cast<double>(m_) / static_cast<double>(d_));
+    const double lossBits = std::log2(6.0 * static_cast<double>(n) + 6.0);
+    const auto width = static_cast<unsigned long>(static_cast<double>(n) * ratioBits) +
+                       fractionBits_ + static_cast<unsigned long>(lossBits) + 24;
+    mpz_class base, r;
+    long baseExp = -static_cast<long>(width);
+    mpz_set_ui(base.get_mpz_t(), m_);
+    mpz_mul_2exp(base.get_mpz_t(), base.get_mpz_t(), width);
+    mpz_tdiv_q_ui(base.get_mpz_t(), base.get_mpz_t(), d_);
+    const auto cut = [width](mpz_class& v, long& exp) {
+        const std::size_t bits = mpz_sizeinbase(v.get_mpz_t(), 2);
+        if (bits <= width) return;
+        mpz_tdiv_q_2exp(v.get_mpz_t(), v.get_mpz_t(), bits - width);
+        exp += static_cast<long>(bits - width);
+    };
+    cut(base, baseExp);
+    r = base;
+    long exp = baseExp;
+    for (int bit = static_cast<int>(std::bit_width(e)) - 2; bit >= 0; --bit) {
+        mpz_mul(r.get_mpz_t(), r.get_mpz_t(), r.get_mpz_t());
+        exp *= 2;
+        cut(r, exp);
+        if ((e >> bit) & 1) {
+            r *= base;
+            exp += baseExp;
+            cut(r, exp);
+        }
+    }
+    const long shift = exp + static_cast<long>(fractionBits_);
+    if (shift >= 0) {
+        mpz_mul_2exp(x_.get_mpz_t(), r.get_mpz_t(), static_cast<unsigned long>(shift));
+    } else {
+        mpz_tdiv_q_2exp(x_.get_mpz_t(), r.get_mpz_t(), static_cast<unsigned long>(-shift));
+    }
+    // The true value is below (x + 1) / (1 - loss) + 1 <= x + 2 x loss + 4, with
+    // loss = (6 n + 6) 2^(1 - W) and x < 2^bits: the exponents added before leaving them.
+    const auto bits = static_cast<int>(mpz_sizeinbase(x_.get_mpz_t(), 2));
+    err_ =
+        std::ldexp(2.0 * (6.0 * static_cast<double>(n) + 6.0), 1 - static_cast<int>(width) + bits) +
+        4.0;
+    n_ = n;
+    // The floor is certain when the error cannot carry into the integer part (see settle).
+    const unsigned long top = fractionBits_ - kMarginBits;
+    if (err_ > std::ldexp(1.0, static_cast<int>(top)) ||
+        mpz_scan0(x_.get_mpz_t(), top) >= fractionBits_)
+        return false;
+    mpz_tdiv_q_2exp(q_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
+    return true;
+}
+
 void PowerQuotient::reset(std::int64_t n) {
+    constexpr std::int64_t kTruncatedFrom = 2048;  // below, the exact powers are cheap
+    if (c_ == 1 && n >= kTruncatedFrom && resetFromTruncatedPowers(n)) {
+        ++exact_;
+        return;
+    }
     n_ = n;
     const auto e = static_cast<unsigned long>(n);
     mpz_class den;
@@ -97,21 +167,13 @@ const mpz_class& SteppedPowers::get(std::int64_t n) {
     return q.quotient();
 }
 
-BigInteger DiceLevelPartCache::combine(const PowerQuotient& a, const PowerQuotient& b,
-                                       std::int64_t lv) {
-    // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
-    // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
-    const mpz_class level = mpz64::fromI64(lv);
-    mpz_class k = a.quotient() + b.quotient();
-    k *= 8;
-    mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
-    mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
-    k += level;
-    return BigInteger(k);
+void DiceLevelPartCache::combine(mpz_class& sum, const PowerQuotient& a, const PowerQuotient& b) {
+    mpz_add(sum.get_mpz_t(), a.quotient().get_mpz_t(), b.quotient().get_mpz_t());
 }
 
-const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
+DiceLevelPartCache::Window::Entry& DiceLevelPartCache::entry(std::int64_t lv, Window** in) {
     Window& w = windowFor(lv);
+    if (in) *in = &w;
     w.lastUse = ++clock_;
     if (w.next() <= lv || lv < w.first) {
         while (w.next() <= lv) append(w);
@@ -119,6 +181,53 @@ const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
         trim(w, lv);
     }
     return w.values[static_cast<std::size_t>(lv - w.first)];
+}
+
+const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) { return entry(lv).sum; }
+
+void DiceLevelPartCache::addLevelParts(mpz_class& total, std::int64_t from, std::int64_t to) {
+    // With y = 8 S + 100 lv, k = (y - y mod 30) / 30 + lv.
+    mpz_class sums;
+    std::uint64_t rest = 0;
+    std::int64_t levels = 0;
+    for (std::int64_t lv = from; lv < to; ++lv) {
+        const Window::Entry& e = entry(lv);
+        if (!e.part.isZero()) {  // k made already (an undiscounted price asked for it)
+            total += e.part.raw();
+            continue;
+        }
+        const mpz_class& S = e.sum;
+        sums += S;
+        const std::uint64_t s30 = mpz_fdiv_ui(S.get_mpz_t(), 30);
+        rest += (8 * s30 + 100 * static_cast<std::uint64_t>(lv % 30)) % 30;
+        levels += lv;
+    }
+    const mpz_class lvs = mpz64::fromI64(levels);
+    mpz_mul_2exp(sums.get_mpz_t(), sums.get_mpz_t(), 3);
+    mpz_addmul_ui(sums.get_mpz_t(), lvs.get_mpz_t(), 100);
+    sums -= mpz64::fromU64(rest);
+    mpz_divexact_ui(sums.get_mpz_t(), sums.get_mpz_t(), 30);
+    total += sums;
+    total += lvs;
+}
+
+const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
+    Window* w = nullptr;
+    Window::Entry& e = entry(lv, &w);
+    if (e.part.isZero()) {  // k >= 9 from level 2 on: not made yet
+        // ((A + B) * 8 / 10 + 10 lv) / 3 + lv with the two truncations folded into one:
+        // floor((floor(y / 10) + c) / 3) = floor((y + 10 c) / 30) for integers y and c.
+        const mpz_class level = mpz64::fromI64(lv);
+        mpz_class k;
+        mpz_mul_2exp(k.get_mpz_t(), e.sum.get_mpz_t(), 3);
+        mpz_addmul_ui(k.get_mpz_t(), level.get_mpz_t(), 100);
+        mpz_tdiv_q_ui(k.get_mpz_t(), k.get_mpz_t(), 30);
+        k += level;
+        e.part = BigInteger(std::move(k));
+        w->valueBytes += mpzBytes(e.part.raw());
+        trim(*w, lv);  // keeps this level
+    }
+    return e.part;
 }
 
 DiceLevelPartCache::Window& DiceLevelPartCache::windowFor(std::int64_t lv) {
@@ -153,8 +262,9 @@ void DiceLevelPartCache::append(Window& w) {
         w.b.reset(lv);
         w.highLive = true;
     }
-    w.values.push_back(combine(w.a, w.b, lv));
-    w.valueBytes += mpzBytes(w.values.back().raw());
+    w.values.emplace_back();
+    combine(w.values.back().sum, w.a, w.b);
+    w.valueBytes += mpzBytes(w.values.back().sum);
 }
 
 void DiceLevelPartCache::prepend(Window& w) {
@@ -167,8 +277,9 @@ void DiceLevelPartCache::prepend(Window& w) {
         w.lowB.reset(lv);
         w.lowLive = true;
     }
-    w.values.push_front(combine(w.lowA, w.lowB, lv));
-    w.valueBytes += mpzBytes(w.values.front().raw());
+    w.values.emplace_front();
+    combine(w.values.front().sum, w.lowA, w.lowB);
+    w.valueBytes += mpzBytes(w.values.front().sum);
     w.first = lv;
 }
 
@@ -176,12 +287,12 @@ void DiceLevelPartCache::trim(Window& current, std::int64_t keep) {
     // Drops the end farther from the level just asked for, so that level always stays.
     auto dropFar = [keep](Window& w) {
         if (keep - w.first >= w.next() - 1 - keep) {
-            w.valueBytes -= mpzBytes(w.values.front().raw());
+            w.valueBytes -= bytesOf(w.values.front());
             w.values.pop_front();
             ++w.first;
             w.lowLive = false;
         } else {
-            w.valueBytes -= mpzBytes(w.values.back().raw());
+            w.valueBytes -= bytesOf(w.values.back());
             w.values.pop_back();
             w.highLive = false;
         }

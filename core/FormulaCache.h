@@ -4,9 +4,10 @@
 //   k(lv) = ((118^lv / 100^lv + 107^lv / 100^lv) * 8 / 10 + 10 lv) / 3 + lv,
 // which is the same for every die and depends on the level alone. Evaluated directly it needs
 // two powers and a long division of numbers with tens of thousands of digits at high levels,
-// and a multi-buy caption asks for up to 9999 consecutive levels. So k is kept in a few windows
-// of consecutive levels, and a window grows at either end by stepping the two quotients one
-// level up or down (rows of a panel sit a few levels apart, in any order).
+// and a multi-buy caption asks for up to 9999 consecutive levels. So the sum of the two
+// quotients, from which k and the price follow, is kept in a few windows of consecutive
+// levels, and a window grows at either end by stepping the two quotients one level up or down
+// (rows of a panel sit a few levels apart, in any order).
 #pragma once
 
 #include <gmpxx.h>
@@ -55,6 +56,8 @@ public:
 
 private:
     void settle();
+    // reset(n) from powers cut to the quotient's size; false when the floor is not certain.
+    bool resetFromTruncatedPowers(std::int64_t n);
     unsigned long m_, d_, fractionBits_;
     mpz_class c_{1};
     std::int64_t n_ = 0;
@@ -95,8 +98,20 @@ public:
 
     explicit DiceLevelPartCache(std::size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
 
+    // A window climbs a level at each purchase, and its steppers need an exact evaluation
+    // (several milliseconds far up, the cost of about a thousand steps) each time their error
+    // bound runs out: with 512 fraction bits about every 1,850 levels for 1.18^n, with 1,024
+    // about every 4,000, for 8 more limbs a step (the bound stays within a double).
+    static constexpr unsigned long kFractionBits = 1024;
+
     // k(lv) for lv >= 2. The reference stays valid until the next call.
     const BigInteger& get(std::int64_t lv);
+    // S(lv) = 118^lv / 100^lv + 107^lv / 100^lv (each quotient truncated) for lv >= 2, so
+    // that k(lv) = (8 S(lv) + 100 lv) / 30 + lv. The reference stays valid until the next call.
+    const mpz_class& quotientSum(std::int64_t lv);
+    // total += k(from) + ... + k(to - 1) for 2 <= from <= to: the levels' sums of quotients
+    // added up and divided once (with their remainders by 30), not each k made.
+    void addLevelParts(mpz_class& total, std::int64_t from, std::int64_t to);
 
     std::size_t bytes() const;
     void clear() { windows_.clear(); }
@@ -105,11 +120,16 @@ private:
     struct Window {
         bool live = false;
         std::int64_t first = 0;  // level of values.front()
-        std::deque<BigInteger> values;
-        PowerQuotient a{59, 50};     // 118^n / 100^n, reduced, at the last level
-        PowerQuotient b{107, 100};   // 107^n / 100^n
-        PowerQuotient lowA{59, 50};  // the same at the first level, for growing down
-        PowerQuotient lowB{107, 100};
+        // S at each level from `first`, and k there once asked for (0 until then).
+        struct Entry {
+            mpz_class sum;
+            BigInteger part;
+        };
+        std::deque<Entry> values;
+        PowerQuotient a{59, 50, kFractionBits};     // 118^n / 100^n, reduced, at the last level
+        PowerQuotient b{107, 100, kFractionBits};   // 107^n / 100^n
+        PowerQuotient lowA{59, 50, kFractionBits};  // the same at the first level, for growing down
+        PowerQuotient lowB{107, 100, kFractionBits};
         bool lowLive = false;  // lowA/lowB stand at `first`
         bool highLive = true;  // a/b stand at the last level
         std::uint64_t lastUse = 0;
@@ -117,7 +137,8 @@ private:
         std::int64_t next() const { return first + static_cast<std::int64_t>(values.size()); }
     };
 
-    static BigInteger combine(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv);
+    static void combine(mpz_class& sum, const PowerQuotient& a, const PowerQuotient& b);
+    Window::Entry& entry(std::int64_t lv, Window** in = nullptr);
     Window& windowFor(std::int64_t lv);
     void append(Window& w);
     void prepend(Window& w);

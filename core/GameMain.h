@@ -136,7 +136,9 @@ public:
     }
     BigInteger getHandMulti(int role) const { return formulas.getHandMulti(role); }
     BigInteger getHandPrise(int role, int lv) const { return formulas.getHandPrise(role, lv); }
-    BigInteger getDicePrise(int diceID, int lv) const { return formulas.getDicePrise(diceID, lv); }
+    const BigInteger& getDicePrise(int diceID, int lv) const {
+        return formulas.getDicePrise(diceID, lv);
+    }
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable) const {
         return formulas.getDicePriseMulti(diceID, isOverEnable, MultiButton);
     }

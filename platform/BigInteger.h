@@ -20,6 +20,7 @@ public:
     BigInteger(long v) : v_(v) {}                       // NOLINT(implicit)
     BigInteger(long long v) : v_(mpz64::fromI64(v)) {}  // NOLINT(implicit)
     explicit BigInteger(const mpz_class& v) : v_(v) {}
+    explicit BigInteger(mpz_class&& v) : v_(std::move(v)) {}
 
     // Truncating conversion from a single-precision float (NaN and infinities give 0).
     static BigInteger fromFloat(float f);

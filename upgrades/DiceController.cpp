@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameContext.h"
 #include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/common.h"
@@ -70,7 +71,7 @@ void DiceController::start() {
 }
 
 void DiceController::update(float) {
-    if (!records.data) return;
+    if (!records.data || unseen()) return;
     if (pending) {
         // One slice of the price sums a frame, whichever row waits; each waiting row redraws
         // once its own price is there.
@@ -105,6 +106,8 @@ void DiceController::stopPulse() {
     seq.kill();
     isAnim = false;
 }
+
+bool DiceController::unseen() const { return main && main->context && main->context->unseen; }
 
 std::int64_t DiceController::level() const { return records.dice->dices[DiceID].lv; }
 
@@ -171,8 +174,9 @@ void DiceController::SetView() {
         setText(MultiText, "");
         return;
     }
+    multi = main->getMulti(DiceID);  // the damage reads the strength drawn here
+    if (unseen()) return;            // the texts and the price caption would go unread
     setText(LvText, levelCaption(d.lv));
-    multi = main->getMulti(DiceID);
     pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv, main->MultiButton);
     if (pending) {
         // Never affordable while unknown; a press prices each level it buys on its own.
@@ -216,6 +220,11 @@ void DiceController::unlockNextDie(std::int64_t lv) {
 }
 
 void DiceController::PushLvUp() {
+    if (!main) return;
+    buyLevels(main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))]);
+}
+
+void DiceController::buyLevels(int count) {
     if (!records.data || !records.dice) return;
     auto& dices = records.dice->dices;
     if (DiceID < 0 || DiceID >= static_cast<int>(dices.size())) return;
@@ -248,7 +257,6 @@ void DiceController::PushLvUp() {
         main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
         SetView();
     };
-    const int count = main->formulas.UpgradeMulti[static_cast<std::size_t>(selectedStep(*main))];
     for (int i = 0; i < count; ++i) {
         if (buy) {
             if (!pay.spendGold(common::dice_base_prise[DiceID])) return settle();

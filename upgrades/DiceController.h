@@ -29,7 +29,7 @@ public:
     GameRecords records;  // the battle's records, taken from the hub on waking
     void awake() override;
     BigInteger multi;        // last strength factor drawn
-    BigInteger prise;        // price of the next press, as shown
+    BigInteger prise;        // price of the next press, as shown (not made when unseen)
     bool evolution = false;  // waits for an evolution press (not saved)
     bool buy = false;        // locked but may be bought now (not saved)
     bool isAnim = false;     // the affordability pulse runs
@@ -50,12 +50,17 @@ public:
     void SetView();
     // The row's button: evolve, buy the die, or buy up to the selected number of levels.
     void PushLvUp();
+    // The same press buying up to count levels (one purchase, saved as one), whatever the step.
+    void buyLevels(int count);
     // Letter part of a level caption for a count of at least 1 (1 -> "a", 27 -> "aa").
     static std::string ToAscii(std::int64_t i);
 
 private:
     unsigned pricedSteps_ = 0;  // a bit for each step that has shown a price since the scene began
     bool waitsItsTurn(std::int64_t lv, int step);
+    // Nobody looks at the screen (a headless automatic run): the row keeps the strength the
+    // damage reads and what a press needs, not its texts, caption price or pulse.
+    bool unseen() const;
     std::int64_t level() const;
     void setShown(bool shown);
     std::string levelCaption(std::int64_t lv) const;

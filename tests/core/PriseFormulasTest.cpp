@@ -50,6 +50,40 @@ TEST(DicePrise, ItemAndAchievementDiscountsTruncateInTurn) {
     EXPECT_EQ(g.f.getDicePrise(0, 12), BigInteger(64 * 90 / 100 * 90 / 100 * 95 / 100 * 95 / 100));
 }
 
+// Every die (bases 10 to 10^13) under every mix of the four items and up to eight
+// achievements (past eleven passes the price takes them one by one), at levels where the
+// passes leave a residue of each size and at far levels: the plain formula's value.
+TEST(DicePrise, EveryDieUnderEveryDiscountMix) {
+    std::vector<int> levels = {100, 777, 2500};
+    for (int lv = 2; lv < 62; ++lv) levels.push_back(lv);  // each remainder of Y by 30
+    for (int items = 0; items <= 4; ++items) {
+        for (int achievments = 0; achievments <= 8; ++achievments) {
+            FormulaGame g;
+            for (int s = 0; s < items; ++s) {
+                g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+                g.own(s * 11);
+            }
+            for (int n = 0; n < achievments; ++n) g.hold(30 + n, 0, 6);
+            for (int die = 0; die < 8; ++die)
+                for (int lv : levels)
+                    ASSERT_EQ(g.f.getDicePrise(die, lv),
+                              plainDicePrise(die, lv, items, achievments))
+                        << "die " << die << " lv " << lv << " discounts " << items << "+"
+                        << achievments;
+        }
+    }
+    FormulaGame g;
+    for (int s = 0; s < 4; ++s) {
+        g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+        g.own(s * 11);
+    }
+    for (int n = 0; n < 7; ++n) g.hold(30 + n, 0, 6);
+    for (int lv : {30001, 99999})
+        for (int die : {0, 4, 7})
+            EXPECT_EQ(g.f.getDicePrise(die, lv), plainDicePrise(die, lv, 4, 7))
+                << "die " << die << " lv " << lv;
+}
+
 TEST(HandPrise, Levels) {
     BattleFormulas f;
     const long long prices[] = {120, 288, 691, 1658, 3981, 9555, 22932};
@@ -142,6 +176,28 @@ TEST(DicePrise, SteppedQuotientFallsBackToExact) {
             EXPECT_GT(q.exactEvaluations(), 20) << bits;
         } else {
             EXPECT_LE(q.exactEvaluations(), 2);  // the fast path really is the usual one
+        }
+    }
+}
+
+// Far up a stepper starts from powers cut to the quotient's size: its quotient is the exact
+// one there and on every level it steps to from there, up and down, at either fraction size.
+TEST(DicePrise, SteppedQuotientStartsFarUpFromCutPowers) {
+    for (const auto [m, d] : {std::pair{59ul, 50ul}, std::pair{107ul, 100ul}}) {
+        for (unsigned long bits : {512ul, 1024ul}) {
+            for (int n : {2048, 2049, 5555, 12345, 40001, 99999}) {
+                PowerQuotient q(m, d, bits);
+                q.reset(n);
+                const auto exact = [&](int l) {
+                    return BigInteger::Pow(static_cast<int>(m), l) /
+                           BigInteger::Pow(static_cast<int>(d), l);
+                };
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n)) << m << " " << bits << " " << n;
+                for (int i = 0; i < 40; ++i) q.step();
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n + 40)) << m << " " << bits << " " << n;
+                for (int i = 0; i < 80; ++i) q.stepDown();
+                ASSERT_EQ(BigInteger(q.quotient()), exact(n - 40)) << m << " " << bits << " " << n;
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "PanelScene.h"
+#include "app/AutoPlayer.h"
+#include "core/GameContext.h"
 #include "core/common.h"
 #include "platform/Widgets.h"
 #include "ui/AffordableLook.h"
@@ -71,6 +73,46 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
                   r.multi);  // the damage reads the drawn strength
         EXPECT_EQ(r.multi, main->getMulti(c.die));
     }
+}
+
+// A run nobody looks at (headless, automatic) makes no caption or price of a row, yet the
+// damage still reads the strength the row draws, and a press pays each level's own price.
+TEST_F(DicePanelTest, UnseenRowsKeepTheStrengthAndPayEachLevel) {
+    main->context->unseen = true;
+    const std::string caption = row(0).UpgradeText->text;
+    const std::string level = row(0).LvText->text;
+    setDie(0, 150);
+    EXPECT_EQ(main->formulas.Dice_Multi[0], main->getMulti(0));
+    EXPECT_EQ(row(0).UpgradeText->text, caption);  // not made again
+    EXPECT_EQ(row(0).LvText->text, level);
+    diceStep(1);
+    gold() = priceOf(0, 150, 153);
+    pressDie(0);
+    EXPECT_EQ(die(0).lv, 153);
+    EXPECT_EQ(gold(), 0);
+    EXPECT_EQ(main->formulas.Dice_Multi[0], main->getMulti(0));
+    EXPECT_EQ(savedDice().dices[0].lv, 153);
+}
+
+// The automatic player buys the levels its gold pays for while the maximum-step captions of
+// far rows still wait for their totals: a caption is the row's look, not the price it pays.
+TEST_F(DicePanelTest, AutomaticPlayerBuysWhileTheMaximumStepCaptionsWait) {
+    game.engine().find("Canvas")->addComponent<AutoPlayer>();
+    game.stepFrames(1);  // its start chooses the buy-1 step; the player's step is the maximum
+    diceStep(3);
+    for (int i = 0; i < 8; ++i) setDie(i, 40000 - 10 * i);
+    gold() = BigInteger::Pow(10, 30000);
+    for (int& h : main->records().data->HandLv) h = 10001;  // past the priced hands: dice only
+    const auto levels = [&] {
+        std::int64_t n = 0;
+        for (int i = 0; i < 8; ++i) n += die(i).lv;
+        return n;
+    };
+    const std::int64_t before = levels();
+    ASSERT_TRUE(row(0).pending);
+    game.stepSeconds(0.55);  // one think
+    EXPECT_GT(levels(), before);
+    EXPECT_TRUE(row(0).pending);
 }
 
 TEST_F(DicePanelTest, PressStopsSilentlyWhenTheGoldRunsOut) {
