@@ -10,6 +10,7 @@
 #include "platform/Widgets.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
+#include "ui/Panel.h"
 #include "ui/Pulse.h"
 #include "upgrades/DiceControllerMaster.h"
 
@@ -71,7 +72,12 @@ void DiceController::start() {
 }
 
 void DiceController::update(float) {
-    if (!records.data || unseen()) return;
+    if (!records.data) return;
+    if (unseen()) {
+        if (isAnim) stopPulse();
+        return;
+    }
+    if (stale_) SetView();  // the panel has opened since the row last changed
     if (pending) {
         // One slice of the price sums a frame, whichever row waits; each waiting row redraws
         // once its own price is there.
@@ -107,7 +113,14 @@ void DiceController::stopPulse() {
     isAnim = false;
 }
 
-bool DiceController::unseen() const { return main && main->context && main->context->unseen; }
+bool DiceController::unseen() const {
+    if (main && main->context && main->context->unseen) return true;
+    if (!panelLooked_) {
+        panelLooked_ = true;
+        for (const Node* n = node().parent(); n && !panel_; n = n->parent()) panel_ = Panel::on(n);
+    }
+    return panel_ && !panel_->isOpen();
+}
 
 std::int64_t DiceController::level() const { return records.dice->dices[DiceID].lv; }
 
@@ -175,7 +188,8 @@ void DiceController::SetView() {
         return;
     }
     multi = main->getMulti(DiceID);  // the damage reads the strength drawn here
-    if (unseen()) return;            // the texts and the price caption would go unread
+    stale_ = unseen();  // the texts and the price caption would go unread until it opens
+    if (stale_) return;
     setText(LvText, levelCaption(d.lv));
     pending = !main->dicePriseReady(DiceID) || waitsItsTurn(d.lv, main->MultiButton);
     if (pending) {

@@ -12,6 +12,7 @@
 
 class Button;
 class DiceControllerMaster;
+class Panel;
 class GameMain;
 class Text;
 
@@ -58,9 +59,13 @@ public:
 private:
     unsigned pricedSteps_ = 0;  // a bit for each step that has shown a price since the scene began
     bool waitsItsTurn(std::int64_t lv, int step);
-    // Nobody looks at the screen (a headless automatic run): the row keeps the strength the
-    // damage reads and what a press needs, not its texts, caption price or pulse.
+    // Nobody looks at the row (a headless automatic run, or its panel is closed): the row
+    // keeps the strength the damage reads and what a press needs, not its texts, caption
+    // price or pulse; they are made when the panel opens.
     bool unseen() const;
+    bool stale_ = false;  // changed while unseen: redrawn once seen
+    mutable bool panelLooked_ = false;
+    mutable const Panel* panel_ = nullptr;  // the panel the row is on, if any
     std::int64_t level() const;
     void setShown(bool shown);
     std::string levelCaption(std::int64_t lv) const;

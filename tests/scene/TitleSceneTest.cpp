@@ -8,6 +8,7 @@
 #include "services/AudioManager.h"
 #include "services/FadeManager.h"
 #include "story/tutorial.h"
+#include "ui/Panel.h"
 #include "upgrades/DiceController.h"
 
 TEST(TitleScene, StartFadesOutLoadsTheBattleAndFadesIn) {
@@ -154,7 +155,8 @@ TEST(Tutorial, ClosingItMidDefeatLeavesTheDefeatAndThePulsesRunning) {
     g.enterBattle(false);
     ASSERT_NE(g.game.node("TutorialCanvas"), nullptr);
     Monster& m = g.monster();
-    g.data().gold = 1000000;  // the first dice row is affordable and pulses
+    g.data().gold = 1000000;  // the first dice row is affordable and pulses in the open panel
+    openPanel(g.game.node("Canvas/DicePanel"));
     g.game.stepFrames(2);
     auto* row = g.game.node("Canvas/DicePanel/Row0")->getComponent<DiceController>();
     ASSERT_NE(row, nullptr);

@@ -45,6 +45,7 @@ TEST(DiceLevelLetters, TwoCharactersWhilePrintableThenLongerLetterStrings) {
 using DicePanelTest = PanelScene;
 
 TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
+    openDice();  // a closed panel's rows are made when it opens
     struct Case {
         int die;
         std::int64_t lv;
@@ -256,6 +257,7 @@ TEST_F(DicePanelTest, LevelTenOffersTheNextDieExceptAfterTheLast) {
 }
 
 TEST_F(DicePanelTest, AffordableRowPulsesAndStopsAtOnceWhenNoLonger) {
+    openDice();  // a closed panel's rows are made when it opens
     setDie(0, 5);
     gold() = BigInteger(1000000);
     game.stepSeconds(0.5);
@@ -272,6 +274,7 @@ TEST_F(DicePanelTest, AffordableRowPulsesAndStopsAtOnceWhenNoLonger) {
 }
 
 TEST_F(DicePanelTest, ButtonsThatCannotBePaidLookDisabled) {
+    openDice();  // a closed panel's rows are made when it opens
     setDie(0, 5);
     gold() = BigInteger(20);
     game.stepFrames(1);
@@ -348,9 +351,9 @@ TEST_F(DicePanelTest, PanelSlidesInAndOut) {
 
 }  // namespace
 
-// Entering the battle with dice far up: the rows from level 10,000 show the pending look in
-// the battle's first frame and make their first price one a frame after it; a low row prices
-// at once. Every price then shown is the exact one.
+// Entering the battle with dice far up: the closed panel's rows make no price; once it opens,
+// the rows from level 10,000 show the pending look and make their first price one a frame; a
+// low row prices at once. Every price then shown is the exact one.
 TEST_F(DicePanelTest, FarRowsMakeTheirFirstPriceOneAFrameAfterTheFirstFrame) {
     const std::int64_t levels[] = {30000, 25000, 20000, 10000, 9999};
     for (int i = 0; i < 5; ++i) {
@@ -364,14 +367,24 @@ TEST_F(DicePanelTest, FarRowsMakeTheirFirstPriceOneAFrameAfterTheFirstFrame) {
         for (int i = 0; i < 5; ++i) n += row(i).pending ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(pendingRows(), 4);
+    // The panel is closed: its rows make no price at all.
+    EXPECT_EQ(pendingRows(), 0);
+    press("Canvas/DiceButton");
+    game.stepFrames(1);
+    // Opening it, the low row prices at once and the far rows one a frame.
     EXPECT_FALSE(row(4).pending);
-    EXPECT_EQ(row(0).UpgradeText->text, "Upgrade\n...");
-    EXPECT_EQ(row(0).prise, BattleFormulas::unaffordable());
-    for (int left = 3; left >= 0; --left) {
+    const int opening = pendingRows();
+    EXPECT_GE(opening, 2);
+    int waiting = -1;
+    for (int i = 0; i < 4; ++i) waiting = row(i).pending ? i : waiting;
+    ASSERT_GE(waiting, 0);
+    EXPECT_EQ(row(waiting).UpgradeText->text, "Upgrade\n...");
+    EXPECT_EQ(row(waiting).prise, BattleFormulas::unaffordable());
+    for (int left = opening - 1; left >= 0; --left) {
         game.stepFrames(1);
         EXPECT_EQ(pendingRows(), left);
     }
+    game.stepSeconds(0.6);  // the slide in
     const auto exact = [&] {
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(row(i).prise, main->getDicePriseMulti(i, false)) << i;
