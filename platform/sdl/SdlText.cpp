@@ -4,23 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace {
-
-bool endsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-FontPtr openFont(const std::string& path, int px) {
-    if (path.empty()) return nullptr;
-    // Collections (.ttc) hold several faces; the first is the one we want.
-    if (endsWith(path, ".ttc")) return FontPtr(TTF_OpenFontIndex(path.c_str(), px, 0));
-    return FontPtr(TTF_OpenFont(path.c_str(), px));
-}
 
 // Copies a white glyph surface into the block, keeping the stronger alpha where lines touch.
 void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
@@ -61,13 +51,40 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log, std::siz
         return;
     }
     const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-    if (!openFont(files_.regular, 24)) {
+    if (!readFont(regular_, files_.regular)) {
         if (log_) log_->line("text: cannot open font '" + files_.regular + "', using " + fallback);
         files_.regular = fallback;
+        readFont(regular_, files_.regular);
     }
-    if (!openFont(files_.bold, 24)) files_.bold = files_.regular;
-    fontOk_ = openFont(files_.regular, 24) != nullptr;
+    if (!readFont(bold_, files_.bold)) {
+        files_.bold = files_.regular;
+        bold_ = regular_;
+    }
+    fontOk_ = !regular_.bytes.empty();
     if (!fontOk_ && log_) log_->line("text: no usable font, text is not drawn");
+}
+
+bool TextCache::readFont(FontData& d, const std::string& path) {
+    d = FontData{path, {}};
+    if (path.empty()) return false;
+    if (&d != &regular_ && path == regular_.path) {
+        d.bytes = regular_.bytes;
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        d.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Only a file FreeType takes as a font is kept.
+    if (!openFont(d, 24)) d.bytes.clear();
+    return !d.bytes.empty();
+}
+
+FontPtr TextCache::openFont(const FontData& d, int px) const {
+    if (d.bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size()));
+    if (!rw) return nullptr;
+    // Collections (.ttc) hold several faces; the first is the one we want.
+    return FontPtr(TTF_OpenFontIndexRW(rw, 1, px, 0));
 }
 
 TextCache::~TextCache() {
@@ -84,14 +101,20 @@ void TextCache::clear() {
 
 TTF_Font* TextCache::font(bool bold, int px, int outlinePx) {
     auto key = std::make_tuple(bold, px, outlinePx);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    // Sizes change with the window; old ones are simply reopened when needed again.
-    if (fonts_.size() >= 48) fonts_.clear();
-    FontPtr f = openFont(bold ? files_.bold : files_.regular, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++fontUses_;
+        return it->second.font.get();
+    }
+    // Sizes change with the window: the one unused the longest goes (reopened when needed).
+    if (fonts_.size() >= kMaxFonts)
+        fonts_.erase(std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+    FontPtr f = openFont(bold ? bold_ : regular_, px);
     if (!f) return nullptr;
     TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-    return fonts_.emplace(key, std::move(f)).first->second.get();
+    return fonts_.emplace(key, OpenFont{std::move(f), ++fontUses_}).first->second.font.get();
 }
 
 void TextCache::layout(TextBlock& b, std::string_view utf8, const TextStyle& style,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -57,6 +58,20 @@ private:
         std::string key;
         TextBlock block;
     };
+    // A font file's bytes, read once: every size is opened from memory, so neither opening a
+    // size nor loading a glyph reads the file again (in the browser each read of a file is a
+    // call out of WebAssembly).
+    struct FontData {
+        std::string path;
+        std::vector<unsigned char> bytes;
+    };
+    struct OpenFont {
+        FontPtr font;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr std::size_t kMaxFonts = 48;
+    bool readFont(FontData& d, const std::string& path);
+    FontPtr openFont(const FontData& d, int px) const;
     TTF_Font* font(bool bold, int px, int outlinePx);
     void layout(TextBlock& b, std::string_view utf8, const TextStyle& style, float maxWidthPx,
                 int px);
@@ -70,7 +85,9 @@ private:
     std::size_t maxBytes_, maxEntries_;
     bool fontOk_ = false;
     bool ttfInit_ = false;
-    std::map<std::tuple<bool, int, int>, FontPtr> fonts_;
+    FontData regular_, bold_;  // before fonts_: the open fonts read from them
+    std::map<std::tuple<bool, int, int>, OpenFont> fonts_;
+    std::uint64_t fontUses_ = 0;
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;
