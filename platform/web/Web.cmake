@@ -47,6 +47,11 @@ function(dicebattle_web_app target)
     -sENVIRONMENT=web
     --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js
     --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+  # A build to profile keeps the functions' names (tools/web/build.sh --profile); the shipped
+  # one does not.
+  if(DICEBATTLE_WEB_PROFILING)
+    target_link_options(${target} PRIVATE --profiling-funcs)
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
 endfunction()
