@@ -20,7 +20,11 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
-extern "C" void dicebattle_web_link_sdl_helpers();  // platform/web/library.js
+extern "C" {
+// platform/web/library.js
+void dicebattle_web_link_sdl_helpers();
+void dicebattle_keep_framebuffer_answers();
+}
 
 namespace {
 
@@ -266,6 +270,7 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     game->renderer = std::make_unique<SdlRenderer>(*game->window, fonts, &session.log());
+    dicebattle_keep_framebuffer_answers();
     game->witness = std::make_unique<TextWitness>(*game->renderer);
     game->audio = std::make_unique<SdlAudio>(SdlAudio::Output::Speakers, "", &session.log());
     session.attach(
