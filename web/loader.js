@@ -232,9 +232,9 @@
   // ---- pictures decoded ahead -----------------------------------------------------------
   // When the game opens the monster of a stage, the browser decodes the monsters and
   // backgrounds of the next few stages that the game has no texture of yet (those still on
-  // their way once their piece is in). platform/web/WebPictures.cpp takes a decoded picture
-  // when the game asks for it, so a new area shows its background and monster in the same
-  // frame instead of a few frames later.
+  // their way once their piece is in). platform/web/pictures.js puts them into textures ahead
+  // and hands one over when the game asks for it, so a new area shows its background and
+  // monster in the same frame instead of a few frames later.
   var AHEAD_STAGES = 3;
   var stagePictures = [], stageOf = {}, decoded = {}, made = {}, wanted = [], aheadFrom = -1;
   status.pictures = { decodedAhead: 0, takenReady: [], takenDecoding: 0 };
@@ -293,7 +293,13 @@
     });
   }
 
-  // For platform/web/WebPictures.cpp: the picture decoded ahead (an ImageBitmap), a promise
+  // For platform/web/pictures.js: the pictures decoded ahead and not taken yet (path ->
+  // { bitmap }, the bitmap null while it decodes), which it puts into textures ahead too.
+  function picturesDecodedAhead() {
+    return decoded;
+  }
+
+  // For platform/web/pictures.js: the picture decoded ahead (an ImageBitmap), a promise
   // of it (or of null) while it decodes, or null when there is none.
   function pictureAhead(path) {
     path = path.replace(/\/+/g, "/");
@@ -328,6 +334,7 @@
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     pictureAhead: pictureAhead,
+    picturesDecodedAhead: picturesDecodedAhead,
     preRun: [
       function () {
         var FS = Module.FS;

@@ -141,11 +141,13 @@ bool SdlRenderer::prepareTexture(TextureId id) {
     if (id <= 0 || id > static_cast<int>(textures_.size())) return true;
     Loaded& l = textures_[id - 1];
     l.lastDrawn = frame_;  // wanted now: not let go before its first draw
-    if (l.texture || l.unreadable) return true;
 #if defined(__EMSCRIPTEN__)
-    hold(l, readTexture(l.path));
-    return true;
+    // Ready once the browser's decoding and the rows it hands over are all in.
+    if (l.unreadable) return true;
+    if (!l.texture) hold(l, readTexture(l.path));
+    return !l.texture || webpictures::ready(l.texture.get());
 #else
+    if (l.texture || l.unreadable) return true;
     if (!l.decoding.valid()) {
         l.decoding = std::async(std::launch::async, decodePicture, l.path);
         return false;
@@ -231,6 +233,9 @@ void SdlRenderer::ensureCanvas() {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+#if defined(__EMSCRIPTEN__)
+    webpictures::pump(kPictureRowsSeconds);
+#endif
     ensureCanvas();
     SDL_SetRenderTarget(r_, canvas_.get());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);

@@ -91,6 +91,8 @@ public:
     static constexpr std::size_t kTextureBudget = 192u << 20;
     // Bytes of a decoded picture uploaded by one prepareTexture (a draw uploads the rest).
     static constexpr std::size_t kUploadSlice = 2u << 20;
+    // In the browser, the time a frame spends putting decoded pictures' rows into textures.
+    static constexpr double kPictureRowsSeconds = 0.004;
     std::size_t textureBudget = kTextureBudget;
     std::size_t textureBytes() const { return textureBytes_; }
     int texturesHeld() const;
