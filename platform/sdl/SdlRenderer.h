@@ -103,6 +103,12 @@ public:
 private:
     TexturePtr canvas_;
     CanvasViewport view_;
+    // After the canvas changed size: the texts are made anew at most about this long a frame.
+    static constexpr double kRescaleTextSeconds = 0.008;
+    bool rescaling_ = false;
+    float oldScale_ = 0;
+    bool stretched_ = false;  // this frame drew a text made at the old size
+    double rescaleSpent_ = 0;
     bool imgInit_ = false;
     bool frameOpen_ = false;
 };

@@ -163,58 +163,115 @@ SurfacePtr TextCache::renderLines(const TextBlock& b, const TextStyle& style, TT
     return block;
 }
 
-void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+TexturePtr TextCache::upload(TextBlock& b, SurfacePtr s) {
+    if (!s) return TexturePtr();
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        const std::size_t n = static_cast<std::size_t>(s->w) * s->h * 4;
+        b.bytes += n;
+        bytes_ += n;
+    }
+    return t;
+}
+
+void TextCache::renderFill(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
     if (b.width <= 0 || b.height <= 0) return;
     b.pad = outlinePx;
-    auto upload = [&](SurfacePtr s) {
-        if (!s) return TexturePtr();
-        TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
-        if (t) {
-            SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-            b.bytes += static_cast<std::size_t>(s->w) * s->h * 4;
-        }
-        return t;
-    };
-    if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(renderLines(b, style, f, b.pad));
-    if (outlinePx > 0)
-        if (TTF_Font* o = font(style.bold, px, outlinePx))
-            b.outline = upload(renderLines(b, style, o, 0));
+    if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(b, renderLines(b, style, f, b.pad));
+}
+
+void TextCache::renderOutline(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+    if (b.width <= 0 || b.height <= 0) return;
+    b.outlineTried = true;
+    if (TTF_Font* o = font(style.bold, px, outlinePx))
+        b.outline = upload(b, renderLines(b, style, o, 0));
+}
+
+void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+    if (!b.fill) renderFill(b, style, px, outlinePx);
+    if (outlinePx > 0 && !b.outline && !b.outlineTried) renderOutline(b, style, px, outlinePx);
+}
+
+TextCache::Params TextCache::params(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                                    float scale) const {
+    Params p;
+    p.px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
+    p.outlinePx = style.outline.a > 0 && style.outlineWidth > 0
+                      ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
+                      : 0;
+    p.maxW = style.wrap ? static_cast<int>(std::floor(maxWidthPx)) : 0;
+    p.key.reserve(utf8.size() + 48);
+    p.key.append(utf8);
+    p.key += '\x1f';
+    p.key += std::to_string(p.px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(p.maxW) +
+             ',' + std::to_string(std::lround(style.lineSpacing * 1000)) + ',' +
+             std::to_string(p.outlinePx) + ',' + std::to_string(static_cast<int>(style.halign));
+    return p;
+}
+
+TextBlock* TextCache::entry(const Params& p, std::string_view utf8, const TextStyle& style) {
+    auto it = index_.find(p.key);
+    if (it == index_.end()) {
+        lru_.push_front(Entry{p.key, {}});
+        it = index_.emplace(p.key, lru_.begin()).first;
+        layout(lru_.front().block, utf8, style, static_cast<float>(p.maxW), p.px);
+    } else if (it->second != lru_.begin()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+    }
+    return &lru_.front().block;
 }
 
 const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                                 float scale, bool renderNow) {
     if (!fontOk_) return nullptr;
-    int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
-    int outlinePx = style.outline.a > 0 && style.outlineWidth > 0
-                        ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
-                        : 0;
-    int maxW = style.wrap ? static_cast<int>(std::floor(maxWidthPx)) : 0;
-    std::string key;
-    key.reserve(utf8.size() + 48);
-    key.append(utf8);
-    key += '\x1f';
-    key += std::to_string(px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(maxW) + ',' +
-           std::to_string(std::lround(style.lineSpacing * 1000)) + ',' + std::to_string(outlinePx) +
-           ',' + std::to_string(static_cast<int>(style.halign));
-
-    auto it = index_.find(key);
-    if (it == index_.end()) {
-        lru_.push_front(Entry{key, {}});
-        it = index_.emplace(key, lru_.begin()).first;
-        layout(lru_.front().block, utf8, style, static_cast<float>(maxW), px);
-    } else if (it->second != lru_.begin()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-    }
-    TextBlock& b = lru_.front().block;
-    if (renderNow && !b.fill && b.width > 0) {
-        render(b, style, px, outlinePx);
-        bytes_ += b.bytes;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    TextBlock& b = *entry(p, utf8, style);
+    if (renderNow && needsRender(b, p.outlinePx)) {
+        render(b, style, p.px, p.outlinePx);
         evict();
     } else if (lru_.size() > maxEntries_) {
         evict();
     }
     return &lru_.front().block;
+}
+
+const TextBlock* TextCache::find(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                                 float scale) {
+    if (!fontOk_) return nullptr;
+    auto it = index_.find(params(utf8, style, maxWidthPx, scale).key);
+    return it == index_.end() ? nullptr : &it->second->block;
+}
+
+bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                            float scale) {
+    if (!fontOk_) return true;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    // Opening a font at a new size is a piece of its own (one that cannot be opened leaves
+    // the text to its first draw).
+    if (!index_.count(p.key) && !hasFont(style.bold, p.px, 0))
+        return font(style.bold, p.px, 0) == nullptr;
+    if (!index_.count(p.key)) {
+        entry(p, utf8, style);
+        if (lru_.size() > maxEntries_) evict();
+        return !needsRender(lru_.front().block, p.outlinePx);
+    }
+    TextBlock& b = *entry(p, utf8, style);
+    if (!needsRender(b, p.outlinePx)) return true;
+    if (!b.fill) {
+        if (!hasFont(style.bold, p.px, 0)) return font(style.bold, p.px, 0) == nullptr;
+        renderFill(b, style, p.px, p.outlinePx);
+        evict();
+        if (!lru_.front().block.fill) return true;  // it failed: its draw tries again
+    } else if (!hasFont(style.bold, p.px, p.outlinePx)) {
+        if (font(style.bold, p.px, p.outlinePx) == nullptr) b.outlineTried = true;
+        return !needsRender(b, p.outlinePx);
+    } else {
+        renderOutline(b, style, p.px, p.outlinePx);
+        evict();
+    }
+    return !needsRender(lru_.front().block, p.outlinePx);
 }
 
 void TextCache::evict() {
