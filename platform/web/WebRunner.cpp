@@ -101,7 +101,7 @@ struct WebGame {
         audio->pauseOutput(p);
         session->engine().applicationPause(p);
         // The game saves when it is sent away; a closed tab may follow at once.
-        if (p) storage::persist();
+        if (p) storage::persistNow();
     }
 
     void setHidden(bool h) {
@@ -173,7 +173,7 @@ struct WebGame {
         ended = true;
         emscripten_cancel_main_loop();
         session->quit();  // saves are flushed here
-        storage::persist();
+        storage::persistNow();
         const std::string summary = session->gameSummary();
         if (!summary.empty()) std::printf("%s\n", summary.c_str());
         EM_ASM(
