@@ -100,8 +100,11 @@ struct WebGame {
             p ? 1 : 0);
         audio->pauseOutput(p);
         session->engine().applicationPause(p);
-        // The game saves when it is sent away; a closed tab may follow at once.
-        if (p) storage::persistNow();
+        // The game saves when it is sent away; a closed tab may follow a hidden one at once.
+        if (p && hidden)
+            storage::persistNow();
+        else if (p)
+            storage::persist();
     }
 
     void setHidden(bool h) {
@@ -208,6 +211,33 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
+// SDL makes a shader program the first time a kind of drawing is used, and checking that it
+// linked waits for the GPU process: the kinds the game draws (plain fills, its two texture
+// formats, the canvas into the page) are made here, before the first frame.
+void makeShadersAhead(SDL_Renderer* r) {
+    TexturePtr target(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4));
+    if (!target || SDL_SetRenderTarget(r, target.get()) != 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dot{0, 0, 1, 1};
+    SDL_RenderFillRect(r, &dot);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        TexturePtr t(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!t) continue;
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, t.get(), nullptr, &dot);
+        SDL_RenderFlush(r);
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, target.get(), &dot, &dot);
+    SDL_RenderFlush(r);
+}
+
 void frameCallback(void* arg) { static_cast<WebGame*>(arg)->frame(); }
 
 // The page was hidden, or is going away: save now, while there is still time.
@@ -271,6 +301,7 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     game->renderer = std::make_unique<SdlRenderer>(*game->window, fonts, &session.log());
     dicebattle_keep_framebuffer_answers();
+    makeShadersAhead(game->window->renderer());
     game->witness = std::make_unique<TextWitness>(*game->renderer);
     game->audio = std::make_unique<SdlAudio>(SdlAudio::Output::Speakers, "", &session.log());
     session.attach(
