@@ -8,7 +8,11 @@
 mergeInto(LibraryManager.library, {
   $webPictures__deps: ["$GL", "$FS"],
   $webPictures: {
-    BAND_BYTES: 512 * 1024,  // cutting and uploading one takes about 2 ms at 4x CPU throttling
+    BAND_BYTES: 256 * 1024,  // cutting and uploading one takes 1-4 ms at 4x CPU throttling
+    // Milliseconds a band's cut and upload took lately: a frame's slice takes no band it has
+    // no room left for.
+    cost: { cut: 2, upload: 1 },
+    ops: 0,  // bands cut or uploaded in this frame's slice
     OPTIONS: { premultiplyAlpha: "none", colorSpaceConversion: "none" },
     uploads: [],    // being put into textures: the game's first, then those decoded ahead
     forGame: {},    // the game's texture (its SDL address) -> its upload while not all in
@@ -120,6 +124,17 @@ mergeInto(LibraryManager.library, {
         webPictures.free(u);
       }).then(function () { webPictures.doneCutting(u); });
     },
+    // Whether the slice begun at t0 has room for one more band's cut or upload (the first of
+    // a slice always has).
+    room: function (t0, ms, what) {
+      return !webPictures.ops || performance.now() - t0 + webPictures.cost[what] <= ms;
+    },
+    timed: function (what, fn) {
+      var t = performance.now();
+      webPictures.ops++;
+      fn();
+      webPictures.cost[what] = 0.8 * webPictures.cost[what] + 0.2 * (performance.now() - t);
+    },
     // Cuts and uploads bands for about `ms` milliseconds.
     pump: function (ms) {
       var gl = GLctx;
@@ -127,17 +142,20 @@ mergeInto(LibraryManager.library, {
       var unit = gl.getParameter(gl.ACTIVE_TEXTURE);
       if (unit !== gl.TEXTURE0) gl.activeTexture(gl.TEXTURE0);
       var t0 = performance.now(), bound = gl.getParameter(gl.TEXTURE_BINDING_2D);
+      webPictures.ops = 0;
       webPictures.followAhead();
       var list = webPictures.uploads.slice();
-      for (var i = 0; i < list.length && performance.now() - t0 < ms; i++) {
+      for (var i = 0; i < list.length && (!webPictures.ops || performance.now() - t0 < ms); i++) {
         var u = list[i];
         if (u.failed) continue;
         if (webPictures.gameTextureGone(u)) {
           webPictures.free(u);
           continue;
         }
-        while (u.bands.length && performance.now() - t0 < ms) webPictures.upload(u, u.bands.shift());
-        while (u.cut < u.h && u.cutsOut < 4 && performance.now() - t0 < ms) webPictures.cut(u);
+        while (u.bands.length && webPictures.room(t0, ms, "upload"))
+          webPictures.timed("upload", function () { webPictures.upload(u, u.bands.shift()); });
+        while (u.cut < u.h && u.cutsOut < 4 && webPictures.room(t0, ms, "cut"))
+          webPictures.timed("cut", function () { webPictures.cut(u); });
         if (u.uploaded >= u.h) {
           u.done = true;
           webPictures.uploads.splice(webPictures.uploads.indexOf(u), 1);
