@@ -24,6 +24,9 @@
 // Pictures and the console go to OUT_DIR.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR [--native-save-test PATH] [--late-saves DIR]
 //        [--only NAME,...]   (prints one line per check; "N passed, N failed" at the end)
+//        [--profile PATH]    (frames: a CPU profile of the run, and where its largest frames
+//                            went; with a build that keeps its functions' names:
+//                            tools/web/build.sh --profile, site in build/web-profile/site)
 import { spawn, spawnSync } from "node:child_process";
 import crypto from "node:crypto";
 import fs from "node:fs";
