@@ -239,7 +239,7 @@ void SdlRenderer::ensureCanvas() {
 
 void SdlRenderer::beginFrame(Color clear) {
 #if defined(__EMSCRIPTEN__)
-    webpictures::pump(kPictureRowsSeconds);
+    webpictures::pump(loadingFrame ? kPictureRowsLoadingSeconds : kPictureRowsSeconds);
 #endif
     const float before = view_.scale;
     ensureCanvas();

@@ -201,6 +201,7 @@ struct WebGame {
         // Fast-forward (tests with a fixed frame time): several steps to a shown frame, only
         // the last one drawn, for at most about a frame's time of steps.
         const int steps = options.dtGiven ? fastForward : 1;
+        renderer->loadingFrame = session->engine().loading();
         for (int i = 1; i < steps; ++i) {
             if (emscripten_get_now() / 1000.0 - now > kFastForwardBudget) break;
             if (!session->frame(dt, false)) return end();
