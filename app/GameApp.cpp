@@ -9,6 +9,7 @@
 #include "app/StoryBuilder.h"
 #include "app/TitleBuilder.h"
 #include "app/TutorialBuilder.h"
+#include "core/BattleFormulas.h"
 #include "core/GameContext.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
@@ -128,6 +129,9 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     registerTutorialTemplates(e);
     registerRewardPopupTemplate(e);
     registerLoginBonusTemplate(e);
+    // The largest price (10^100000) is made once for the process: made here, before the first
+    // frame, rather than in the battle's entry, where it alone took a phone's frame budget.
+    BattleFormulas::unaffordable();
     e.loadScene("title");
 
     struct Keep {

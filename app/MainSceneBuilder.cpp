@@ -190,7 +190,12 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     hint->autoNext = canvas->child("AutoNext");
 
     // Upgrade panels sit above the battle, parked off screen until opened. They are built in
-    // steps, so that a battle entry can spread its build over frames.
+    // steps, so that a battle entry can spread its build over frames: a panel a step, and a
+    // large panel's file and pictures read in a step before it.
+    auto ahead = [&e](const char* layoutPath) {
+        e.buildStep([&e, layoutPath] { layout::prefetch(e, layoutPath); });
+    };
+    ahead("layouts/dice_panel.json");
     e.buildStep([&e, canvas, main] {
         if (auto dicePanel = buildDicePanel(e, *main)) {
             Node* p = canvas->addChild(std::move(dicePanel));
@@ -199,6 +204,9 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
                 if (dp) dp->Show();
             });
         }
+    });
+    ahead("layouts/combo_panel.json");
+    e.buildStep([&e, canvas, main] {
         if (auto comboPanel = buildComboPanel(e, *main)) {
             Node* p = canvas->addChild(std::move(comboPanel));
             auto* cu = p->getComponentInChildren<ComboUpgrade>();
@@ -210,13 +218,18 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
     e.buildStep([&e, canvas, main] {
         buildGreetings(*main, *canvas);
         buildADChest(e, *canvas, *main);
-        buildOptions(e, *canvas, *main);
+    });
+    ahead("layouts/options.json");
+    e.buildStep([&e, canvas, main] { buildOptions(e, *canvas, *main); });
+    e.buildStep([&e, canvas, main] {
         buildPurchase(e, *canvas, *main);
         buildSaveTransferPanel(e, *main, *canvas);
     });
+    ahead("layouts/equip_panel.json");
+    ahead("layouts/bp_shop.json");
     e.buildStep([&e, canvas, main] { buildEquipScreens(e, *canvas, *main); });
+    e.buildStep([&e, canvas, main] { buildAchievment(e, *canvas, *main); });
     e.buildStep([&e, &ctx, canvas, main] {
-        buildAchievment(e, *canvas, *main);
         buildMonsterBook(e, *canvas, *main);
         if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
         // The confirmation panel draws above the panels.

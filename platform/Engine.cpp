@@ -295,8 +295,7 @@ void Engine::loadSlice(float dt) {
     } else if (load_ == Load::Steps) {
         if (!buildSteps_.empty()) runBuildStep();
     } else if (load_ == Load::Awake) {
-        awakeTree(*scene_);
-        load_ = Load::Starts;
+        if (awakeSlice(loadBudget_)) load_ = Load::Starts;
     } else if (load_ == Load::Starts) {
         // The starts see the time and frame number of the scene's first frame, in which they
         // would run when the scene is built at once.
@@ -354,6 +353,29 @@ bool Engine::startSlice(double budget) {
         startAny_ = true;
         if (std::chrono::duration<double>(clock::now() - t0).count() >= budget) return false;
     }
+}
+
+bool Engine::awakeSlice(double budget) {
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    if (!awakeCollected_) {
+        awakeCollected_ = true;
+        awakePass_.clear();
+        awakeNext_ = 0;
+        collectComponents(*scene_, awakePass_, false);
+    }
+    // An awake may take long (a first use of a large number): the rest waits for a frame.
+    while (awakeNext_ < awakePass_.size()) {
+        Component* c = awakePass_[awakeNext_++];
+        if (c->awoken_) continue;
+        c->awoken_ = true;
+        c->awake();
+        if (std::chrono::duration<double>(clock::now() - t0).count() >= budget) return false;
+    }
+    awakePass_.clear();
+    awakeNext_ = 0;
+    awakeCollected_ = false;
+    return true;
 }
 
 void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const {

@@ -69,8 +69,8 @@ public:
     void loadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
     // With a budget above 0, a scene change is loaded over as many frames as it needs, each
-    // doing about `budgetSeconds` of work: the builder, then each step it queued, the awakes,
-    // the starts a few at a time, and with `warmUp` the pictures and texts of the first
+    // doing about `budgetSeconds` of work: the builder, then each step it queued, the awakes
+    // and the starts a few at a time, and with `warmUp` the pictures and texts of the first
     // drawing (made by render in slices). The screen shows only the kept nodes meanwhile
     // (the fade's cover). The first scene, built before the first frame, spreads its starts
     // and warm-up. 0 (the default): built at once at the end of the frame.
@@ -238,6 +238,11 @@ private:
     void runBuildStep();
     void loadSlice(float dt);
     bool startSlice(double deadline);  // true when the starts are done
+    // The scene's awakes a few at a time, in the order awakeTree calls them.
+    std::vector<Component*> awakePass_;
+    std::size_t awakeNext_ = 0;
+    bool awakeCollected_ = false;
+    bool awakeSlice(double budget);  // true when every component of the scene is awake
     void warmUp(Renderer& r);
     // ---- nodes shown when ready, pictures made ahead
     std::vector<Node*> held_;  // not drawn while the hold lasts

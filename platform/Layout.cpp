@@ -334,6 +334,26 @@ std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc) {
     return root;
 }
 
+void prefetch(Engine& e, const std::string& path) {
+    auto j = e.resources().loadJson(path);
+    if (!j) return;
+    // Every picture named anywhere in it (includes are read when it is built).
+    std::function<void(const json&)> walk = [&](const json& v) {
+        if (v.is_object()) {
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (it.key() == "picture" && it->is_string() && !it->get<std::string>().empty())
+                    e.resources().picture(it->get<std::string>());
+                else
+                    walk(*it);
+            }
+        } else if (v.is_array()) {
+            for (const json& x : v) walk(x);
+        }
+    };
+    walk(*j);
+    e.resources().keepJson(path, std::move(*j));
+}
+
 std::unique_ptr<Node> load(Engine& e, const std::string& path) {
     auto j = e.resources().loadJson(path);
     if (!j) return std::make_unique<Node>();

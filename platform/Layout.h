@@ -33,4 +33,7 @@ namespace layout {
 std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc);
 // Loads and builds a layout file; a missing or bad file logs and gives an empty node.
 std::unique_ptr<Node> load(Engine& e, const std::string& path);
+// The first half of load, done ahead (a step of a scene build of its own): reads the file and
+// the pictures it names, so that the next load of it only builds the tree.
+void prefetch(Engine& e, const std::string& path);
 }  // namespace layout

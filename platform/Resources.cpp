@@ -2,6 +2,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -35,7 +36,14 @@ std::optional<std::string> Resources::loadText(const std::string& path) {
     return std::nullopt;
 }
 
+void Resources::keepJson(const std::string& path, nlohmann::json j) { kept_[path] = std::move(j); }
+
 std::optional<nlohmann::json> Resources::loadJson(const std::string& path) {
+    if (auto it = kept_.find(path); it != kept_.end()) {
+        nlohmann::json j = std::move(it->second);
+        kept_.erase(it);
+        return j;
+    }
     auto text = loadText(path);
     if (!text) {
         if (log_) log_->line(path + " is missing");
@@ -75,19 +83,25 @@ Picture Resources::picture(const std::string& path) {
     }
     Picture pic;
     pic.path = path;
-    // Resource paths may leave out the extension.
+    // Resource paths may leave out the extension. One look at each file (its size, which
+    // only a regular file has): in the browser each look is a call out of WebAssembly.
     std::string rel = path;
-    std::error_code ec;
-    if (!fs::is_regular_file(root_ / rel, ec)) {
+    auto sizeOf = [this](const std::string& r) -> std::optional<std::uintmax_t> {
+        std::error_code ec;
+        const std::uintmax_t n = fs::file_size(root_ / r, ec);
+        if (ec) return std::nullopt;
+        return n;
+    };
+    std::optional<std::uintmax_t> size = sizeOf(rel);
+    if (!size)
         for (const char* ext : {".png", ".jpg", ".jpeg"})
-            if (fs::is_regular_file(root_ / (path + ext), ec)) {
+            if ((size = sizeOf(path + ext))) {
                 rel = path + ext;
                 break;
             }
-    }
     // An empty file is a picture still on its way (the browser fetches later stages as play
     // nears them): asked again, it is tried again.
-    if (fs::is_regular_file(root_ / rel, ec) && fs::file_size(root_ / rel, ec) == 0) {
+    if (size && *size == 0) {
         pic.arriving = true;
         return pic;
     }

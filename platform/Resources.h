@@ -35,6 +35,8 @@ public:
     // "story" finds assets/story, story.txt or story.json, in that order.
     std::optional<std::string> loadText(const std::string& path);
     std::optional<nlohmann::json> loadJson(const std::string& path);
+    // The next loadJson of `path` takes this (parsed ahead) instead of reading the file.
+    void keepJson(const std::string& path, nlohmann::json j);
     // Cached; an unreadable picture logs once and gives an empty Picture.
     Picture picture(const std::string& path);
     // Every clip in a folder ("Audio/SE"), keyed by file name without extension, in name order.
@@ -48,6 +50,7 @@ private:
     AudioDevice* audio_;
     Log* log_;
     std::map<std::string, Picture> pictures_;
+    std::map<std::string, nlohmann::json> kept_;
     std::map<std::string, std::array<float, 4>> insets_;  // from pictures/ui/nineslice.json
     bool insetsLoaded_ = false;
 };

@@ -8,7 +8,16 @@ namespace storage {
 
 void persist() {
 #if defined(__EMSCRIPTEN__)
-    // One sync at a time, the last request always reaching IndexedDB (platform/web/pre.js).
+    // One sync at a time, the last request always reaching IndexedDB (platform/web/pre.js),
+    // started just after the frame that wrote.
+    EM_ASM({
+        if (Module.saveSync && Module.saveSync.soon) Module.saveSync.soon();
+    });
+#endif
+}
+
+void persistNow() {
+#if defined(__EMSCRIPTEN__)
     EM_ASM({
         if (Module.saveSync && Module.saveSync.request) Module.saveSync.request();
     });

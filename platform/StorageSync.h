@@ -15,9 +15,12 @@ inline constexpr bool kWriteOnCallerThread = false;
 // Mount point of the IndexedDB-backed folder in the browser.
 inline constexpr const char* kWebDataFolder = "/save";
 
-// Hands finished writes to durable storage; returns at once (the browser finishes it in the
-// background, in order, and tries again while it fails). Nothing to do on the desktop.
+// Hands finished writes to durable storage; returns at once (the browser starts it just
+// after the current frame and finishes it in the background, in order, and tries again while
+// it fails). Nothing to do on the desktop.
 void persist();
+// The same, started now: the page is being hidden or closed.
+void persistNow();
 
 // Durable storage is refusing the saves (the browser's store is missing, full, refused, or
 // could not be read at start and is left alone): the records live in memory only for now.

@@ -232,10 +232,11 @@
   // ---- pictures and music decoded ahead -------------------------------------------------
   // When the game opens the monster of a stage, the browser decodes the monsters and
   // backgrounds of the next few stages that the game has no texture of yet (those still on
-  // their way once their piece is in). platform/web/WebPictures.cpp takes a decoded picture
-  // when the game asks for it, so a new area shows its background and monster in the same
-  // frame instead of a few frames later. The first other track among those stages is decoded
-  // too (platform/web/WebAudioDecode.cpp), so a new area's music starts on time.
+  // their way once their piece is in). platform/web/pictures.js puts them into textures ahead
+  // and hands one over when the game asks for it, so a new area shows its background and
+  // monster in the same frame instead of a few frames later. The first other track among
+  // those stages is decoded too (platform/web/WebAudioDecode.cpp), so a new area's music
+  // starts on time.
   var AHEAD_STAGES = 3;
   var stagePictures = [], stageOf = {}, decoded = {}, made = {}, wanted = [], aheadFrom = -1;
   var stageMusic = [], musicWanted = null;
@@ -309,7 +310,13 @@
     });
   }
 
-  // For platform/web/WebPictures.cpp: the picture decoded ahead (an ImageBitmap), a promise
+  // For platform/web/pictures.js: the pictures decoded ahead and not taken yet (path ->
+  // { bitmap }, the bitmap null while it decodes), which it puts into textures ahead too.
+  function picturesDecodedAhead() {
+    return decoded;
+  }
+
+  // For platform/web/pictures.js: the picture decoded ahead (an ImageBitmap), a promise
   // of it (or of null) while it decodes, or null when there is none.
   function pictureAhead(path) {
     path = path.replace(/\/+/g, "/");
@@ -344,6 +351,7 @@
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     pictureAhead: pictureAhead,
+    picturesDecodedAhead: picturesDecodedAhead,
     preRun: [
       function () {
         var FS = Module.FS;

@@ -141,11 +141,13 @@ bool SdlRenderer::prepareTexture(TextureId id) {
     if (id <= 0 || id > static_cast<int>(textures_.size())) return true;
     Loaded& l = textures_[id - 1];
     l.lastDrawn = frame_;  // wanted now: not let go before its first draw
-    if (l.texture || l.unreadable) return true;
 #if defined(__EMSCRIPTEN__)
-    hold(l, readTexture(l.path));
-    return true;
+    // Ready once the browser's decoding and the rows it hands over are all in.
+    if (l.unreadable) return true;
+    if (!l.texture) hold(l, readTexture(l.path));
+    return !l.texture || webpictures::ready(l.texture.get());
 #else
+    if (l.texture || l.unreadable) return true;
     if (!l.decoding.valid()) {
         l.decoding = std::async(std::launch::async, decodePicture, l.path);
         return false;
@@ -190,8 +192,13 @@ bool SdlRenderer::uploadRows(Loaded& l, std::size_t maxBytes) {
 
 bool SdlRenderer::prepareText(std::string_view utf8, Rect box, const TextStyle& style) {
     if (utf8.empty()) return true;
-    text_.get(utf8, style, box.w * view_.scale, view_.scale, true);
-    return true;
+    // Piece by piece while the pieces are quick; after a slow one (a font opened, glyphs
+    // rendered) the rest waits for the caller's next slice.
+    for (;;) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (text_.prepareStep(utf8, style, box.w * view_.scale, view_.scale)) return true;
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::microseconds(500)) return false;
+    }
 }
 
 void SdlRenderer::keepWithinBudget() {
@@ -231,7 +238,19 @@ void SdlRenderer::ensureCanvas() {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
+#if defined(__EMSCRIPTEN__)
+    webpictures::pump(loadingFrame ? kPictureRowsLoadingSeconds : kPictureRowsSeconds);
+#endif
+    const float before = view_.scale;
     ensureCanvas();
+    if (view_.scale != before && before > 0) {
+        rescaling_ = true;
+        oldScale_ = before;
+    } else if (rescaling_ && !stretched_) {
+        rescaling_ = false;  // the last frame drew every text at the new size
+    }
+    stretched_ = false;
+    rescaleSpent_ = 0;
     SDL_SetRenderTarget(r_, canvas_.get());
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, channel(clear.r), channel(clear.g), channel(clear.b), 255);
@@ -277,15 +296,38 @@ void SdlRenderer::drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float o
 void SdlRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) {
     if (utf8.empty() || opacity <= 0 || farOffCanvas(box)) return;
     float s = view_.scale;
-    const TextBlock* b = text_.get(utf8, style, box.w * s, s, true);
+    // Just after the canvas changed size, every text is made anew; past this frame's share of
+    // that, a text made at the old size is drawn stretched until its turn comes.
+    float k = 1;  // output pixels per pixel of the block drawn
+    const TextBlock* b = nullptr;
+    if (rescaling_ && rescaleSpent_ >= kRescaleTextSeconds) {
+        const TextBlock* now = text_.find(utf8, style, box.w * s, s);
+        const TextBlock* old = text_.find(utf8, style, box.w * oldScale_, oldScale_);
+        if ((!now || !now->fill) && old && old->fill) {
+            b = old;
+            k = s / oldScale_;
+            stretched_ = true;
+        }
+    }
+    if (!b) {
+        const auto t0 = std::chrono::steady_clock::now();
+        b = text_.get(utf8, style, box.w * s, s, true);
+        if (rescaling_)
+            rescaleSpent_ +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
     if (!b || !b->fill) return;
     SDL_FRect px = toPixels(box);
     float ax = style.halign == HAlign::Left ? 0.0f : style.halign == HAlign::Center ? 0.5f : 1.0f;
     float ay = style.valign == VAlign::Top ? 0.0f : style.valign == VAlign::Middle ? 0.5f : 1.0f;
+    const int bw = static_cast<int>(std::lround(b->width * k));
+    const int bh = static_cast<int>(std::lround(b->height * k));
+    const int pad = static_cast<int>(std::lround(b->pad * k));
     // Whole pixels keep the glyphs exactly as rasterised.
-    SDL_Rect at{static_cast<int>(std::lround(px.x + (px.w - b->width) * ax)) - b->pad,
-                static_cast<int>(std::lround(px.y + (px.h - b->height) * ay)) - b->pad,
-                b->width + 2 * b->pad, b->height + 2 * b->pad};
+    SDL_Rect at{static_cast<int>(std::lround(px.x + (px.w - bw) * ax)) - pad,
+                static_cast<int>(std::lround(px.y + (px.h - bh) * ay)) - pad,
+                static_cast<int>(std::lround((b->width + 2 * b->pad) * k)),
+                static_cast<int>(std::lround((b->height + 2 * b->pad) * k))};
     if (style.shadow.a > 0) {
         int off = std::max(1, static_cast<int>(std::lround(2 * s)));
         SDL_Rect sh{at.x + off, at.y + off, at.w, at.h};

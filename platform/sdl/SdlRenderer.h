@@ -91,6 +91,11 @@ public:
     static constexpr std::size_t kTextureBudget = 192u << 20;
     // Bytes of a decoded picture uploaded by one prepareTexture (a draw uploads the rest).
     static constexpr std::size_t kUploadSlice = 2u << 20;
+    // In the browser, the time a frame spends putting decoded pictures' rows into textures:
+    // more while a scene or an overlay is being made (the frame has little else to do).
+    static constexpr double kPictureRowsSeconds = 0.004;
+    static constexpr double kPictureRowsLoadingSeconds = 0.012;
+    bool loadingFrame = false;  // set by the runner before each frame
     std::size_t textureBudget = kTextureBudget;
     std::size_t textureBytes() const { return textureBytes_; }
     int texturesHeld() const;
@@ -101,6 +106,12 @@ public:
 private:
     TexturePtr canvas_;
     CanvasViewport view_;
+    // After the canvas changed size: the texts are made anew at most about this long a frame.
+    static constexpr double kRescaleTextSeconds = 0.008;
+    bool rescaling_ = false;
+    float oldScale_ = 0;
+    bool stretched_ = false;  // this frame drew a text made at the old size
+    double rescaleSpent_ = 0;
     bool imgInit_ = false;
     bool frameOpen_ = false;
 };

@@ -4,23 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Log.h"
 #include "platform/sdl/TextLayout.h"
 
 namespace {
-
-bool endsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-FontPtr openFont(const std::string& path, int px) {
-    if (path.empty()) return nullptr;
-    // Collections (.ttc) hold several faces; the first is the one we want.
-    if (endsWith(path, ".ttc")) return FontPtr(TTF_OpenFontIndex(path.c_str(), px, 0));
-    return FontPtr(TTF_OpenFont(path.c_str(), px));
-}
 
 // Copies a white glyph surface into the block, keeping the stronger alpha where lines touch.
 void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
@@ -61,13 +51,40 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, Log* log, std::siz
         return;
     }
     const char* fallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-    if (!openFont(files_.regular, 24)) {
+    if (!readFont(regular_, files_.regular)) {
         if (log_) log_->line("text: cannot open font '" + files_.regular + "', using " + fallback);
         files_.regular = fallback;
+        readFont(regular_, files_.regular);
     }
-    if (!openFont(files_.bold, 24)) files_.bold = files_.regular;
-    fontOk_ = openFont(files_.regular, 24) != nullptr;
+    if (!readFont(bold_, files_.bold)) {
+        files_.bold = files_.regular;
+        bold_ = regular_;
+    }
+    fontOk_ = !regular_.bytes.empty();
     if (!fontOk_ && log_) log_->line("text: no usable font, text is not drawn");
+}
+
+bool TextCache::readFont(FontData& d, const std::string& path) {
+    d = FontData{path, {}};
+    if (path.empty()) return false;
+    if (&d != &regular_ && path == regular_.path) {
+        d.bytes = regular_.bytes;
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        d.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Only a file FreeType takes as a font is kept.
+    if (!openFont(d, 24)) d.bytes.clear();
+    return !d.bytes.empty();
+}
+
+FontPtr TextCache::openFont(const FontData& d, int px) const {
+    if (d.bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(d.bytes.data(), static_cast<int>(d.bytes.size()));
+    if (!rw) return nullptr;
+    // Collections (.ttc) hold several faces; the first is the one we want.
+    return FontPtr(TTF_OpenFontIndexRW(rw, 1, px, 0));
 }
 
 TextCache::~TextCache() {
@@ -84,14 +101,20 @@ void TextCache::clear() {
 
 TTF_Font* TextCache::font(bool bold, int px, int outlinePx) {
     auto key = std::make_tuple(bold, px, outlinePx);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    // Sizes change with the window; old ones are simply reopened when needed again.
-    if (fonts_.size() >= 48) fonts_.clear();
-    FontPtr f = openFont(bold ? files_.bold : files_.regular, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++fontUses_;
+        return it->second.font.get();
+    }
+    // Sizes change with the window: the one unused the longest goes (reopened when needed).
+    if (fonts_.size() >= kMaxFonts)
+        fonts_.erase(std::min_element(
+            fonts_.begin(), fonts_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+    FontPtr f = openFont(bold ? bold_ : regular_, px);
     if (!f) return nullptr;
     TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-    return fonts_.emplace(key, std::move(f)).first->second.get();
+    return fonts_.emplace(key, OpenFont{std::move(f), ++fontUses_}).first->second.font.get();
 }
 
 void TextCache::layout(TextBlock& b, std::string_view utf8, const TextStyle& style,
@@ -140,58 +163,115 @@ SurfacePtr TextCache::renderLines(const TextBlock& b, const TextStyle& style, TT
     return block;
 }
 
-void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+TexturePtr TextCache::upload(TextBlock& b, SurfacePtr s) {
+    if (!s) return TexturePtr();
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+        const std::size_t n = static_cast<std::size_t>(s->w) * s->h * 4;
+        b.bytes += n;
+        bytes_ += n;
+    }
+    return t;
+}
+
+void TextCache::renderFill(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
     if (b.width <= 0 || b.height <= 0) return;
     b.pad = outlinePx;
-    auto upload = [&](SurfacePtr s) {
-        if (!s) return TexturePtr();
-        TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
-        if (t) {
-            SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-            b.bytes += static_cast<std::size_t>(s->w) * s->h * 4;
-        }
-        return t;
-    };
-    if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(renderLines(b, style, f, b.pad));
-    if (outlinePx > 0)
-        if (TTF_Font* o = font(style.bold, px, outlinePx))
-            b.outline = upload(renderLines(b, style, o, 0));
+    if (TTF_Font* f = font(style.bold, px, 0)) b.fill = upload(b, renderLines(b, style, f, b.pad));
+}
+
+void TextCache::renderOutline(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+    if (b.width <= 0 || b.height <= 0) return;
+    b.outlineTried = true;
+    if (TTF_Font* o = font(style.bold, px, outlinePx))
+        b.outline = upload(b, renderLines(b, style, o, 0));
+}
+
+void TextCache::render(TextBlock& b, const TextStyle& style, int px, int outlinePx) {
+    if (!b.fill) renderFill(b, style, px, outlinePx);
+    if (outlinePx > 0 && !b.outline && !b.outlineTried) renderOutline(b, style, px, outlinePx);
+}
+
+TextCache::Params TextCache::params(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                                    float scale) const {
+    Params p;
+    p.px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
+    p.outlinePx = style.outline.a > 0 && style.outlineWidth > 0
+                      ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
+                      : 0;
+    p.maxW = style.wrap ? static_cast<int>(std::floor(maxWidthPx)) : 0;
+    p.key.reserve(utf8.size() + 48);
+    p.key.append(utf8);
+    p.key += '\x1f';
+    p.key += std::to_string(p.px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(p.maxW) +
+             ',' + std::to_string(std::lround(style.lineSpacing * 1000)) + ',' +
+             std::to_string(p.outlinePx) + ',' + std::to_string(static_cast<int>(style.halign));
+    return p;
+}
+
+TextBlock* TextCache::entry(const Params& p, std::string_view utf8, const TextStyle& style) {
+    auto it = index_.find(p.key);
+    if (it == index_.end()) {
+        lru_.push_front(Entry{p.key, {}});
+        it = index_.emplace(p.key, lru_.begin()).first;
+        layout(lru_.front().block, utf8, style, static_cast<float>(p.maxW), p.px);
+    } else if (it->second != lru_.begin()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+    }
+    return &lru_.front().block;
 }
 
 const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                                 float scale, bool renderNow) {
     if (!fontOk_) return nullptr;
-    int px = std::max(1, static_cast<int>(std::lround(style.size * scale)));
-    int outlinePx = style.outline.a > 0 && style.outlineWidth > 0
-                        ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
-                        : 0;
-    int maxW = style.wrap ? static_cast<int>(std::floor(maxWidthPx)) : 0;
-    std::string key;
-    key.reserve(utf8.size() + 48);
-    key.append(utf8);
-    key += '\x1f';
-    key += std::to_string(px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(maxW) + ',' +
-           std::to_string(std::lround(style.lineSpacing * 1000)) + ',' + std::to_string(outlinePx) +
-           ',' + std::to_string(static_cast<int>(style.halign));
-
-    auto it = index_.find(key);
-    if (it == index_.end()) {
-        lru_.push_front(Entry{key, {}});
-        it = index_.emplace(key, lru_.begin()).first;
-        layout(lru_.front().block, utf8, style, static_cast<float>(maxW), px);
-    } else if (it->second != lru_.begin()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-    }
-    TextBlock& b = lru_.front().block;
-    if (renderNow && !b.fill && b.width > 0) {
-        render(b, style, px, outlinePx);
-        bytes_ += b.bytes;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    TextBlock& b = *entry(p, utf8, style);
+    if (renderNow && needsRender(b, p.outlinePx)) {
+        render(b, style, p.px, p.outlinePx);
         evict();
     } else if (lru_.size() > maxEntries_) {
         evict();
     }
     return &lru_.front().block;
+}
+
+const TextBlock* TextCache::find(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                                 float scale) {
+    if (!fontOk_) return nullptr;
+    auto it = index_.find(params(utf8, style, maxWidthPx, scale).key);
+    return it == index_.end() ? nullptr : &it->second->block;
+}
+
+bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                            float scale) {
+    if (!fontOk_) return true;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    // Opening a font at a new size is a piece of its own (one that cannot be opened leaves
+    // the text to its first draw).
+    if (!index_.count(p.key) && !hasFont(style.bold, p.px, 0))
+        return font(style.bold, p.px, 0) == nullptr;
+    if (!index_.count(p.key)) {
+        entry(p, utf8, style);
+        if (lru_.size() > maxEntries_) evict();
+        return !needsRender(lru_.front().block, p.outlinePx);
+    }
+    TextBlock& b = *entry(p, utf8, style);
+    if (!needsRender(b, p.outlinePx)) return true;
+    if (!b.fill) {
+        if (!hasFont(style.bold, p.px, 0)) return font(style.bold, p.px, 0) == nullptr;
+        renderFill(b, style, p.px, p.outlinePx);
+        evict();
+        if (!lru_.front().block.fill) return true;  // it failed: its draw tries again
+    } else if (!hasFont(style.bold, p.px, p.outlinePx)) {
+        if (font(style.bold, p.px, p.outlinePx) == nullptr) b.outlineTried = true;
+        return !needsRender(b, p.outlinePx);
+    } else {
+        renderOutline(b, style, p.px, p.outlinePx);
+        evict();
+    }
+    return !needsRender(lru_.front().block, p.outlinePx);
 }
 
 void TextCache::evict() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -31,6 +32,7 @@ struct TextBlock {
     int lineStep = 0;
     TexturePtr fill;  // white glyphs, (width + 2 pad) x (height + 2 pad)
     TexturePtr outline;
+    bool outlineTried = false;  // rendered, or its font could not be opened
     std::size_t bytes = 0;
 };
 
@@ -48,6 +50,14 @@ public:
     // Layout (and textures when `render`) for text at `scale` output pixels per canvas unit.
     const TextBlock* get(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                          float scale, bool render);
+    // The block when it is in the cache (laid out, maybe not rendered), else null; makes
+    // nothing.
+    const TextBlock* find(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                          float scale);
+    // One piece of what get(..., true) does: opening a font, the layout, the fill or the
+    // outline. True once the text is ready to draw, so that a text made ahead can be made
+    // over several frames.
+    bool prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx, float scale);
     std::size_t entries() const { return lru_.size(); }
     std::size_t bytes() const { return bytes_; }
     void clear();
@@ -57,10 +67,41 @@ private:
         std::string key;
         TextBlock block;
     };
+    // A font file's bytes, read once: every size is opened from memory, so neither opening a
+    // size nor loading a glyph reads the file again (in the browser each read of a file is a
+    // call out of WebAssembly).
+    struct FontData {
+        std::string path;
+        std::vector<unsigned char> bytes;
+    };
+    struct OpenFont {
+        FontPtr font;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr std::size_t kMaxFonts = 48;
+    bool readFont(FontData& d, const std::string& path);
+    FontPtr openFont(const FontData& d, int px) const;
     TTF_Font* font(bool bold, int px, int outlinePx);
     void layout(TextBlock& b, std::string_view utf8, const TextStyle& style, float maxWidthPx,
                 int px);
+    struct Params {
+        int px = 0, outlinePx = 0, maxW = 0;
+        std::string key;
+    };
+    Params params(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                  float scale) const;
+    // The entry of the key at the front of the cache, laid out first when it is new.
+    TextBlock* entry(const Params& p, std::string_view utf8, const TextStyle& style);
+    bool hasFont(bool bold, int px, int outlinePx) const {
+        return fonts_.count(std::make_tuple(bold, px, outlinePx)) > 0;
+    }
+    bool needsRender(const TextBlock& b, int outlinePx) const {
+        return b.width > 0 && (!b.fill || (outlinePx > 0 && !b.outline && !b.outlineTried));
+    }
     void render(TextBlock& b, const TextStyle& style, int px, int outlinePx);
+    void renderFill(TextBlock& b, const TextStyle& style, int px, int outlinePx);
+    void renderOutline(TextBlock& b, const TextStyle& style, int px, int outlinePx);
+    TexturePtr upload(TextBlock& b, SurfacePtr s);
     SurfacePtr renderLines(const TextBlock& b, const TextStyle& style, TTF_Font* f, int offset);
     void evict();
 
@@ -70,7 +111,9 @@ private:
     std::size_t maxBytes_, maxEntries_;
     bool fontOk_ = false;
     bool ttfInit_ = false;
-    std::map<std::tuple<bool, int, int>, FontPtr> fonts_;
+    FontData regular_, bold_;  // before fonts_: the open fonts read from them
+    std::map<std::tuple<bool, int, int>, OpenFont> fonts_;
+    std::uint64_t fontUses_ = 0;
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;

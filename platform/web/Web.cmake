@@ -46,9 +46,16 @@ function(dicebattle_web_app target)
     -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
     -sENVIRONMENT=web
     --pre-js ${CMAKE_SOURCE_DIR}/platform/web/pre.js
-    --js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/library.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/pictures.js")
+  # A build to profile keeps the functions' names (tools/web/build.sh --profile); the shipped
+  # one does not.
+  if(DICEBATTLE_WEB_PROFILING)
+    target_link_options(${target} PRIVATE --profiling-funcs)
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${CMAKE_SOURCE_DIR}/platform/web/library.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/pre.js ${CMAKE_SOURCE_DIR}/platform/web/library.js
+    ${CMAKE_SOURCE_DIR}/platform/web/pictures.js)
 endfunction()
 
 # A command-line program of the tests, built for Node.js (files through the real file system).

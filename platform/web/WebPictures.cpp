@@ -1,42 +1,16 @@
 #include "platform/web/WebPictures.h"
 
-#include <emscripten.h>
-
+#include <cstdint>
 #include <fstream>
 
 #include "platform/PictureSize.h"
 
-namespace {
-
-// The page decodes the file and fills the texture bound now when the pixels are there; a
-// picture the page decoded ahead (web/loader.js: the next stages) fills it at once.
-// clang-format off
-EM_JS(void, decodeIntoBoundTexture, (const char* file, int jpeg), {
-    var gl = GLctx, texture = gl.getParameter(gl.TEXTURE_BINDING_2D), path = UTF8ToString(file);
-    var fill = function(bitmap) {
-        if (!bitmap) return;
-        // The texture was let go meanwhile (a scene change): nothing to fill.
-        if (!gl.isTexture(texture) || gl.isContextLost()) return bitmap.close();
-        var bound = gl.getParameter(gl.TEXTURE_BINDING_2D);
-        gl.bindTexture(gl.TEXTURE_2D, texture);
-        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-        gl.bindTexture(gl.TEXTURE_2D, bound);
-        bitmap.close();
-    };
-    var decode = function() {
-        var blob = new Blob([FS.readFile(path)], { type: jpeg ? "image/jpeg" : "image/png" });
-        return createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
-    };
-    var ahead = Module.pictureAhead ? Module.pictureAhead(path) : null;
-    if (ahead && !ahead.then) return fill(ahead);
-    (ahead ? ahead.then(function(b) { return b || decode(); }) : decode())
-        .then(fill)
-        .catch(function(e) { console.warn("picture: cannot decode " + path + ": " + e); });
-});
-// clang-format on
-
-}  // namespace
+// platform/web/pictures.js
+extern "C" {
+void dicebattle_picture_start(const char* file, int jpeg, std::uintptr_t key);
+int dicebattle_picture_ready(std::uintptr_t key);
+void dicebattle_pictures_pump(double ms);
+}
 
 namespace webpictures {
 
@@ -53,9 +27,16 @@ TexturePtr start(SDL_Renderer* renderer, const std::string& path) {
     if (!t) return nullptr;
     // WebGL starts a texture transparent; SDL binds it here so that the page can find it.
     if (SDL_GL_BindTexture(t.get(), nullptr, nullptr) != 0) return nullptr;
-    decodeIntoBoundTexture(path.c_str(), head[0] == '\xFF' ? 1 : 0);  // JPEG or PNG
+    dicebattle_picture_start(path.c_str(), head[0] == '\xFF' ? 1 : 0,  // JPEG or PNG
+                             reinterpret_cast<std::uintptr_t>(t.get()));
     SDL_GL_UnbindTexture(t.get());
     return t;
 }
+
+bool ready(SDL_Texture* texture) {
+    return dicebattle_picture_ready(reinterpret_cast<std::uintptr_t>(texture)) != 0;
+}
+
+void pump(double seconds) { dicebattle_pictures_pump(seconds * 1000.0); }
 
 }  // namespace webpictures

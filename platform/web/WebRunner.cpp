@@ -20,7 +20,11 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 
-extern "C" void dicebattle_web_link_sdl_helpers();  // platform/web/library.js
+extern "C" {
+// platform/web/library.js
+void dicebattle_web_link_sdl_helpers();
+void dicebattle_keep_framebuffer_answers();
+}
 
 namespace {
 
@@ -96,8 +100,11 @@ struct WebGame {
             p ? 1 : 0);
         audio->pauseOutput(p);
         session->engine().applicationPause(p);
-        // The game saves when it is sent away; a closed tab may follow at once.
-        if (p) storage::persist();
+        // The game saves when it is sent away; a closed tab may follow a hidden one at once.
+        if (p && hidden)
+            storage::persistNow();
+        else if (p)
+            storage::persist();
     }
 
     void setHidden(bool h) {
@@ -169,7 +176,7 @@ struct WebGame {
         ended = true;
         emscripten_cancel_main_loop();
         session->quit();  // saves are flushed here
-        storage::persist();
+        storage::persistNow();
         const std::string summary = session->gameSummary();
         if (!summary.empty()) std::printf("%s\n", summary.c_str());
         EM_ASM(
@@ -194,6 +201,7 @@ struct WebGame {
         // Fast-forward (tests with a fixed frame time): several steps to a shown frame, only
         // the last one drawn, for at most about a frame's time of steps.
         const int steps = options.dtGiven ? fastForward : 1;
+        renderer->loadingFrame = session->engine().loading();
         for (int i = 1; i < steps; ++i) {
             if (emscripten_get_now() / 1000.0 - now > kFastForwardBudget) break;
             if (!session->frame(dt, false)) return end();
@@ -203,6 +211,33 @@ struct WebGame {
 };
 
 WebGame* g_game = nullptr;
+
+// SDL makes a shader program the first time a kind of drawing is used, and checking that it
+// linked waits for the GPU process: the kinds the game draws (plain fills, its two texture
+// formats, the canvas into the page) are made here, before the first frame.
+void makeShadersAhead(SDL_Renderer* r) {
+    TexturePtr target(
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4));
+    if (!target || SDL_SetRenderTarget(r, target.get()) != 0) return;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Rect dot{0, 0, 1, 1};
+    SDL_RenderFillRect(r, &dot);
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        TexturePtr t(SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!t) continue;
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r, t.get(), nullptr, &dot);
+        SDL_RenderFlush(r);
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, target.get(), &dot, &dot);
+    SDL_RenderFlush(r);
+}
 
 void frameCallback(void* arg) { static_cast<WebGame*>(arg)->frame(); }
 
@@ -266,6 +301,8 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
     if (!font.empty()) fonts.regular = (session.assets() / font).string();
     if (!bold.empty()) fonts.bold = (session.assets() / bold).string();
     game->renderer = std::make_unique<SdlRenderer>(*game->window, fonts, &session.log());
+    dicebattle_keep_framebuffer_answers();
+    makeShadersAhead(game->window->renderer());
     game->witness = std::make_unique<TextWitness>(*game->renderer);
     game->audio = std::make_unique<SdlAudio>(SdlAudio::Output::Speakers, "", &session.log());
     session.attach(

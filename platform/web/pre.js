@@ -317,6 +317,16 @@ function dicebattleReadSaves(done) {
   });
 }
 
+// A write's sync, asked for inside the game's frame, starts in a task of its own just after
+// it (several writes of a frame share it); the frame does not wait for the walk over the files.
+dicebattleSync.soon = function () {
+  if (dicebattleSync.soonTimer) return;
+  dicebattleSync.soonTimer = setTimeout(function () {
+    dicebattleSync.soonTimer = null;
+    dicebattleSync.request();
+  }, 0);
+};
+
 dicebattleSync.request = function () {
   if (dicebattleSync.blocked) return;
   // Another tab took the save over (a lease lost while this page was frozen): its writes win.

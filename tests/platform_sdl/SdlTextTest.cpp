@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlText.h"
@@ -90,6 +92,49 @@ TEST_F(SdlTextTest, WrappedLinesFitTheWidthAndOutlinePads) {
     SDL_QueryTexture(o->outline.get(), nullptr, nullptr, &w, &h);
     EXPECT_EQ(w, o->width + 6);
     EXPECT_EQ(h, o->height + 6);
+}
+
+// Made ahead piece by piece (a font, the layout, the fill, the outline), a text ends as the
+// block made at once, with the same pixels; each piece is one call.
+TEST_F(SdlTextTest, TextMadePieceByPieceIsTheSameAsMadeAtOnce) {
+    TextStyle s;
+    s.size = 22;
+    s.wrap = true;
+    s.outline = Color::black();
+    s.outlineWidth = 2;
+    const char* text = "ダイスを振る、ステージ 12";
+    auto pixels = [this](SDL_Texture* t) {  // the texture's pixels as drawn alone
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer_.get());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, w, h};
+        SDL_RenderCopy(renderer_.get(), t, nullptr, &at);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+        SDL_RenderReadPixels(renderer_.get(), &at, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+        return px;
+    };
+    TextCache once = make();
+    const TextBlock* a = once.get(text, s, 120, 1.5f, true);
+    ASSERT_TRUE(a && a->fill && a->outline);
+
+    TextCache ahead = make();
+    int steps = 0;
+    while (!ahead.prepareStep(text, s, 120, 1.5f)) ASSERT_LT(++steps, 8);
+    EXPECT_GE(steps, 3);  // the font, the layout, the fill, the outline's font: apart
+    const TextBlock* b = ahead.find(text, s, 120, 1.5f);
+    ASSERT_TRUE(b && b->fill && b->outline);
+    EXPECT_EQ(b->lines, a->lines);
+    EXPECT_EQ(std::make_tuple(b->width, b->height, b->pad, b->bytes),
+              std::make_tuple(a->width, a->height, a->pad, a->bytes));
+    EXPECT_EQ(pixels(b->fill.get()), pixels(a->fill.get()));
+    EXPECT_EQ(pixels(b->outline.get()), pixels(a->outline.get()));
+    EXPECT_TRUE(ahead.prepareStep(text, s, 120, 1.5f));  // ready: nothing more to make
+    EXPECT_EQ(ahead.entries(), 1u);
+    EXPECT_EQ(ahead.find("ほかの", s, 120, 1.5f), nullptr);  // find makes nothing
+    EXPECT_EQ(ahead.entries(), 1u);
 }
 
 }  // namespace

@@ -24,6 +24,9 @@
 // Pictures and the console go to OUT_DIR.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR [--native-save-test PATH] [--late-saves DIR]
 //        [--only NAME,...]   (prints one line per check; "N passed, N failed" at the end)
+//        [--profile PATH]    (frames: a CPU profile of the run, and where its largest frames
+//                            went; with a build that keeps its functions' names:
+//                            tools/web/build.sh --profile, site in build/web-profile/site)
 import { spawn, spawnSync } from "node:child_process";
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -43,6 +46,7 @@ const opt = (name) => {
 };
 const nativeSaveTest = opt("--native-save-test");
 const lateSaves = opt("--late-saves");
+const profileOut = opt("--profile");
 const only = opt("--only") ? opt("--only").split(",") : null;
 const part = (name) => !only || only.includes(name);
 const repo = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -792,6 +796,11 @@ async function frames(browser) {
   // frames (about 100 s here on 15 cores, 210 s on two, where software GL draws each frame
   // on the cores the game has; the wait is long enough for a slower machine).
   const DT = 0.0833;
+  if (profileOut) {
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 250 });
+    await cdp.send("Profiler.start");
+  }
   const r = await run(page, `autoplay=1&seed=7&dt=${DT}&${CLOCK}`, { waitEnd: false, label: "frames" });
   let stage = 0;
   const t0 = Date.now();
@@ -805,6 +814,7 @@ async function frames(browser) {
   await page.waitForTimeout(2000);
   const f = await page.evaluate(() => window.__frames);
   const heap = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0));
+  const profile = profileOut ? (await cdp.send("Profiler.stop")).profile : null;
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   r.finish();
   const work = figures(f.work), gap = figures(f.interval);
@@ -818,6 +828,12 @@ async function frames(browser) {
   // game-work frame is tracked in bench/README.md).
   console.log(`     ${work.max <= 50 ? "within" : "OVER"} the 50 ms game-work budget: ${over} of ${work.n} frames over it, max ${ms(work.max)}; the largest:`);
   for (const l of largest(f, DT)) console.log(l);
+  if (profile) {
+    fs.writeFileSync(profileOut, JSON.stringify(profile));
+    const { profileReport } = await import("./profile_report.mjs");
+    console.log(`     CPU profile in ${profileOut}; the largest frames in it:`);
+    for (const l of profileReport(profile, f.work)) console.log("       " + l);
+  }
   // Each new area's background was decoded before play reached it: taken ready, not awaited.
   const pictures = await page.evaluate(() => window.dicebattle.pictures);
   const index = JSON.parse(fs.readFileSync(path.join(site, fs.readdirSync(site).find((n) => /^first\.[0-9a-f]{12}\.json$/.test(n))), "utf8"));

@@ -5,7 +5,11 @@
 # (cached for good); the code also has a .gz beside it for servers that hand out precompressed
 # files. The same commit gives the same names and bytes in any folder.
 # The libraries are built once into a cache folder (tools/web/build-deps.sh).
+# `--profile` builds the same game with its functions' names kept, for a browser's CPU profile,
+# into build/web-profile (the shipped build in build/web is left as it is).
 set -euo pipefail
+profile=0
+[ "${1:-}" = "--profile" ] && profile=1
 cd "$(dirname "$0")/../.."
 root="$PWD"
 bash tools/web/install-deps.sh
@@ -15,6 +19,7 @@ export EM_CACHE="$deps/em-cache" EM_FROZEN_CACHE=""
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 out="$root/build/web"
+((profile)) && out="$root/build/web-profile"
 # The compiler cache, as for the desktop builds: paths relative to the clone, so a clone in
 # another folder hits the same entries (the prefix maps keep the output free of folders).
 launch=()
@@ -23,7 +28,7 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 fi
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DDICEBATTLE_WEB_PREFIX="$deps/prefix" \
-  "${launch[@]}" >/dev/null
+  -DDICEBATTLE_WEB_PROFILING=$profile "${launch[@]}" >/dev/null
 cmake --build "$out" --target dicebattle numbers_check dicebattle_headless -j"$(nproc)"
 
 site="$out/site"
