@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlText.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -253,6 +254,7 @@ bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float
     if (!index_.count(p.key) && !hasFont(style.bold, p.px, 0))
         return font(style.bold, p.px, 0) == nullptr;
     if (!index_.count(p.key)) {
+        if (loadGlyphs(style.bold, p.px, utf8)) return false;
         entry(p, utf8, style);
         if (lru_.size() > maxEntries_) evict();
         return !needsRender(lru_.front().block, p.outlinePx);
@@ -272,6 +274,32 @@ bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float
         evict();
     }
     return !needsRender(lru_.front().block, p.outlinePx);
+}
+
+bool TextCache::loadGlyphs(bool bold, int px, std::string_view utf8) {
+    auto it = fonts_.find(std::make_tuple(bold, px, 0));
+    if (it == fonts_.end()) return false;
+    OpenFont& f = it->second;
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto spent = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = utf8SequenceLength(utf8, i);
+        // The character's code point (a broken sequence counts as its first byte).
+        std::uint32_t c = static_cast<unsigned char>(utf8[i]);
+        if (n > 1) {
+            c &= 0x7Fu >> n;
+            for (std::size_t k = 1; k < n; ++k)
+                c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+        }
+        i += n;
+        if (c < 0x20 || !f.loaded.insert(c).second) continue;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(f.font.get(), c, &minx, &maxx, &miny, &maxy, &advance);
+        if (spent() > kGlyphSeconds && i < utf8.size()) return true;
+    }
+    return spent() > kGlyphSeconds / 2;
 }
 
 void TextCache::evict() {

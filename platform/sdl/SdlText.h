@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -77,7 +78,14 @@ private:
     struct OpenFont {
         FontPtr font;
         std::uint64_t lastUse = 0;
+        std::unordered_set<std::uint32_t> loaded;  // characters whose glyphs were loaded ahead
     };
+    // Loads the glyphs of the text's characters not loaded yet into the font's own cache, for
+    // about kGlyphSeconds (at least one): a long text's first layout at a new size loads every
+    // glyph, tens of milliseconds on a slow phone. True when the step is spent (more remain or
+    // most of it went), so the layout comes in the next one.
+    static constexpr double kGlyphSeconds = 0.002;
+    bool loadGlyphs(bool bold, int px, std::string_view utf8);
     static constexpr std::size_t kMaxFonts = 48;
     bool readFont(FontData& d, const std::string& path);
     FontPtr openFont(const FontData& d, int px) const;
