@@ -91,19 +91,26 @@ namespace {
 
 // Rounds to nearest like a hardware conversion: the top 64 bits plus a sticky bit for
 // everything below them decide the rounding, then the exponent is put back.
+// Read from the limbs in place: a long amount is never copied for it.
 template <typename F>
 F roundedTo(const mpz_class& v) {
-    mpz_class mag = abs(v);
-    const std::size_t bits = mpz_sizeinbase(mag.get_mpz_t(), 2);
+    static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(std::uint64_t));
+    const mpz_srcptr x = v.get_mpz_t();
+    const std::size_t n = mpz_size(x);
+    const mp_limb_t* limbs = mpz_limbs_read(x);
+    const std::size_t bits = mpz_sizeinbase(x, 2);
     long shift = 0;
+    std::uint64_t top = n == 0 ? 0 : limbs[0];
     if (bits > 64) {
         shift = static_cast<long>(bits - 64);
-        const bool sticky = mpz_scan1(mag.get_mpz_t(), 0) < static_cast<mp_bitcnt_t>(shift);
-        mpz_tdiv_q_2exp(mag.get_mpz_t(), mag.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
-        if (sticky) mpz_setbit(mag.get_mpz_t(), 0);
+        const std::size_t word = static_cast<std::size_t>(shift) / 64;
+        const unsigned within = static_cast<unsigned>(shift % 64);
+        top = limbs[word] >> within;
+        if (within != 0 && word + 1 < n) top |= limbs[word + 1] << (64 - within);
+        bool sticky = within != 0 && (limbs[word] & ((mp_limb_t{1} << within) - 1)) != 0;
+        for (std::size_t i = 0; !sticky && i < word; ++i) sticky = limbs[i] != 0;
+        if (sticky) top |= 1;
     }
-    std::uint64_t top = 0;
-    mpz_export(&top, nullptr, -1, sizeof top, 0, 0, mag.get_mpz_t());
     const F r = std::ldexp(static_cast<F>(top), static_cast<int>(std::min(shift, 100000L)));
     return sgn(v) < 0 ? -r : r;
 }

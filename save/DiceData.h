@@ -33,7 +33,11 @@ public:
     // True/False) leaves the record as it was. A level outside 0..2147483647 falls back to 0.
     RecordCheck fromFileText(std::string_view text);
     void setStore(SaveStore* s) { store_ = s; }
+    // The file's text of these dice, as toJson makes it.
+    static std::string fileText(const std::vector<Dice>& dices);
 
 private:
+    static std::string packed(const std::vector<Dice>& dices);
+
     SaveStore* store_ = nullptr;
 };

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/BigInteger.h"
 #include "platform/DateTime.h"
+#include "platform/DecimalText.h"
 #include "save/RecordCheck.h"
 #include "save/SaveStore.h"
 
@@ -97,7 +99,16 @@ public:
     SaveStore* store() const { return store_; }
 
 private:
+    // The six amounts' texts as last written: a save of gold that changed in its low digits
+    // remakes only those. Shared by the record's copies (the saves' snapshots).
+    using AmountTexts = DecimalTexts<6>;
     void holdAndSay();
+    // A copy for the writer thread: the amounts without their text mirrors, which toJson
+    // makes again (a mirror read from the file is as long as the amount).
+    std::shared_ptr<UserData> saveCopy();
+    void fillMirrors(AmountTexts* texts);
+
+    std::shared_ptr<AmountTexts> texts_ = std::make_shared<AmountTexts>();
 
     SaveStore* store_ = nullptr;
     SaveStore::PendingSnapshot pending_;
