@@ -149,7 +149,7 @@ void UserData::OnAfterDeserialize() {
 }
 
 std::string UserData::toJson() {
-    fillMirrors(texts_.get());
+    fillMirrors(&texts_.get());
     std::string out;
     out.reserve(1024);
     out += '{';
@@ -364,7 +364,14 @@ std::shared_ptr<UserData> UserData::saveCopy() {
     auto copy = std::make_shared<UserData>(*this);
     for (std::size_t i = 0; i < std::size(mirrors); ++i) kept[i].swap(*mirrors[i]);
     copy->store_ = nullptr;
+    texts_.get();
+    copy->texts_.p = texts_.p;
     return copy;
+}
+
+UserData::AmountTexts& UserData::KeptTexts::get() {
+    if (!p) p = std::make_shared<AmountTexts>();
+    return *p;
 }
 
 // Amounts stop at the largest a file may hold (the record on screen with them), so the next

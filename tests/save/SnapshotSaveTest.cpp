@@ -34,6 +34,29 @@ TEST_F(SnapshotSaveTest, PlayerRecordIsWrittenAsAtTheSave) {
     EXPECT_EQ(plainOf("UserData"), copy.toJson());
 }
 
+// The writer keeps each amount's text and remakes only the digits a step changed: every
+// file must still be the full text (a fresh copy of the record makes all of it anew).
+TEST_F(SnapshotSaveTest, LongGoldSavedAgainAndAgainIsWrittenWhole) {
+    UserData u(store.get());
+    u.gold = BigInteger::Pow(10, 99999) * 3;
+    u.dim_xp = BigInteger::Pow(10, 5000) + 17;
+    const BigInteger price = BigInteger::Pow(10, 7000) * 4 + 99;
+    const BigInteger steps[] = {-price,
+                                -price,
+                                BigInteger::Pow(10, 1300) * 9,
+                                -price * 30,
+                                -BigInteger::Pow(10, 99998),
+                                BigInteger::Pow(10, 99999) * 6 + 1};
+    for (const BigInteger& step : steps) {
+        u.gold += step;
+        u.totalGold += step * step;  // grows by thousands of digits at a time
+        u.SaveUserData();
+        store->flush();
+        UserData fresh = u;
+        EXPECT_EQ(plainOf("UserData"), fresh.toJson()) << u.gold.decimalLength();
+    }
+}
+
 TEST_F(SnapshotSaveTest, DefeatListIsWrittenAsAtTheSave) {
     DestroyMonster d(store.get(), 182);
     d.setDestroyList();
