@@ -362,13 +362,31 @@ void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activ
     for (auto& ch : n.children()) collectComponents(*ch, out, activeOnly);
 }
 
+// The same list as collectComponents(n, out, true), from what each node keeps of its subtree:
+// after a change only the nodes above it walk their children again, the rest is copied.
+void Engine::appendLive(const Node& n, std::vector<Component*>& out) const {
+    if (!n.activeSelf()) return;
+    if (n.children().empty()) {
+        for (auto& c : n.components()) out.push_back(c.get());
+        return;
+    }
+    if (n.liveBelowStale_) {
+        std::vector<Component*>& kept = n.liveBelow_;
+        kept.clear();
+        for (auto& c : n.components()) kept.push_back(c.get());
+        for (auto& ch : n.children()) appendLive(*ch, kept);
+        n.liveBelowStale_ = false;
+    }
+    out.insert(out.end(), n.liveBelow_.begin(), n.liveBelow_.end());
+}
+
 void Engine::refreshLive() {
     if (!liveDirty_) return;
     liveDirty_ = false;
     live_.clear();
     unstarted_.clear();
     for (const Node* holder : {persistent_.get(), scene_.get()})
-        for (auto& r : holder->children()) collectComponents(*r, live_, true);
+        for (auto& r : holder->children()) appendLive(*r, live_);
     updaters_.clear();
     for (Component* c : live_) {
         if (!c->started_) unstarted_.push_back(c);

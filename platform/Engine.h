@@ -254,6 +254,7 @@ private:
     void pointerUp(Vec2 p);
     void rootsInDrawOrder(std::vector<Node*>& out) const;
     void collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const;
+    void appendLive(const Node& n, std::vector<Component*>& out) const;
     void refreshLive();
 };
 
