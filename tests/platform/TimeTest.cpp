@@ -69,6 +69,34 @@ TEST_F(TimeFixture, RepeatingCatchesUpWhenAFrameIsLong) {
     EXPECT_EQ(calls, 5);
 }
 
+// One long frame with many calls due: they run by due time, then by request, a repeating one
+// between the others each time it is due again, and a call cancelled by an earlier one in the
+// same frame does not run.
+TEST_F(TimeFixture, CallsDueInOneFrameRunInDueOrder) {
+    std::vector<std::string> ev;
+    Hooks* other = owner->node().createChild("Other")->addComponent<Hooks>();
+    g.stepFrames(1);
+    const double t0 = g.engine().time();
+    // Asked before the frame, due at t0 + delay (the frame below moves time by 1.0).
+    owner->invoke([&] { ev.push_back("b 0.30"); }, 0.3f);
+    owner->invoke([&] { ev.push_back("a 0.30"); }, 0.3f);             // same time, asked later
+    owner->invokeRepeating([&] { ev.push_back("r"); }, 0.1f, 0.25f);  // 0.1 0.35 0.6 0.85
+    owner->invoke(
+        [&] {
+            ev.push_back("c 0.50 cancels other");
+            other->cancelInvokes();
+        },
+        0.5f);
+    other->invoke([&] { ev.push_back("other 0.70"); }, 0.7f);
+    for (int i = 0; i < 20; ++i) owner->invoke([&, i] { ev.push_back(std::to_string(i)); }, 0);
+    g.engine().step(1.0f);
+    std::vector<std::string> want;
+    for (int i = 0; i < 20; ++i) want.push_back(std::to_string(i));
+    for (const char* e : {"r", "b 0.30", "a 0.30", "r", "c 0.50 cancels other", "r", "r"})
+        want.push_back(e);
+    EXPECT_EQ(ev, want) << t0;
+}
+
 TEST_F(TimeFixture, ZeroDelayRunsInThisFramesTimerPhase) {
     std::vector<std::string> ev;
     owner->onUpdate = [&](float) {
