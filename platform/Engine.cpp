@@ -555,6 +555,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::componentGone(Component* c) {
+    ++treeVersion_;  // no look-up may hand it out again
     cancelTimers(c);
     tasks_->cancel(c);
 }

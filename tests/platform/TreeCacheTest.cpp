@@ -237,6 +237,38 @@ TEST(WidgetCache, LookUpsFollowAddedComponentsAndDerivedTypes) {
     EXPECT_EQ(g.renderer().drawCount(), 3);  // three plain rectangles
 }
 
+namespace {
+class Service : public Component {};
+}  // namespace
+
+// findComponent keeps its answers until the tree changes: each change gives a fresh one.
+TEST(WidgetCache, FoundComponentsFollowTheTree) {
+    HeadlessGame g;
+    loadSceneWith(g, "s", [](Engine&, Node& root) {
+        root.createChild("A");
+        root.createChild("B");
+    });
+    g.stepFrames(1);
+    Engine& e = g.engine();
+    Node* a = g.node("A");
+    Node* b = g.node("B");
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);  // the kept answer
+    auto* second = b->createChild("Deep")->addComponent<Service>();
+    EXPECT_EQ(e.findComponent<Service>(), second);
+    auto* first = a->addComponent<Service>();
+    EXPECT_EQ(e.findComponent<Service>(), first);  // earlier in tree order
+    b->setAsFirstSibling();
+    EXPECT_EQ(e.findComponent<Service>(), second);
+    EXPECT_EQ(e.findComponent<Button>(), nullptr);  // another type, another answer
+    b->destroy();
+    g.stepFrames(1);
+    EXPECT_EQ(e.findComponent<Service>(), first);
+    a->destroy();
+    g.stepFrames(1);
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);
+}
+
 TEST(RenderWalk, TextBoxesMatchScreenRectsUnderScaledParentsAndAPressedButton) {
     HeadlessGame g;
     Node* label = nullptr;
