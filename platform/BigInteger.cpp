@@ -1,9 +1,15 @@
 #include "platform/BigInteger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
+
+std::uint64_t BigInteger::freshMarks() {
+    static std::atomic<std::uint64_t> ranges{0};
+    return ((ranges.fetch_add(1, std::memory_order_relaxed) + 1) << 44) | 1;
+}
 
 BigInteger BigInteger::fromFloat(float f) {
     if (!std::isfinite(f)) return BigInteger();
@@ -129,6 +135,7 @@ BigInteger& BigInteger::operator/=(const BigInteger& o) {
     } else {
         mpz_tdiv_q(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
     }
+    mark_ = nextMark();
     return *this;
 }
 
@@ -138,5 +145,6 @@ BigInteger& BigInteger::operator%=(const BigInteger& o) {
     } else {
         mpz_tdiv_r(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
     }
+    mark_ = nextMark();
     return *this;
 }

@@ -1,6 +1,10 @@
 // Delayed and repeating calls, tasks and observers, all in game time.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/BigInteger.h"
 #include "platform/Observer.h"
 #include "platform/Task.h"
 #include "platform/TaskScheduler.h"
@@ -152,6 +156,47 @@ TEST_F(TimeFixture, TaskRunsAtOnceUntilItsFirstWait) {
     EXPECT_EQ(ev.back(), "resumed");
     Task unstarted = t(&ev);  // never started: destroyed with the handle, body never runs
     EXPECT_EQ(ev.size(), 2u);
+}
+
+// A long amount watched in place is compared only when its mark moved; every way of changing
+// it must still be seen: arithmetic, assignment, a move into or out of it, and another object
+// made where the watched one was.
+TEST_F(TimeFixture, ObserverOfALongAmountSeesEveryKindOfChange) {
+    struct Watcher : Component {
+        Observer<BigInteger> o;
+    };
+    auto held = std::make_unique<BigInteger>(BigInteger::Pow(10, 5000) * 3);
+    const BigInteger* at = held.get();
+    std::vector<std::string> seen;
+    auto* w = owner->node().addComponent<Watcher>();
+    w->o.observeRef(
+        g.engine(), [&]() -> const BigInteger& { return *held; },
+        [&](const BigInteger& v) { seen.push_back(v.toString().substr(0, 3)); });
+    const auto frame = [&] {
+        g.stepFrames(1);
+        return seen.back();
+    };
+    EXPECT_EQ(frame(), "300");
+    *held += BigInteger::Pow(10, 4999);
+    EXPECT_EQ(frame(), "310");
+    *held = BigInteger::Pow(10, 5000) * 5;  // a move from a temporary
+    EXPECT_EQ(frame(), "500");
+    const BigInteger six = BigInteger::Pow(10, 5000) * 6;
+    *held = six;
+    EXPECT_EQ(frame(), "600");
+    BigInteger taken = std::move(*held);  // the watched one is left at 0
+    EXPECT_EQ(frame(), "0");
+    *held = taken;
+    const std::size_t calls = seen.size();
+    *held = taken;  // the same value again: no call
+    g.stepFrames(2);
+    EXPECT_EQ(seen.size(), calls + 1);
+    // A new object where the old one was (the allocator hands the same place back).
+    held.reset();
+    held = std::make_unique<BigInteger>(BigInteger::Pow(10, 5000) * 7);
+    if (held.get() == at) EXPECT_EQ(frame(), "700");
+    *held *= 2;
+    EXPECT_EQ(frame(), "140");
 }
 
 TEST_F(TimeFixture, ObserverReportsFirstValueChangesAndEndsWithOwner) {
