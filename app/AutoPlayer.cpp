@@ -240,11 +240,8 @@ void AutoPlayer::manageStages(float dt) {
 // high levels the factor is a power of ten of a thousand digits: the last ones are kept.
 double AutoPlayer::strength(int die, std::int64_t lv) const {
     if (lv <= 0) return 0;
-    for (const KeptStrength& k : strengths_)
-        if (k.die == die && k.lv == lv) return k.value;
-    KeptStrength& k = strengths_[nextStrength_];
-    nextStrength_ = (nextStrength_ + 1) % strengths_.size();
-    k = {die, lv, main_->strengthAt(die, lv).toDouble()};
+    KeptStrength& k = strengths_[static_cast<std::size_t>(lv * 8 + (die & 7)) % strengths_.size()];
+    if (k.die != die || k.lv != lv) k = {die, lv, main_->strengthAt(die, lv).toDouble()};
     return k.value;
 }
 
