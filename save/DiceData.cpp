@@ -33,10 +33,17 @@ void DiceData::CreateDiceData(DiceData& d) {
 
 void DiceData::SaveDiceData(DiceData& diceData) {
     SaveStore* s = store_ ? store_ : diceData.store_;
-    // The levels now, their text and cipher on the writer thread: a burst of purchases makes
-    // the text once.
-    if (s) s->writeLater(kKey, [levels = diceData.dices] { return fileText(levels); });
+    if (!s) return;
+    if (diceData.pendingIn_ != s) diceData.pending_.settle(diceData.pendingIn_);
+    diceData.pendingIn_ = s;
+    // The levels copied when the group closes (at once for a write that may not wait), their
+    // text and cipher made on the writer thread: a burst of purchases copies them once.
+    s->writeAtClose(kKey, diceData.pending_, [&diceData]() -> std::function<std::string()> {
+        return [levels = diceData.dices] { return fileText(levels); };
+    });
 }
+
+DiceData::~DiceData() { pending_.settle(pendingIn_); }
 
 void DiceData::OnBeforeSerialize() { _dices_json = packed(dices); }
 
