@@ -75,6 +75,45 @@ const mpz_class& pow10Big(std::uint64_t e) {
     return oldest->value;
 }
 
+// The limbs of floor(x / 2^s), the lowest `count` of them.
+void shiftedLimbs(mpz_srcptr x, std::size_t s, mp_limb_t* out, std::size_t count) {
+    const mp_limb_t* xp = mpz_limbs_read(x);
+    const std::size_t xn = mpz_size(x);
+    const std::size_t w = s / GMP_NUMB_BITS;
+    const unsigned b = static_cast<unsigned>(s % GMP_NUMB_BITS);
+    for (std::size_t i = 0; i < count; ++i) {
+        const mp_limb_t lo = w + i < xn ? xp[w + i] : 0;
+        const mp_limb_t hi = w + i + 1 < xn ? xp[w + i + 1] : 0;
+        out[i] = b == 0 ? lo : (lo >> b) | (hi << (GMP_NUMB_BITS - b));
+    }
+}
+
+// floor(n / d) for the usual case on screen, a quotient of a few digits: the same bounds as
+// below from the top 128 bits of d, on three limbs with no number made. False when the
+// quotient may be long or the bounds differ.
+bool smallQuotient(const mpz_class& n, const mpz_class& d, std::uint64_t& q) {
+#if GMP_NUMB_BITS != 64
+    (void)n, (void)d, (void)q;
+    return false;  // the limbs below are 64-bit ones; the division below does it all
+#else
+    constexpr std::size_t kKept = 128;
+    const std::size_t nb = mpz_sizeinbase(n.get_mpz_t(), 2);
+    const std::size_t db = mpz_sizeinbase(d.get_mpz_t(), 2);
+    if (sgn(n) <= 0 || db <= kKept + 64 || nb < db || nb - db > 60) return false;
+    const std::size_t s = db - kKept;
+    mp_limb_t nt[3], hi[3], dt[2], dt1[2], qa[2], qb[2], r[2];
+    shiftedLimbs(n.get_mpz_t(), s, nt, 3);  // below 2^189
+    shiftedLimbs(d.get_mpz_t(), s, dt, 2);  // exactly 128 bits
+    mpn_add_1(hi, nt, 3, 1);
+    if (mpn_add_1(dt1, dt, 2, 1) != 0) return false;
+    mpn_tdiv_qr(qa, r, 0, hi, 3, dt, 2);
+    mpn_tdiv_qr(qb, r, 0, nt, 3, dt1, 2);
+    if (qa[1] != 0 || qb[1] != 0 || qa[0] != qb[0]) return false;
+    q = qa[0];
+    return true;
+#endif
+}
+
 // n / 10^e into q (truncating).
 void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
     if (e == 0) {
@@ -82,6 +121,10 @@ void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
         return;
     }
     const mpz_class& d = pow10Big(e);
+    if (std::uint64_t small = 0; smallQuotient(n, d, small)) {
+        mpz64::setU64(q, small);
+        return;
+    }
     // The quotient of a long amount is a few digits: it lies between nt / (dt + 1) and
     // (nt + 1) / dt for the top parts nt, dt of n and d above the same bit, so when both
     // bounds floor to the same number, that is it, from a few limbs instead of the whole

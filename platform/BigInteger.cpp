@@ -97,26 +97,32 @@ namespace {
 
 // Rounds to nearest like a hardware conversion: the top 64 bits plus a sticky bit for
 // everything below them decide the rounding, then the exponent is put back.
-// Read from the limbs in place: a long amount is never copied for it.
+// Read from the limbs in place (of either width): a long amount is never copied for it.
 template <typename F>
 F roundedTo(const mpz_class& v) {
-    static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(std::uint64_t));
+    constexpr std::size_t kW = GMP_NUMB_BITS;
     const mpz_srcptr x = v.get_mpz_t();
     const std::size_t n = mpz_size(x);
     const mp_limb_t* limbs = mpz_limbs_read(x);
     const std::size_t bits = mpz_sizeinbase(x, 2);
-    long shift = 0;
-    std::uint64_t top = n == 0 ? 0 : limbs[0];
-    if (bits > 64) {
-        shift = static_cast<long>(bits - 64);
-        const std::size_t word = static_cast<std::size_t>(shift) / 64;
-        const unsigned within = static_cast<unsigned>(shift % 64);
-        top = limbs[word] >> within;
-        if (within != 0 && word + 1 < n) top |= limbs[word + 1] << (64 - within);
-        bool sticky = within != 0 && (limbs[word] & ((mp_limb_t{1} << within) - 1)) != 0;
-        for (std::size_t i = 0; !sticky && i < word; ++i) sticky = limbs[i] != 0;
-        if (sticky) top |= 1;
+    const std::size_t from = bits > 64 ? bits - 64 : 0;  // the lowest bit kept
+    std::uint64_t top = 0;
+    for (std::size_t i = from / kW; i < n; ++i) {
+        const long off = static_cast<long>(i * kW) - static_cast<long>(from);
+        const auto limb = static_cast<std::uint64_t>(limbs[i]);
+        if (off < 0) {
+            top |= limb >> -off;
+        } else if (off < 64) {
+            top |= limb << off;
+        }
     }
+    bool sticky = false;
+    if (const unsigned within = static_cast<unsigned>(from % kW); within != 0)
+        sticky = (static_cast<std::uint64_t>(limbs[from / kW]) &
+                  ((std::uint64_t{1} << within) - 1)) != 0;
+    for (std::size_t i = 0; !sticky && i < from / kW; ++i) sticky = limbs[i] != 0;
+    if (sticky) top |= 1;
+    const long shift = static_cast<long>(from);
     const F r = std::ldexp(static_cast<F>(top), static_cast<int>(std::min(shift, 100000L)));
     return sgn(v) < 0 ? -r : r;
 }
