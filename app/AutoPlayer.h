@@ -80,4 +80,5 @@ private:
     double lastProgressTime_ = 0;
     double runStart_ = 0;  // game time at which this dimension's run began
     std::vector<bool> achievmentsSeen_;
+    std::vector<bool> heldBefore_;  // the flags as logAchievments last looked at them
 };
