@@ -6,7 +6,9 @@
 // full decimal text of a huge number is never rendered.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/BattleFormulas.h"
 
@@ -54,15 +56,20 @@ const mpz_class& pow10Big(std::uint64_t e) {
         std::uint64_t used = 0;
     };
     constexpr std::uint64_t kSmall = 100;  // below this the power is cheap to make
-    thread_local Slot slots[16];           // the gold, the eight rows' prices and a few more
+    // Powers as long as the gold's are kept apart: the prices shown between two changes of
+    // the gold (thousands at the far end) would push them out, and they cost the most to make.
+    constexpr std::uint64_t kLarge = 20000;
+    thread_local Slot slots[16];  // the eight rows' prices, their multipliers and a few more
+    thread_local Slot large[4];   // the gold and the totals
     thread_local Slot scratch;
     thread_local std::uint64_t clock = 0;
     if (e < kSmall) {
         mpz_ui_pow_ui(scratch.value.get_mpz_t(), 10, e);
         return scratch.value;
     }
-    Slot* oldest = &slots[0];
-    for (Slot& s : slots) {
+    std::span<Slot> bank = e >= kLarge ? std::span<Slot>(large) : std::span<Slot>(slots);
+    Slot* oldest = &bank[0];
+    for (Slot& s : bank) {
         if (s.used != 0 && s.e == e) {
             s.used = ++clock;
             return s.value;
@@ -108,7 +115,23 @@ bool smallQuotient(const mpz_class& n, const mpz_class& d, std::uint64_t& q) {
     if (mpn_add_1(dt1, dt, 2, 1) != 0) return false;
     mpn_tdiv_qr(qa, r, 0, hi, 3, dt, 2);
     mpn_tdiv_qr(qb, r, 0, nt, 3, dt1, 2);
-    if (qa[1] != 0 || qb[1] != 0 || qa[0] != qb[0]) return false;
+    if (qa[1] != 0 || qb[1] != 0) return false;
+    if (qa[0] != qb[0]) {
+        // An exact quotient (an amount of whole units, 10^k times a small number) sits on the
+        // bound: the answer is one of the two, and qa d <= n tells which.
+        if (qa[0] != qb[0] + 1) return false;
+        thread_local std::vector<mp_limb_t> product;
+        const std::size_t dn = mpz_size(d.get_mpz_t());
+        const std::size_t nn = mpz_size(n.get_mpz_t());
+        product.resize(dn + 1);
+        product[dn] = mpn_mul_1(product.data(), mpz_limbs_read(d.get_mpz_t()), dn, qa[0]);
+        std::size_t pn = dn + 1;
+        while (pn > 0 && product[pn - 1] == 0) --pn;
+        const bool reached = pn < nn || (pn == nn && mpn_cmp(mpz_limbs_read(n.get_mpz_t()),
+                                                             product.data(), nn) >= 0);
+        q = reached ? qa[0] : qb[0];
+        return true;
+    }
     q = qa[0];
     return true;
 #endif

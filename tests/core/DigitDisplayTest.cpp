@@ -135,6 +135,7 @@ TEST(Digit, LongNumbersMatchTheStepByStepRule) {
             amounts.push_back(big("12345678") * tenTo(len - 8));
             amounts.push_back(big("12345678") * tenTo(len - 8) - 1);
             amounts.push_back(big("99990000") * tenTo(len - 8) - 1);
+            amounts.push_back(tenTo(len - 1) * 7 + 1);  // a whole number of units, and one over
         }
     }
     for (const auto& n : amounts) {
