@@ -123,7 +123,7 @@ bool smallQuotient(const mpz_class& n, const mpz_class& d, std::uint64_t& q) {
         thread_local std::vector<mp_limb_t> product;
         const std::size_t dn = mpz_size(d.get_mpz_t());
         const std::size_t nn = mpz_size(n.get_mpz_t());
-        product.resize(dn + 1);
+        if (product.size() < dn + 1) product.resize(dn + 1);  // grown once, never cleared
         product[dn] = mpn_mul_1(product.data(), mpz_limbs_read(d.get_mpz_t()), dn, qa[0]);
         std::size_t pn = dn + 1;
         while (pn > 0 && product[pn - 1] == 0) --pn;
