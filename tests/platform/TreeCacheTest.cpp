@@ -2,6 +2,7 @@
 // must follow every change of the tree exactly as a fresh walk would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -100,8 +101,11 @@ TEST(LiveComponents, DeepChangesGiveTheOrderOfAFreshWalk) {
     const auto pick = [&]() -> Node* {
         for (;;) {
             Node* n = nodes[rng() % nodes.size()];
-            if (!n->isDestroyed() && n->parent()) return n;  // the top one stays
+            if (n->parent()) return n;  // the top one stays
         }
+    };
+    const auto grow = [&] {  // never fewer than a few to change
+        while (nodes.size() < 8) add(nodes[rng() % nodes.size()]);
     };
     const auto below = [](const Node* n, const Node* of) {
         for (; n; n = n->parent())
@@ -109,6 +113,7 @@ TEST(LiveComponents, DeepChangesGiveTheOrderOfAFreshWalk) {
         return false;
     };
     for (int step = 0; step < 400; ++step) {
+        grow();
         Node* n = pick();
         switch (rng() % 7) {
             case 0:
@@ -134,7 +139,19 @@ TEST(LiveComponents, DeepChangesGiveTheOrderOfAFreshWalk) {
                 break;
             }
             default:
-                if (rng() % 4 == 0) n->destroy();
+                if (rng() % 4 == 0) {
+                    // Freed at the frame's end with everything below it: no longer picked.
+                    std::vector<const Node*> gone;
+                    const std::function<void(const Node&)> collect = [&](const Node& x) {
+                        gone.push_back(&x);
+                        for (const auto& ch : x.children()) collect(*ch);
+                    };
+                    collect(*n);
+                    std::erase_if(nodes, [&](Node* x) {
+                        return std::find(gone.begin(), gone.end(), x) != gone.end();
+                    });
+                    n->destroy();
+                }
                 break;
         }
         ev.clear();
