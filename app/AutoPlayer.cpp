@@ -110,6 +110,10 @@ void AutoPlayer::start() {
 void AutoPlayer::logAchievments() {
     if (!main_->records().achievmentData || !main_->records().achievment_master) return;
     const auto& list = main_->records().achievment_master->achievments;
+    // Looked at again only when a flag changed (the flags compare a word at a time).
+    const std::vector<bool>& heldNow = main_->records().achievmentData->AchievmentList;
+    if (achievmentsSeen_.size() == list.size() && heldNow == heldBefore_) return;
+    heldBefore_ = heldNow;
     achievmentsSeen_.resize(list.size(), false);
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (achievmentsSeen_[i] || !main_->records().achievmentData->held(static_cast<int>(i)))
@@ -240,11 +244,8 @@ void AutoPlayer::manageStages(float dt) {
 // high levels the factor is a power of ten of a thousand digits: the last ones are kept.
 double AutoPlayer::strength(int die, std::int64_t lv) const {
     if (lv <= 0) return 0;
-    for (const KeptStrength& k : strengths_)
-        if (k.die == die && k.lv == lv) return k.value;
-    KeptStrength& k = strengths_[nextStrength_];
-    nextStrength_ = (nextStrength_ + 1) % strengths_.size();
-    k = {die, lv, main_->strengthAt(die, lv).toDouble()};
+    KeptStrength& k = strengths_[static_cast<std::size_t>(lv * 8 + (die & 7)) % strengths_.size()];
+    if (k.die != die || k.lv != lv) k = {die, lv, main_->strengthAt(die, lv).toDouble()};
     return k.value;
 }
 
@@ -271,6 +272,9 @@ void AutoPlayer::spendGold() {
     };
     std::array<Priced, 8> priced;
     std::array<Priced, 8> handPriced;
+    std::array<double, 8> handBase{};  // the hands' base multipliers, fixed through the call
+    for (std::size_t h = 0; h < handBase.size(); ++h)
+        handBase[h] = main_->formulas.HundMultiBase[h].toDouble();
     double handAvg = 0;
     int handAvgFaces = -1;  // the face count handAvg was weighed for (-1: weigh again)
     for (int round = 0; round < 40; ++round) {
@@ -343,7 +347,7 @@ void AutoPlayer::spendGold() {
         if (combo) {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
-                double base = main_->formulas.HundMultiBase[h].toDouble();
+                const double base = handBase[static_cast<std::size_t>(h)];
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
                 if (known.lv != L) remember(known, L, main_->getHandPrise(h, L));
                 Candidate c{0, &known.price, known.logPrice, 2, h, 1};

@@ -56,8 +56,9 @@ private:
         std::int64_t lv = 0;
         double value = 0;
     };
-    mutable std::array<KeptStrength, 32> strengths_{};
-    mutable std::size_t nextStrength_ = 0;
+    // One place per (level, die) pair, by its low bits: the levels a think weighs (each die's,
+    // the next, a multiplier die's run to its tenth) never share one.
+    mutable std::array<KeptStrength, 256> strengths_{};
     GameMain* main_ = nullptr;
     DimensionReset* dimension_ = nullptr;  // its button shows when a move is possible
     DiceControllerMaster* master_ = nullptr;
@@ -79,4 +80,5 @@ private:
     double lastProgressTime_ = 0;
     double runStart_ = 0;  // game time at which this dimension's run began
     std::vector<bool> achievmentsSeen_;
+    std::vector<bool> heldBefore_;  // the flags as logAchievments last looked at them
 };

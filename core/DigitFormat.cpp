@@ -6,7 +6,9 @@
 // full decimal text of a huge number is never rendered.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/BattleFormulas.h"
 
@@ -54,15 +56,20 @@ const mpz_class& pow10Big(std::uint64_t e) {
         std::uint64_t used = 0;
     };
     constexpr std::uint64_t kSmall = 100;  // below this the power is cheap to make
-    thread_local Slot slots[16];           // the gold, the eight rows' prices and a few more
+    // Powers as long as the gold's are kept apart: the prices shown between two changes of
+    // the gold (thousands at the far end) would push them out, and they cost the most to make.
+    constexpr std::uint64_t kLarge = 20000;
+    thread_local Slot slots[16];  // the eight rows' prices, their multipliers and a few more
+    thread_local Slot large[4];   // the gold and the totals
     thread_local Slot scratch;
     thread_local std::uint64_t clock = 0;
     if (e < kSmall) {
         mpz_ui_pow_ui(scratch.value.get_mpz_t(), 10, e);
         return scratch.value;
     }
-    Slot* oldest = &slots[0];
-    for (Slot& s : slots) {
+    std::span<Slot> bank = e >= kLarge ? std::span<Slot>(large) : std::span<Slot>(slots);
+    Slot* oldest = &bank[0];
+    for (Slot& s : bank) {
         if (s.used != 0 && s.e == e) {
             s.used = ++clock;
             return s.value;
@@ -75,6 +82,61 @@ const mpz_class& pow10Big(std::uint64_t e) {
     return oldest->value;
 }
 
+// The limbs of floor(x / 2^s), the lowest `count` of them.
+void shiftedLimbs(mpz_srcptr x, std::size_t s, mp_limb_t* out, std::size_t count) {
+    const mp_limb_t* xp = mpz_limbs_read(x);
+    const std::size_t xn = mpz_size(x);
+    const std::size_t w = s / GMP_NUMB_BITS;
+    const unsigned b = static_cast<unsigned>(s % GMP_NUMB_BITS);
+    for (std::size_t i = 0; i < count; ++i) {
+        const mp_limb_t lo = w + i < xn ? xp[w + i] : 0;
+        const mp_limb_t hi = w + i + 1 < xn ? xp[w + i + 1] : 0;
+        out[i] = b == 0 ? lo : (lo >> b) | (hi << (GMP_NUMB_BITS - b));
+    }
+}
+
+// floor(n / d) for the usual case on screen, a quotient of a few digits: the same bounds as
+// below from the top 128 bits of d, on three limbs with no number made. False when the
+// quotient may be long or the bounds differ.
+bool smallQuotient(const mpz_class& n, const mpz_class& d, std::uint64_t& q) {
+#if GMP_NUMB_BITS != 64
+    (void)n, (void)d, (void)q;
+    return false;  // the limbs below are 64-bit ones; the division below does it all
+#else
+    constexpr std::size_t kKept = 128;
+    const std::size_t nb = mpz_sizeinbase(n.get_mpz_t(), 2);
+    const std::size_t db = mpz_sizeinbase(d.get_mpz_t(), 2);
+    if (sgn(n) <= 0 || db <= kKept + 64 || nb < db || nb - db > 60) return false;
+    const std::size_t s = db - kKept;
+    mp_limb_t nt[3], hi[3], dt[2], dt1[2], qa[2], qb[2], r[2];
+    shiftedLimbs(n.get_mpz_t(), s, nt, 3);  // below 2^189
+    shiftedLimbs(d.get_mpz_t(), s, dt, 2);  // exactly 128 bits
+    mpn_add_1(hi, nt, 3, 1);
+    if (mpn_add_1(dt1, dt, 2, 1) != 0) return false;
+    mpn_tdiv_qr(qa, r, 0, hi, 3, dt, 2);
+    mpn_tdiv_qr(qb, r, 0, nt, 3, dt1, 2);
+    if (qa[1] != 0 || qb[1] != 0) return false;
+    if (qa[0] != qb[0]) {
+        // An exact quotient (an amount of whole units, 10^k times a small number) sits on the
+        // bound: the answer is one of the two, and qa d <= n tells which.
+        if (qa[0] != qb[0] + 1) return false;
+        thread_local std::vector<mp_limb_t> product;
+        const std::size_t dn = mpz_size(d.get_mpz_t());
+        const std::size_t nn = mpz_size(n.get_mpz_t());
+        if (product.size() < dn + 1) product.resize(dn + 1);  // grown once, never cleared
+        product[dn] = mpn_mul_1(product.data(), mpz_limbs_read(d.get_mpz_t()), dn, qa[0]);
+        std::size_t pn = dn + 1;
+        while (pn > 0 && product[pn - 1] == 0) --pn;
+        const bool reached = pn < nn || (pn == nn && mpn_cmp(mpz_limbs_read(n.get_mpz_t()),
+                                                             product.data(), nn) >= 0);
+        q = reached ? qa[0] : qb[0];
+        return true;
+    }
+    q = qa[0];
+    return true;
+#endif
+}
+
 // n / 10^e into q (truncating).
 void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
     if (e == 0) {
@@ -82,6 +144,10 @@ void divPow10(mpz_class& q, const mpz_class& n, std::uint64_t e) {
         return;
     }
     const mpz_class& d = pow10Big(e);
+    if (std::uint64_t small = 0; smallQuotient(n, d, small)) {
+        mpz64::setU64(q, small);
+        return;
+    }
     // The quotient of a long amount is a few digits: it lies between nt / (dt + 1) and
     // (nt + 1) / dt for the top parts nt, dt of n and d above the same bit, so when both
     // bounds floor to the same number, that is it, from a few limbs instead of the whole

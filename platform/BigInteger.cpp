@@ -1,9 +1,15 @@
 #include "platform/BigInteger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
+
+std::uint64_t BigInteger::freshMarks() {
+    static std::atomic<std::uint64_t> ranges{0};
+    return ((ranges.fetch_add(1, std::memory_order_relaxed) + 1) << 44) | 1;
+}
 
 BigInteger BigInteger::fromFloat(float f) {
     if (!std::isfinite(f)) return BigInteger();
@@ -91,19 +97,32 @@ namespace {
 
 // Rounds to nearest like a hardware conversion: the top 64 bits plus a sticky bit for
 // everything below them decide the rounding, then the exponent is put back.
+// Read from the limbs in place (of either width): a long amount is never copied for it.
 template <typename F>
 F roundedTo(const mpz_class& v) {
-    mpz_class mag = abs(v);
-    const std::size_t bits = mpz_sizeinbase(mag.get_mpz_t(), 2);
-    long shift = 0;
-    if (bits > 64) {
-        shift = static_cast<long>(bits - 64);
-        const bool sticky = mpz_scan1(mag.get_mpz_t(), 0) < static_cast<mp_bitcnt_t>(shift);
-        mpz_tdiv_q_2exp(mag.get_mpz_t(), mag.get_mpz_t(), static_cast<mp_bitcnt_t>(shift));
-        if (sticky) mpz_setbit(mag.get_mpz_t(), 0);
-    }
+    constexpr std::size_t kW = GMP_NUMB_BITS;
+    const mpz_srcptr x = v.get_mpz_t();
+    const std::size_t n = mpz_size(x);
+    const mp_limb_t* limbs = mpz_limbs_read(x);
+    const std::size_t bits = mpz_sizeinbase(x, 2);
+    const std::size_t from = bits > 64 ? bits - 64 : 0;  // the lowest bit kept
     std::uint64_t top = 0;
-    mpz_export(&top, nullptr, -1, sizeof top, 0, 0, mag.get_mpz_t());
+    for (std::size_t i = from / kW; i < n; ++i) {
+        const long off = static_cast<long>(i * kW) - static_cast<long>(from);
+        const auto limb = static_cast<std::uint64_t>(limbs[i]);
+        if (off < 0) {
+            top |= limb >> -off;
+        } else if (off < 64) {
+            top |= limb << off;
+        }
+    }
+    bool sticky = false;
+    if (const unsigned within = static_cast<unsigned>(from % kW); within != 0)
+        sticky = (static_cast<std::uint64_t>(limbs[from / kW]) &
+                  ((std::uint64_t{1} << within) - 1)) != 0;
+    for (std::size_t i = 0; !sticky && i < from / kW; ++i) sticky = limbs[i] != 0;
+    if (sticky) top |= 1;
+    const long shift = static_cast<long>(from);
     const F r = std::ldexp(static_cast<F>(top), static_cast<int>(std::min(shift, 100000L)));
     return sgn(v) < 0 ? -r : r;
 }
@@ -122,6 +141,7 @@ BigInteger& BigInteger::operator/=(const BigInteger& o) {
     } else {
         mpz_tdiv_q(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
     }
+    mark_ = nextMark();
     return *this;
 }
 
@@ -131,5 +151,6 @@ BigInteger& BigInteger::operator%=(const BigInteger& o) {
     } else {
         mpz_tdiv_r(v_.get_mpz_t(), v_.get_mpz_t(), o.v_.get_mpz_t());
     }
+    mark_ = nextMark();
     return *this;
 }

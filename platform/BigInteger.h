@@ -16,6 +16,20 @@
 class BigInteger {
 public:
     BigInteger() = default;
+    BigInteger(const BigInteger& o) : v_(o.v_) {}
+    BigInteger(BigInteger&& o) noexcept : v_(std::move(o.v_)) { o.mark_ = nextMark(); }
+    BigInteger& operator=(const BigInteger& o) {
+        v_ = o.v_;
+        mark_ = nextMark();
+        return *this;
+    }
+    BigInteger& operator=(BigInteger&& o) noexcept {
+        v_ = std::move(o.v_);
+        mark_ = nextMark();
+        o.mark_ = nextMark();
+        return *this;
+    }
+    ~BigInteger() = default;
     BigInteger(int v) : v_(static_cast<long>(v)) {}     // NOLINT(implicit)
     BigInteger(long v) : v_(v) {}                       // NOLINT(implicit)
     BigInteger(long long v) : v_(mpz64::fromI64(v)) {}  // NOLINT(implicit)
@@ -39,20 +53,28 @@ public:
     float toFloat() const;    // may be +inf for huge values
     double toDouble() const;  // may be +inf for huge values
     long long toInt64Saturated() const;
+    // Names this object's value among every value set on this run: it changes with each
+    // change of the value, and a new object has a new one. The same object still holding the
+    // same mark holds the same value, which tells a watcher of a long amount it has not
+    // changed without comparing it.
+    std::uint64_t mark() const { return mark_; }
     int sign() const { return sgn(v_); }
     bool isZero() const { return sgn(v_) == 0; }
     const mpz_class& raw() const { return v_; }
 
     BigInteger& operator+=(const BigInteger& o) {
         v_ += o.v_;
+        mark_ = nextMark();
         return *this;
     }
     BigInteger& operator-=(const BigInteger& o) {
         v_ -= o.v_;
+        mark_ = nextMark();
         return *this;
     }
     BigInteger& operator*=(const BigInteger& o) {
         v_ *= o.v_;
+        mark_ = nextMark();
         return *this;
     }
     BigInteger& operator/=(const BigInteger& o);  // truncating; division by zero gives 0
@@ -83,5 +105,15 @@ public:
     }
 
 private:
+    // Marks run per thread in a range of their own (2^44 a thread before it takes another).
+    static constexpr std::uint64_t kMarkRange = (std::uint64_t{1} << 44) - 1;
+    static std::uint64_t freshMarks();
+    static std::uint64_t nextMark() {
+        thread_local std::uint64_t last = kMarkRange;  // the first use takes a range
+        if ((++last & kMarkRange) == 0) last = freshMarks();
+        return last;
+    }
+
     mpz_class v_{0};
+    std::uint64_t mark_ = nextMark();
 };

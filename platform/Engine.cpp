@@ -384,13 +384,31 @@ void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activ
     for (auto& ch : n.children()) collectComponents(*ch, out, activeOnly);
 }
 
+// The same list as collectComponents(n, out, true), from what each node keeps of its subtree:
+// after a change only the nodes above it walk their children again, the rest is copied.
+void Engine::appendLive(const Node& n, std::vector<Component*>& out) const {
+    if (!n.activeSelf()) return;
+    if (n.children().empty()) {
+        for (auto& c : n.components()) out.push_back(c.get());
+        return;
+    }
+    if (n.liveBelowStale_) {
+        std::vector<Component*>& kept = n.liveBelow_;
+        kept.clear();
+        for (auto& c : n.components()) kept.push_back(c.get());
+        for (auto& ch : n.children()) appendLive(*ch, kept);
+        n.liveBelowStale_ = false;
+    }
+    out.insert(out.end(), n.liveBelow_.begin(), n.liveBelow_.end());
+}
+
 void Engine::refreshLive() {
     if (!liveDirty_) return;
     liveDirty_ = false;
     live_.clear();
     unstarted_.clear();
     for (const Node* holder : {persistent_.get(), scene_.get()})
-        for (auto& r : holder->children()) collectComponents(*r, live_, true);
+        for (auto& r : holder->children()) appendLive(*r, live_);
     updaters_.clear();
     for (Component* c : live_) {
         if (!c->started_) unstarted_.push_back(c);
@@ -455,27 +473,45 @@ void Engine::runTimers() {
     const double now = time_ + 1e-6;
     const std::uint64_t lastSeq = timerSeq_;  // calls made in this phase wait for the next
     std::vector<std::uint64_t> firedEveryFrame;
-    for (int guard = 0; guard < 100000; ++guard) {
-        std::size_t best = timers_.size();
+    // Calls run in order of due time, then of request. The calls due are sorted once a round
+    // (a burst of effects asks for many at once); a repeating call due again within the frame
+    // ends the round, so it runs between the others in the same order a one-by-one pick of
+    // the earliest would give.
+    // Timers are only appended (and marked cancelled) while the phase runs, so an index
+    // names the same timer throughout.
+    struct Due {
+        double due;
+        std::uint64_t seq;
+        std::size_t index;
+        bool operator<(const Due& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+    };
+    std::vector<Due> due;
+    int fired = 0;
+    while (fired < 100000) {
+        due.clear();
         for (std::size_t i = 0; i < timers_.size(); ++i) {
             const Timer& t = timers_[i];
-            if (t.cancelled || t.seq > lastSeq || t.due > now) continue;
-            if (best == timers_.size() || t.due < timers_[best].due ||
-                (t.due == timers_[best].due && t.seq < timers_[best].seq))
-                best = i;
+            if (!t.cancelled && t.seq <= lastSeq && t.due <= now) due.push_back({t.due, t.seq, i});
         }
-        if (best == timers_.size()) break;
-        Timer& t = timers_[best];
-        if (t.rate == 0) {
-            t.cancelled = true;
-        } else if (t.rate < 0) {
-            t.due = std::numeric_limits<double>::infinity();
-            firedEveryFrame.push_back(t.seq);
-        } else {
-            t.due += t.rate;
+        if (due.empty()) break;
+        std::sort(due.begin(), due.end());
+        bool again = false;
+        for (std::size_t k = 0; k < due.size() && !again && fired < 100000; ++k) {
+            Timer& t = timers_[due[k].index];
+            if (t.cancelled) continue;  // by a call made earlier in the round
+            ++fired;
+            if (t.rate == 0) {
+                t.cancelled = true;
+            } else if (t.rate < 0) {
+                t.due = std::numeric_limits<double>::infinity();
+                firedEveryFrame.push_back(t.seq);
+            } else {
+                t.due += t.rate;
+                again = t.due <= now;
+            }
+            std::function<void()> fn = t.fn;  // the call may add timers and move the vector
+            if (fn) fn();
         }
-        std::function<void()> fn = t.fn;  // the call may add timers and move the vector
-        if (fn) fn();
     }
     for (auto& t : timers_)
         if (std::find(firedEveryFrame.begin(), firedEveryFrame.end(), t.seq) !=
@@ -541,6 +577,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::componentGone(Component* c) {
+    ++treeVersion_;  // no look-up may hand it out again
     cancelTimers(c);
     tasks_->cancel(c);
 }

@@ -18,6 +18,7 @@
 // start in the next starts phase (the same frame's phase 2 when created before it).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -174,7 +176,10 @@ public:
     int timerCount() const;             // pending delayed and repeating calls
     // A node of the engine was added, moved, removed, shown or hidden, or got a component:
     // the lists the start and update phases walk are collected again before their next use.
-    void treeChanged() { liveDirty_ = true; }
+    void treeChanged() {
+        liveDirty_ = true;
+        ++treeVersion_;
+    }
 
 private:
     // Sizes the nodes that fill the canvas (and the stretching nodes below them) to the
@@ -213,6 +218,16 @@ private:
     // The components of live_ with an update of their own (most are pictures and texts).
     std::vector<Component*> updaters_;
     bool liveDirty_ = true;
+    // Counts the changes of the tree: a look-up made since the last one still holds.
+    std::uint64_t treeVersion_ = 0;
+    // The last findComponent answers (a service asked for on every purchase, say).
+    struct Found {
+        const std::type_info* type = nullptr;
+        std::uint64_t version = 0;
+        void* component = nullptr;
+    };
+    mutable std::array<Found, 8> found_{};
+    mutable std::size_t nextFound_ = 0;
     std::vector<Node*> drawRoots_;  // reused by render
 
     void runInput();
@@ -259,13 +274,22 @@ private:
     void pointerUp(Vec2 p);
     void rootsInDrawOrder(std::vector<Node*>& out) const;
     void collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const;
+    void appendLive(const Node& n, std::vector<Component*>& out) const;
     void refreshLive();
 };
 
 template <class T>
 T* Engine::findComponent() const {
-    for (const Node* holder : {persistent_.get(), scene_.get()})
+    for (const Found& f : found_)
+        if (f.version == treeVersion_ && f.type && *f.type == typeid(T))
+            return static_cast<T*>(f.component);
+    T* out = nullptr;
+    for (const Node* holder : {persistent_.get(), scene_.get()}) {
         for (auto& r : holder->children())
-            if (auto* c = r->getComponentInChildren<T>()) return c;
-    return nullptr;
+            if ((out = r->getComponentInChildren<T>())) break;
+        if (out) break;
+    }
+    found_[nextFound_] = {&typeid(T), treeVersion_, out};
+    nextFound_ = (nextFound_ + 1) % found_.size();
+    return out;
 }

@@ -30,9 +30,9 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
     c->owner_ = this;
     c->parent_ = container_ ? nullptr : this;
     children_.push_back(std::move(child));
+    treeChanged();
     if (engine_) {
         c->attach(engine_);
-        treeChanged();
         engine_->treeJoined(*c);
     }
     return c;
@@ -132,10 +132,8 @@ Component* Node::addComponentInternal(std::unique_ptr<Component> c) {
     raw->node_ = this;
     components_.push_back(std::move(c));
     noteComponent(*raw);
-    if (engine_) {
-        treeChanged();
-        engine_->componentAdded(*raw);
-    }
+    treeChanged();
+    if (engine_) engine_->componentAdded(*raw);
     return raw;
 }
 
@@ -161,6 +159,7 @@ void Node::noteComponent(Component& c) {
 }
 
 void Node::treeChanged() const {
+    for (const Node* n = this; n; n = n->owner_) n->liveBelowStale_ = true;
     if (engine_) engine_->treeChanged();
 }
 

@@ -115,7 +115,9 @@ private:
         std::is_same_v<T, CanvasGroup> || std::is_same_v<T, Canvas> || std::is_same_v<T, Slider>;
     template <class T>
     void appendComponents(std::vector<T*>& out) const;
-    void treeChanged() const;  // tells the engine its lists of live components are stale
+    // Tells the engine its lists of live components are stale, and this node and those above
+    // it that what they keep of them is.
+    void treeChanged() const;
     void noteComponent(Component& c);
 
     Widgets widgets_;
@@ -128,6 +130,10 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     std::uint64_t id_;
+    // For a node with children: the components of its active subtree in tree order, as the
+    // engine's walk for its live lists collects them, kept until a change at or below it.
+    mutable std::vector<Component*> liveBelow_;
+    mutable bool liveBelowStale_ = true;
 };
 
 #include "platform/Component.h"

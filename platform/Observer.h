@@ -3,6 +3,7 @@
 // destroyed, so a component that holds one stops observing with it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -46,6 +47,7 @@ public:
         read_ = nullptr;
         onChange_ = std::move(onChange);
         last_ = readRef_();
+        lastAt_ = nullptr;
         registerWith(e);
         onChange_(*last_);
     }
@@ -53,6 +55,12 @@ public:
     void poll() override {
         if (readRef_) {
             const T& v = readRef_();
+            if constexpr (requires { v.mark(); }) {
+                // The same object with the same mark holds the value compared last time.
+                if (last_ && &v == lastAt_ && v.mark() == lastMark_) return;
+                lastAt_ = &v;
+                lastMark_ = v.mark();
+            }
             if (!last_ || !(v == *last_)) {
                 last_ = v;
                 onChange_(*last_);
@@ -71,4 +79,6 @@ private:
     std::function<const T&()> readRef_;
     std::function<void(const T&)> onChange_;
     std::optional<T> last_;
+    const T* lastAt_ = nullptr;  // what readRef_ gave last, and its mark then
+    std::uint64_t lastMark_ = 0;
 };

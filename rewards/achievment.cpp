@@ -100,8 +100,9 @@ void achievment::ShowAchievment() {
         dimengeon_.observe(
             e, [d] { return d->dimengeon; }, [this](const int&) { Check_typeDimengeon(); });
     if (!a_id[4].empty())
-        gold_.observe(
-            e, [d] { return d->totalGold; }, [this](const BigInteger&) { Check_typeGold(); });
+        gold_.observeRef(
+            e, [d]() -> const BigInteger& { return d->totalGold; },
+            [this](const BigInteger&) { Check_typeGold(); });
     if (!a_id[6].empty()) {
         Check_typeDestroyMonsterNum();
         defeats_ = main->events().subscribe<DefeatPaid>(

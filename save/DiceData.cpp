@@ -33,18 +33,43 @@ void DiceData::CreateDiceData(DiceData& d) {
 
 void DiceData::SaveDiceData(DiceData& diceData) {
     SaveStore* s = store_ ? store_ : diceData.store_;
-    // The text now, the cipher on the writer thread: a burst of purchases enciphers once.
-    if (s) s->writeLater(kKey, [json = diceData.toJson()] { return json; });
+    if (!s) return;
+    if (diceData.pendingIn_ != s) diceData.pending_.settle(diceData.pendingIn_);
+    diceData.pendingIn_ = s;
+    // The levels copied when the group closes (at once for a write that may not wait), their
+    // text and cipher made on the writer thread: a burst of purchases copies them once.
+    s->writeAtClose(kKey, diceData.pending_, [&diceData]() -> std::function<std::string()> {
+        return [levels = diceData.dices] { return fileText(levels); };
+    });
 }
 
-void DiceData::OnBeforeSerialize() {
-    _dices_json.clear();
+DiceData::~DiceData() { pending_.settle(pendingIn_); }
+
+void DiceData::OnBeforeSerialize() { _dices_json = packed(dices); }
+
+std::string DiceData::packed(const std::vector<Dice>& dices) {
+    std::string out;
+    out.reserve(dices.size() * 24);
+    char num[24];
+    const auto put = [&](std::int64_t v) {
+        const auto r = std::to_chars(num, num + sizeof num, v);
+        out.append(num, r.ptr);
+    };
     for (std::size_t i = 0; i < dices.size(); ++i) {
         const Dice& d = dices[i];
-        if (i) _dices_json += ':';
-        _dices_json += std::to_string(d.id) + ',' + std::to_string(d.lv) + ',' +
-                       std::to_string(d.LevolutionLv) + ',' + (d.enable ? "True" : "False");
+        if (i) out += ':';
+        put(d.id);
+        out += ',';
+        put(d.lv);
+        out += ',';
+        put(d.LevolutionLv);
+        out += d.enable ? ",True" : ",False";
     }
+    return out;
+}
+
+std::string DiceData::fileText(const std::vector<Dice>& dices) {
+    return std::string(kOpen) + packed(dices) + std::string(recordtext::kClose);
 }
 
 std::string DiceData::toJson() {

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "save/RecordCheck.h"
-
-class SaveStore;
+#include "save/SaveStore.h"
 
 struct Dice {
     int id = 0;
@@ -20,6 +19,9 @@ struct Dice {
 class DiceData {
 public:
     explicit DiceData(SaveStore* store = nullptr) : store_(store) {}
+    DiceData(const DiceData&) = default;
+    DiceData& operator=(const DiceData&) = default;
+    ~DiceData();  // a save still waiting for its snapshot takes it now
     std::vector<Dice> dices;
     std::string _dices_json;
 
@@ -33,7 +35,13 @@ public:
     // True/False) leaves the record as it was. A level outside 0..2147483647 falls back to 0.
     RecordCheck fromFileText(std::string_view text);
     void setStore(SaveStore* s) { store_ = s; }
+    // The file's text of these dice, as toJson makes it.
+    static std::string fileText(const std::vector<Dice>& dices);
 
 private:
+    static std::string packed(const std::vector<Dice>& dices);
+
     SaveStore* store_ = nullptr;
+    SaveStore* pendingIn_ = nullptr;  // the store a save of this record last went to
+    SaveStore::PendingSnapshot pending_;
 };

@@ -685,6 +685,17 @@ void SaveStore::writeAtClose(std::string_view key, PendingSnapshot& pending,
     {
         std::lock_guard lk(impl_->m);
         mayWait = impl_->idleScope || impl_->purchaseScope;
+        // The record's snapshot already waits in the open group: taken at its close, it holds
+        // this request too (a burst of purchases asks once each).
+        if (mayWait && pending.waiting_ && *pending.waiting_) {
+            auto it = impl_->open.find(key);
+            if (it != impl_->open.end() && it->second.pending == pending.waiting_) {
+                ++impl_->writeCount.find(key)->second;
+                const Impl::Wait wait = impl_->idleScope ? Impl::Wait::Idle : Impl::Wait::Purchase;
+                if (wait < it->second.wait) it->second.wait = wait;
+                return;
+            }
+        }
     }
     if (!mayWait) {
         // Written with the next group: the record as it is now, like writeLater.

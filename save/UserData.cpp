@@ -113,13 +113,22 @@ void parseMirror(const std::string& mirror, DateTime& field) {
 
 }  // namespace
 
-void UserData::OnBeforeSerialize() {
-    _gold = gold.toString();
-    _thisGameGold = thisGameGold.toString();
-    _dim_xp = dim_xp.toString();
-    _dim_val = dim_val.toString();
-    _totalGold = totalGold.toString();
-    _dim_bonus = dim_bonus.toString();
+void UserData::OnBeforeSerialize() { fillMirrors(nullptr); }
+
+void UserData::fillMirrors(AmountTexts* texts) {
+    const std::pair<BigInteger*, std::string*> amounts[] = {
+        {&gold, &_gold},       {&thisGameGold, &_thisGameGold}, {&dim_xp, &_dim_xp},
+        {&dim_val, &_dim_val}, {&totalGold, &_totalGold},       {&dim_bonus, &_dim_bonus},
+    };
+    static_assert(std::size(amounts) == 6);
+    for (std::size_t i = 0; i < std::size(amounts); ++i) {
+        const auto& [value, mirror] = amounts[i];
+        if (texts) {
+            texts->with(i, *value, [m = mirror](const std::string& t) { *m = t; });
+        } else {
+            *mirror = value->toString();
+        }
+    }
     _GameStartTime = GameStartTime.toText();
     _LastLoginDate = LastLoginDate.toText();
     _LoginBonusDate = LoginBonusDate == DateTime::MinValue() ? "" : LoginBonusDate.toText();
@@ -140,7 +149,7 @@ void UserData::OnAfterDeserialize() {
 }
 
 std::string UserData::toJson() {
-    OnBeforeSerialize();
+    fillMirrors(&texts_.get());
     std::string out;
     out.reserve(1024);
     out += '{';
@@ -161,7 +170,12 @@ std::string UserData::toJson() {
                        },
                        [&](double UserData::*p) { jsontext::appendDouble(out, this->*p); },
                        [&](float UserData::*p) { jsontext::appendFloat(out, this->*p); },
-                       [&](AmountMirror m) { jsontext::appendString(out, this->*m.p); },
+                       [&](AmountMirror m) {
+                           // Digits and a sign, made just above: nothing to escape.
+                           out += '"';
+                           out += this->*m.p;
+                           out += '"';
+                       },
                        [&](DateMirror m) { jsontext::appendString(out, this->*m.p); },
                    },
                    f.m);
@@ -338,10 +352,26 @@ void UserData::SaveUserData() {
     // copied once a group however often the record is saved in it.
     store_->writeAtClose(kKey, pending_, [this]() -> std::function<std::string()> {
         holdAndSay();
-        auto snapshot = std::make_shared<UserData>(*this);
-        snapshot->store_ = nullptr;
-        return [snapshot] { return snapshot->toJson(); };
+        return [snapshot = saveCopy()] { return snapshot->toJson(); };
     });
+}
+
+std::shared_ptr<UserData> UserData::saveCopy() {
+    std::string* mirrors[] = {&_gold,    &_thisGameGold, &_dim_xp,
+                              &_dim_val, &_totalGold,    &_dim_bonus};
+    std::string kept[std::size(mirrors)];
+    for (std::size_t i = 0; i < std::size(mirrors); ++i) kept[i].swap(*mirrors[i]);
+    auto copy = std::make_shared<UserData>(*this);
+    for (std::size_t i = 0; i < std::size(mirrors); ++i) kept[i].swap(*mirrors[i]);
+    copy->store_ = nullptr;
+    texts_.get();
+    copy->texts_.p = texts_.p;
+    return copy;
+}
+
+UserData::AmountTexts& UserData::KeptTexts::get() {
+    if (!p) p = std::make_shared<AmountTexts>();
+    return *p;
 }
 
 // Amounts stop at the largest a file may hold (the record on screen with them), so the next

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/BigInteger.h"
 #include "platform/DateTime.h"
+#include "platform/DecimalText.h"
 #include "save/RecordCheck.h"
 #include "save/SaveStore.h"
 
@@ -97,7 +99,23 @@ public:
     SaveStore* store() const { return store_; }
 
 private:
+    // The six amounts' texts as last written: a save of gold that changed in its low digits
+    // remakes only those. The record's save copies share them; any other copy starts its own.
+    using AmountTexts = DecimalTexts<6>;
+    struct KeptTexts {
+        KeptTexts() = default;
+        KeptTexts(const KeptTexts&) {}
+        KeptTexts& operator=(const KeptTexts&) { return *this; }
+        AmountTexts& get();
+        std::shared_ptr<AmountTexts> p;  // made at the first toJson
+    };
     void holdAndSay();
+    // A copy for the writer thread: the amounts without their text mirrors, which toJson
+    // makes again (a mirror read from the file is as long as the amount).
+    std::shared_ptr<UserData> saveCopy();
+    void fillMirrors(AmountTexts* texts);
+
+    KeptTexts texts_;
 
     SaveStore* store_ = nullptr;
     SaveStore::PendingSnapshot pending_;

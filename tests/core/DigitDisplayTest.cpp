@@ -121,7 +121,8 @@ TEST(Digit, LongNumbersMatchTheStepByStepRule) {
     // than 512 bits (the quotient from the top limbs).
     std::vector<int> lengths;
     for (int len = 1; len <= 140; ++len) lengths.push_back(len);
-    for (int len : {160, 161, 162, 163, 400, 1001, 1002, 1003, 2000}) lengths.push_back(len);
+    for (int len : {160, 161, 162, 163, 400, 1001, 1002, 1003, 1438, 2000, 7190})
+        lengths.push_back(len);
     for (int len : lengths) {
         amounts.push_back(tenTo(len - 1));  // 1000...0
         amounts.push_back(tenTo(len) - 1);  // 999...9
@@ -129,6 +130,13 @@ TEST(Digit, LongNumbersMatchTheStepByStepRule) {
         for (auto& d : digits) d = static_cast<char>('0' + rng() % 10);
         digits[0] = static_cast<char>('1' + rng() % 9);
         amounts.push_back(big(digits));
+        // Quotients that land on or just below a whole number of the shown digits.
+        if (len > 8) {
+            amounts.push_back(big("12345678") * tenTo(len - 8));
+            amounts.push_back(big("12345678") * tenTo(len - 8) - 1);
+            amounts.push_back(big("99990000") * tenTo(len - 8) - 1);
+            amounts.push_back(tenTo(len - 1) * 7 + 1);  // a whole number of units, and one over
+        }
     }
     for (const auto& n : amounts) {
         for (bool jpn : {false, true}) {

@@ -87,6 +87,34 @@ TEST(BigIntegerFloat, ToFloatAndSaturation) {
     EXPECT_EQ(BigInteger(-5).toInt64Saturated(), -5);
 }
 
+// Rounding to nearest, ties to even, with the bits below the top 64 spread over several
+// limbs (the sticky bit comes from the lowest limb or from inside the cut one).
+TEST(BigIntegerFloat, ToDoubleRoundsLikeTheHardware) {
+    const BigInteger one = 1;
+    const BigInteger top = BigInteger::Pow(2, 300);
+    const BigInteger half = BigInteger::Pow(2, 300 - 53);  // half a unit of the last place
+    const double unit = std::ldexp(1.0, 300 - 52);
+    const struct {
+        BigInteger v;
+        double expected;
+    } rows[] = {
+        {top, std::ldexp(1.0, 300)},
+        {top + half, std::ldexp(1.0, 300)},               // a tie: to the even one
+        {top + half + one, std::ldexp(1.0, 300) + unit},  // sticky in the lowest limb
+        {top + half + BigInteger::Pow(2, 180), std::ldexp(1.0, 300) + unit},  // in a middle one
+        {top + half + BigInteger::Pow(2, 236), std::ldexp(1.0, 300) + unit},  // in the cut limb
+        {top + half * 3, std::ldexp(1.0, 300) + 2 * unit},  // a tie up to the even one
+        {top + half - one, std::ldexp(1.0, 300)},
+        {-(top + half + one), -(std::ldexp(1.0, 300) + unit)},
+        {BigInteger::Pow(2, 64) - 1, 18446744073709551616.0},
+        {BigInteger::Pow(2, 64) + 1, 18446744073709551616.0},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.v.toDouble(), r.expected) << r.v.toString();
+    EXPECT_EQ((top + half + one).toFloat(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ((BigInteger::Pow(2, 100) + BigInteger::Pow(2, 76)).toFloat(),
+              std::ldexp(1.0f, 100));  // a float's tie
+}
+
 TEST(BigIntegerFormat, PadsToTheZeroCount) {
     const struct {
         const char* pattern;

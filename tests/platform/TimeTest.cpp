@@ -1,6 +1,10 @@
 // Delayed and repeating calls, tasks and observers, all in game time.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "platform/BigInteger.h"
 #include "platform/Observer.h"
 #include "platform/Task.h"
 #include "platform/TaskScheduler.h"
@@ -69,6 +73,34 @@ TEST_F(TimeFixture, RepeatingCatchesUpWhenAFrameIsLong) {
     EXPECT_EQ(calls, 5);
 }
 
+// One long frame with many calls due: they run by due time, then by request, a repeating one
+// between the others each time it is due again, and a call cancelled by an earlier one in the
+// same frame does not run.
+TEST_F(TimeFixture, CallsDueInOneFrameRunInDueOrder) {
+    std::vector<std::string> ev;
+    Hooks* other = owner->node().createChild("Other")->addComponent<Hooks>();
+    g.stepFrames(1);
+    const double t0 = g.engine().time();
+    // Asked before the frame, due at t0 + delay (the frame below moves time by 1.0).
+    owner->invoke([&] { ev.push_back("b 0.30"); }, 0.3f);
+    owner->invoke([&] { ev.push_back("a 0.30"); }, 0.3f);             // same time, asked later
+    owner->invokeRepeating([&] { ev.push_back("r"); }, 0.1f, 0.25f);  // 0.1 0.35 0.6 0.85
+    owner->invoke(
+        [&] {
+            ev.push_back("c 0.50 cancels other");
+            other->cancelInvokes();
+        },
+        0.5f);
+    other->invoke([&] { ev.push_back("other 0.70"); }, 0.7f);
+    for (int i = 0; i < 20; ++i) owner->invoke([&, i] { ev.push_back(std::to_string(i)); }, 0);
+    g.engine().step(1.0f);
+    std::vector<std::string> want;
+    for (int i = 0; i < 20; ++i) want.push_back(std::to_string(i));
+    for (const char* e : {"r", "b 0.30", "a 0.30", "r", "c 0.50 cancels other", "r", "r"})
+        want.push_back(e);
+    EXPECT_EQ(ev, want) << t0;
+}
+
 TEST_F(TimeFixture, ZeroDelayRunsInThisFramesTimerPhase) {
     std::vector<std::string> ev;
     owner->onUpdate = [&](float) {
@@ -124,6 +156,47 @@ TEST_F(TimeFixture, TaskRunsAtOnceUntilItsFirstWait) {
     EXPECT_EQ(ev.back(), "resumed");
     Task unstarted = t(&ev);  // never started: destroyed with the handle, body never runs
     EXPECT_EQ(ev.size(), 2u);
+}
+
+// A long amount watched in place is compared only when its mark moved; every way of changing
+// it must still be seen: arithmetic, assignment, a move into or out of it, and another object
+// made where the watched one was.
+TEST_F(TimeFixture, ObserverOfALongAmountSeesEveryKindOfChange) {
+    struct Watcher : Component {
+        Observer<BigInteger> o;
+    };
+    auto held = std::make_unique<BigInteger>(BigInteger::Pow(10, 5000) * 3);
+    const BigInteger* at = held.get();
+    std::vector<std::string> seen;
+    auto* w = owner->node().addComponent<Watcher>();
+    w->o.observeRef(
+        g.engine(), [&]() -> const BigInteger& { return *held; },
+        [&](const BigInteger& v) { seen.push_back(v.toString().substr(0, 3)); });
+    const auto frame = [&] {
+        g.stepFrames(1);
+        return seen.back();
+    };
+    EXPECT_EQ(frame(), "300");
+    *held += BigInteger::Pow(10, 4999);
+    EXPECT_EQ(frame(), "310");
+    *held = BigInteger::Pow(10, 5000) * 5;  // a move from a temporary
+    EXPECT_EQ(frame(), "500");
+    const BigInteger six = BigInteger::Pow(10, 5000) * 6;
+    *held = six;
+    EXPECT_EQ(frame(), "600");
+    BigInteger taken = std::move(*held);  // the watched one is left at 0
+    EXPECT_EQ(frame(), "0");
+    *held = taken;
+    const std::size_t calls = seen.size();
+    *held = taken;  // the same value again: no call
+    g.stepFrames(2);
+    EXPECT_EQ(seen.size(), calls + 1);
+    // A new object where the old one was (the allocator hands the same place back).
+    held.reset();
+    held = std::make_unique<BigInteger>(BigInteger::Pow(10, 5000) * 7);
+    if (held.get() == at) EXPECT_EQ(frame(), "700");
+    *held *= 2;
+    EXPECT_EQ(frame(), "140");
 }
 
 TEST_F(TimeFixture, ObserverReportsFirstValueChangesAndEndsWithOwner) {

@@ -2,7 +2,10 @@
 // must follow every change of the tree exactly as a fresh walk would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,98 @@ TEST(LiveComponents, UpdateOrderFollowsReorderingReparentingAndActivation) {
     EXPECT_EQ(s.frame(), (Events{"C", "A"}));  // marked: skipped, removed at the frame's end
     EXPECT_EQ(s.g.node("Canvas/C/B"), nullptr);
     EXPECT_EQ(s.frame(), (Events{"C", "A"}));
+}
+
+// Nodes keep what they collected of their subtree: after any mix of changes deep in a tree
+// (shown, hidden, moved, reordered, given children and components, removed) the update order
+// is the order of a fresh walk over the active nodes.
+TEST(LiveComponents, DeepChangesGiveTheOrderOfAFreshWalk) {
+    HeadlessGame g;
+    Events ev;
+    std::vector<Node*> nodes;
+    int made = 0;
+    const auto add = [&](Node* parent) {
+        Node* n = parent->createChild("N" + std::to_string(made++));
+        const std::string name = n->name;
+        n->addComponent<Hooks>()->onUpdate = [&ev, name](float) { ev.push_back(name); };
+        nodes.push_back(n);
+        return n;
+    };
+    loadSceneWith(g, "s", [&](Engine&, Node& root) {
+        Node* top = add(&root);
+        for (int i = 0; i < 40; ++i) add(nodes[static_cast<std::size_t>(i) / 3]);
+        (void)top;
+    });
+    g.stepFrames(1);
+    const std::function<void(const Node&, Events&)> walk = [&](const Node& n, Events& out) {
+        if (!n.activeSelf() || n.isDestroyed()) return;
+        for (const auto& c : n.components())
+            if (dynamic_cast<const Hooks*>(c.get())) out.push_back(n.name);
+        for (const auto& ch : n.children()) walk(*ch, out);
+    };
+    std::mt19937 rng(11);
+    const auto pick = [&]() -> Node* {
+        for (;;) {
+            Node* n = nodes[rng() % nodes.size()];
+            if (n->parent()) return n;  // the top one stays
+        }
+    };
+    const auto grow = [&] {  // never fewer than a few to change
+        while (nodes.size() < 8) add(nodes[rng() % nodes.size()]);
+    };
+    const auto below = [](const Node* n, const Node* of) {
+        for (; n; n = n->parent())
+            if (n == of) return true;
+        return false;
+    };
+    for (int step = 0; step < 400; ++step) {
+        grow();
+        Node* n = pick();
+        switch (rng() % 7) {
+            case 0:
+                n->setActive(!n->activeSelf());
+                break;
+            case 1:
+                n->setAsFirstSibling();
+                break;
+            case 2:
+                n->setAsLastSibling();
+                break;
+            case 3:
+                add(n);
+                break;
+            case 4: {
+                Node* to = pick();
+                if (!below(to, n)) to->addChild(n->parent()->detachChild(n));
+                break;
+            }
+            case 5: {
+                const std::string name = n->name;
+                n->addComponent<Hooks>()->onUpdate = [&ev, name](float) { ev.push_back(name); };
+                break;
+            }
+            default:
+                if (rng() % 4 == 0) {
+                    // Freed at the frame's end with everything below it: no longer picked.
+                    std::vector<const Node*> gone;
+                    const std::function<void(const Node&)> collect = [&](const Node& x) {
+                        gone.push_back(&x);
+                        for (const auto& ch : x.children()) collect(*ch);
+                    };
+                    collect(*n);
+                    std::erase_if(nodes, [&](Node* x) {
+                        return std::find(gone.begin(), gone.end(), x) != gone.end();
+                    });
+                    n->destroy();
+                }
+                break;
+        }
+        ev.clear();
+        g.stepFrames(1);
+        Events want;
+        for (const Node* r : g.engine().roots()) walk(*r, want);
+        ASSERT_EQ(ev, want) << "step " << step;
+    }
 }
 
 TEST(LiveComponents, ChangesDuringAPhaseKeepTheFrameSnapshot) {
@@ -157,6 +252,38 @@ TEST(WidgetCache, LookUpsFollowAddedComponentsAndDerivedTypes) {
     g.stepFrames(1);
     EXPECT_EQ(marked->draws, 1);
     EXPECT_EQ(g.renderer().drawCount(), 3);  // three plain rectangles
+}
+
+namespace {
+class Service : public Component {};
+}  // namespace
+
+// findComponent keeps its answers until the tree changes: each change gives a fresh one.
+TEST(WidgetCache, FoundComponentsFollowTheTree) {
+    HeadlessGame g;
+    loadSceneWith(g, "s", [](Engine&, Node& root) {
+        root.createChild("A");
+        root.createChild("B");
+    });
+    g.stepFrames(1);
+    Engine& e = g.engine();
+    Node* a = g.node("A");
+    Node* b = g.node("B");
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);  // the kept answer
+    auto* second = b->createChild("Deep")->addComponent<Service>();
+    EXPECT_EQ(e.findComponent<Service>(), second);
+    auto* first = a->addComponent<Service>();
+    EXPECT_EQ(e.findComponent<Service>(), first);  // earlier in tree order
+    b->setAsFirstSibling();
+    EXPECT_EQ(e.findComponent<Service>(), second);
+    EXPECT_EQ(e.findComponent<Button>(), nullptr);  // another type, another answer
+    b->destroy();
+    g.stepFrames(1);
+    EXPECT_EQ(e.findComponent<Service>(), first);
+    a->destroy();
+    g.stepFrames(1);
+    EXPECT_EQ(e.findComponent<Service>(), nullptr);
 }
 
 TEST(RenderWalk, TextBoxesMatchScreenRectsUnderScaledParentsAndAPressedButton) {

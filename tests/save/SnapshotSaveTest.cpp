@@ -34,6 +34,64 @@ TEST_F(SnapshotSaveTest, PlayerRecordIsWrittenAsAtTheSave) {
     EXPECT_EQ(plainOf("UserData"), copy.toJson());
 }
 
+// The writer keeps each amount's text and remakes only the digits a step changed: every
+// file must still be the full text (a fresh copy of the record makes all of it anew).
+TEST_F(SnapshotSaveTest, LongGoldSavedAgainAndAgainIsWrittenWhole) {
+    UserData u(store.get());
+    u.gold = BigInteger::Pow(10, 99999) * 3;
+    u.dim_xp = BigInteger::Pow(10, 5000) + 17;
+    const BigInteger price = BigInteger::Pow(10, 7000) * 4 + 99;
+    const BigInteger steps[] = {-price,
+                                -price,
+                                BigInteger::Pow(10, 1300) * 9,
+                                -price * 30,
+                                -BigInteger::Pow(10, 99998),
+                                BigInteger::Pow(10, 99999) * 6 + 1};
+    for (const BigInteger& step : steps) {
+        u.gold += step;
+        u.totalGold += step * step;  // grows by thousands of digits at a time
+        u.SaveUserData();
+        store->flush();
+        UserData fresh = u;
+        EXPECT_EQ(plainOf("UserData"), fresh.toJson()) << u.gold.decimalLength();
+    }
+}
+
+// Purchases save the dice as they are when their group closes (one copy for a burst); a
+// record that goes with its copy still waiting is copied as it goes.
+TEST_F(SnapshotSaveTest, DiceOfAPurchaseAreCopiedWhenTheGroupCloses) {
+    DiceData d(store.get());
+    d.CreateDiceData(d);
+    store->flush();
+    const std::uint64_t asked = store->writesAsked("dices");
+    {
+        SaveStore::PurchaseWrites purchase(store.get());
+        d.dices[0].lv = 5;
+        d.SaveDiceData(d);
+        d.dices[0].lv = 6;
+        d.SaveDiceData(d);
+    }
+    EXPECT_EQ(store->writesAsked("dices"), asked + 2);
+    d.dices[0].lv = 7;  // still in the group's frame
+    store->closeGroup(10);
+    d.dices[0].lv = 8;  // after the close: the next save's
+    store->flush();
+    std::vector<Dice> want = d.dices;
+    want[0].lv = 7;
+    EXPECT_EQ(plainOf("dices"), DiceData::fileText(want));
+
+    {
+        DiceData gone(store.get());
+        gone.dices = d.dices;
+        gone.dices[1].lv = 42;
+        want = gone.dices;
+        SaveStore::PurchaseWrites purchase(store.get());
+        gone.SaveDiceData(gone);
+    }
+    store->flush();
+    EXPECT_EQ(plainOf("dices"), DiceData::fileText(want));
+}
+
 TEST_F(SnapshotSaveTest, DefeatListIsWrittenAsAtTheSave) {
     DestroyMonster d(store.get(), 182);
     d.setDestroyList();
