@@ -66,7 +66,6 @@ void ensureSaveFiles(GameContext& ctx) {
 GameHandle setupGame(Engine& e, const RunnerOptions& options) {
     auto ctx = std::make_shared<GameContext>();
     ctx->autoplay = options.autoplay;
-    ctx->unseen = options.headless && options.autoplay && options.scriptFile.empty();
     // Without the shipped cipher settings and master data the game does not start: a save
     // store with other settings would count every good file as damaged and replace it.
     const nlohmann::json& all = e.settings().all();

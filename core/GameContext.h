@@ -16,7 +16,4 @@ struct GameContext {
     Achievment_Master achievments;
     ItemDataBase items;
     bool autoplay = false;  // the automatic player (balance runs)
-    // Nobody looks at the screen or reads its texts: a headless automatic run without a script.
-    // Texts that only show a value (the dice rows' captions) are then not made.
-    bool unseen = false;
 };

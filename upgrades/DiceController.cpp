@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/GameContext.h"
 #include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "core/common.h"
@@ -66,6 +65,7 @@ std::string DiceController::ToAscii(std::int64_t i) {
 
 void DiceController::start() {
     if (!main) main = GameMain::find(engine());
+    for (const Node* n = node().parent(); n && !panel_; n = n->parent()) panel_ = Panel::on(n);
     SetView();
     isAnim = false;
     seq = Sequence();
@@ -113,14 +113,7 @@ void DiceController::stopPulse() {
     isAnim = false;
 }
 
-bool DiceController::unseen() const {
-    if (main && main->context && main->context->unseen) return true;
-    if (!panelLooked_) {
-        panelLooked_ = true;
-        for (const Node* n = node().parent(); n && !panel_; n = n->parent()) panel_ = Panel::on(n);
-    }
-    return panel_ && !panel_->isOpen();
-}
+bool DiceController::unseen() const { return panel_ && !panel_->isOpen(); }
 
 std::int64_t DiceController::level() const { return records.dice->dices[DiceID].lv; }
 

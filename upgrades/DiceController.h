@@ -59,13 +59,12 @@ public:
 private:
     unsigned pricedSteps_ = 0;  // a bit for each step that has shown a price since the scene began
     bool waitsItsTurn(std::int64_t lv, int step);
-    // Nobody looks at the row (a headless automatic run, or its panel is closed): the row
-    // keeps the strength the damage reads and what a press needs, not its texts, caption
-    // price or pulse; they are made when the panel opens.
+    // Nobody looks at the row (its panel is closed): the row keeps the strength the damage reads
+    // and what a press needs, not its texts, caption price or pulse; they are made when the panel
+    // opens.
     bool unseen() const;
-    bool stale_ = false;  // changed while unseen: redrawn once seen
-    mutable bool panelLooked_ = false;
-    mutable const Panel* panel_ = nullptr;  // the panel the row is on, if any
+    bool stale_ = false;            // changed while unseen: redrawn once seen
+    const Panel* panel_ = nullptr;  // the panel the row is on, if any (found at start)
     std::int64_t level() const;
     void setShown(bool shown);
     std::string levelCaption(std::int64_t lv) const;

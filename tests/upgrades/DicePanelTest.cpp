@@ -76,16 +76,20 @@ TEST_F(DicePanelTest, RowCaptionsFollowTheLevel) {
     }
 }
 
-// A run nobody looks at (headless, automatic) makes no caption or price of a row, yet the
-// damage still reads the strength the row draws, and a press pays each level's own price.
-TEST_F(DicePanelTest, UnseenRowsKeepTheStrengthAndPayEachLevel) {
-    main->context->unseen = true;
+// The closed panel's rows make no caption or price, yet the damage still reads the strength
+// the row draws; opening the panel shows the row as it now is, and a press pays each level's
+// own price.
+TEST_F(DicePanelTest, ClosedPanelRowsKeepTheStrengthAndAreMadeWhenItOpens) {
     const std::string caption = row(0).UpgradeText->text;
     const std::string level = row(0).LvText->text;
     setDie(0, 150);
     EXPECT_EQ(main->formulas.Dice_Multi[0], main->getMulti(0));
-    EXPECT_EQ(row(0).UpgradeText->text, caption);  // not made again
+    EXPECT_EQ(row(0).UpgradeText->text, caption);  // not made while closed
     EXPECT_EQ(row(0).LvText->text, level);
+    openDice();
+    EXPECT_EQ(row(0).LvText->text, "Lv.50a1");
+    EXPECT_EQ(row(0).UpgradeText->text, "Upgrade\n" + main->getDigit(row(0).prise, 0));
+    EXPECT_EQ(row(0).prise, main->getDicePriseMulti(0, false));
     diceStep(1);
     gold() = priceOf(0, 150, 153);
     pressDie(0);
