@@ -60,9 +60,13 @@ void TreasureChest::TweenChestSlider(int start, int end) {
 }
 
 void TreasureChest::CompleteChestSlider() {
-    // The chest paid is saved with the meter and level it took.
+    // The meter's step was saved with the evolution that made it: a meter still short of its
+    // chest has nothing more to save (at the far end evolutions come many a second). A chest
+    // paid is saved with the meter and level it took.
+    if (!records.data || !chestFull(records.data->ChestMeter, chestRequirement_)) return;
     Wallet::Payment pay = main->wallet().begin(PayKind::Plain);
-    if (chestFull(pay.user().ChestMeter, chestRequirement_)) GetChest();
+    pay.user();
+    GetChest();
 }
 
 void TreasureChest::GetChest() {

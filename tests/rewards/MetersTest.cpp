@@ -1,5 +1,6 @@
 // The chest meter and the dimension meter, which every evolution and every defeat feed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -53,6 +54,29 @@ TEST(ChestMeter, EvolutionsAwardChestsAndCarryTheRest) {
     g.game.stepSeconds(1.5);
     EXPECT_EQ(g.data().ChestNum, 3);
     EXPECT_EQ(g.data().ChestMeter, 200 - 127);
+}
+
+TEST(ChestMeter, AMeterShortOfItsChestWritesNothingWhenItsSliderStops) {
+    SceneGame g;
+    g.enterBattle();
+    g.data().ChestLv = 5;  // a requirement of 200: one step leaves the meter short
+    g.main().getChestMeter();
+    g.main().ChestMeter();
+    SaveStore& store = *g.main().context->store;
+    g.data().SaveUserData();  // the step as the evolution that made it saves it
+    g.game.stepFrames(1);
+    ASSERT_TRUE(store.flush());
+    // Every write replaces the file: the same file afterwards is no write.
+    const auto file = g.game.dataDir() / "Data" / "UserData";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    g.game.stepSeconds(0.7);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(g.data().ChestNum, 0);
 }
 
 TEST(ChestRush, RunsCountsDownAndRestoresTheStageMusic) {
