@@ -9,19 +9,21 @@
 
 // ---- ParticleEffect ----------------------------------------------------------------------
 
+void ParticleEffect::emit(Random& rnd) {
+    const float a = rnd.rangeF(angleMin, angleMax) * std::numbers::pi_v<float> / 180;
+    const float v = rnd.rangeF(speedMin, speedMax);
+    Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
+           rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
+    parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, clock_, lifetime, 0});
+}
+
 void ParticleEffect::play() {
     playing_ = true;
     elapsed_ = 0;
     emitAcc_ = 0;
     if (!node_ || !node_->engine()) return;
     Random& rnd = engine().random();
-    for (int i = 0; i < burst; ++i) {
-        const float a = rnd.rangeF(angleMin, angleMax) * std::numbers::pi_v<float> / 180;
-        const float v = rnd.rangeF(speedMin, speedMax);
-        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
-               rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
-        parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, 0, lifetime, 0});
-    }
+    for (int i = 0; i < burst; ++i) emit(rnd);
 }
 
 void ParticleEffect::stop() { playing_ = false; }
@@ -29,13 +31,12 @@ void ParticleEffect::stop() { playing_ = false; }
 void ParticleEffect::clear() { parts_.clear(); }
 
 void ParticleEffect::update(float dt) {
-    for (auto& p : parts_) {
-        p.age += dt;
-        p.vel.y -= gravity * dt;
-        p.pos.x += p.vel.x * dt;
-        p.pos.y += p.vel.y * dt;
-    }
-    std::erase_if(parts_, [](const Particle& p) { return p.age >= p.life; });
+    clock_ += dt;
+    // Born in order, and with one lifetime gone in that order: the gone ones are at the front.
+    // One born with a longer lifetime before a change keeps those behind it until it goes;
+    // they are not drawn meanwhile.
+    while (!parts_.empty() && clock_ - parts_.front().born >= parts_.front().life)
+        parts_.pop_front();
     if (!playing_) return;
     elapsed_ += dt;
     if (!loop && elapsed_ >= duration) {
@@ -46,11 +47,7 @@ void ParticleEffect::update(float dt) {
     Random& rnd = engine().random();
     while (emitAcc_ >= 1) {
         emitAcc_ -= 1;
-        const float a = rnd.rangeF(angleMin, angleMax) * std::numbers::pi_v<float> / 180;
-        const float v = rnd.rangeF(speedMin, speedMax);
-        Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
-               rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
-        parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, 0, lifetime, 0});
+        emit(rnd);
     }
 }
 
@@ -58,13 +55,15 @@ void ParticleEffect::draw(Renderer& r, float opacity) {
     if (parts_.empty()) return;
     const WorldTransform w = worldTransform(node());
     for (const auto& p : parts_) {
-        const float t = p.life > 0 ? clamp01(p.age / p.life) : 1;
+        const auto age = static_cast<float>(clock_ - p.born);
+        if (age >= p.life) continue;
+        const float t = p.life > 0 ? clamp01(age / p.life) : 1;
+        const Vec2 at{p.pos.x + p.vel.x * age, p.pos.y + p.vel.y * age - gravity * age * age / 2};
         const float size = lerp(sizeStart, sizeEnd, t) * std::fabs(w.scale.x);
         Color c{lerp(colorStart.r, colorEnd.r, t), lerp(colorStart.g, colorEnd.g, t),
                 lerp(colorStart.b, colorEnd.b, t), lerp(colorStart.a, colorEnd.a, t) * opacity};
         if (c.a <= 0 || size <= 0) continue;
-        const Vec2 s =
-            canvasToScreen({w.pos.x + p.pos.x * w.scale.x, w.pos.y + p.pos.y * w.scale.y});
+        const Vec2 s = canvasToScreen({w.pos.x + at.x * w.scale.x, w.pos.y + at.y * w.scale.y});
         const Rect dst{s.x - size / 2, s.y - size / 2, size, size};
         if (picture.empty())
             r.fillRect(dst, c);

@@ -1,6 +1,7 @@
 // UI widgets: components that draw or take input on their node's rectangle.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -138,6 +139,8 @@ public:
 };
 
 // A small 2D particle emitter drawn in the node's space.
+class Random;
+
 class ParticleEffect : public Component {
 public:
     Picture picture;
@@ -162,11 +165,16 @@ public:
     void draw(Renderer& r, float opacity) override;
 
 private:
+    // A particle flies on a parabola from where and when it was born: its place is worked out
+    // where it is drawn, so a frame costs only the particles born and gone in it.
     struct Particle {
-        Vec2 pos, vel;
-        float age, life, spin;
+        Vec2 pos, vel;  // at birth
+        double born;    // on the effect's clock
+        float life, spin;
     };
-    std::vector<Particle> parts_;
+    void emit(Random& rnd);
+    std::deque<Particle> parts_;  // in order of birth
+    double clock_ = 0;            // seconds this effect has run
     bool playing_ = false;
     float emitAcc_ = 0, elapsed_ = 0;
 };
