@@ -282,6 +282,22 @@ DiceLevelPartCache& levelParts() {
     return memo;
 }
 
+// Per die row, the two quotients of the level part standing at its last run (see
+// sumQuotientRun and addRunPrise). They jump ten levels at a time and are evaluated exactly
+// only at the first run and when their error bound runs out: with 2,048 fraction bits about
+// every 8,300 levels for 1.18^n. A pure function of the level, kept for the process like the
+// memo, so that a battle entered again finds them where its dice stand. Main thread only.
+struct RunSteppers {
+    static constexpr unsigned long kFractionBits = 2048;
+    bool live = false;
+    PowerQuotient a{59, 50, kFractionBits};
+    PowerQuotient b{107, 100, kFractionBits};
+};
+RunSteppers& runSteppers(std::size_t die) {
+    thread_local std::array<RunSteppers, 8> steppers;
+    return steppers[die];
+}
+
 mpz_class fromU128(u128 v) {
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
                                              static_cast<std::uint64_t>(v >> 64)};
@@ -625,7 +641,7 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
         // Farther than a jump (or down more than a few levels) starts from an exact
         // evaluation.
         constexpr std::int64_t kMaxJump = 512, kMaxDrop = 64;
-        RunSteppers& s = runSteppers_[die];
+        RunSteppers& s = runSteppers(die);
         const std::int64_t lowest = from + levels - 1;
         const std::int64_t highest = from + QuotientRun::kMaxLevels - 1;
         for (PowerQuotient* q : {&s.a, &s.b}) {

@@ -171,17 +171,6 @@ private:
         std::size_t next = 0;  // the slot the next new level takes
     };
     mutable std::array<KeptPrises, 8> onePrise_;
-    // Per die, the two quotients of the level part standing at its last run (see
-    // sumQuotientRun). They jump ten levels at a time and are evaluated exactly only at the
-    // first run and when their error bound runs out: with 2,048 fraction bits about every
-    // 8,300 levels for 1.18^n.
-    static constexpr unsigned long kRunFractionBits = 2048;
-    struct RunSteppers {
-        bool live = false;
-        PowerQuotient a{59, 50, kRunFractionBits};
-        PowerQuotient b{107, 100, kRunFractionBits};
-    };
-    mutable std::array<RunSteppers, 8> runSteppers_;
     struct KeptRun {
         std::int64_t from = -1, to = -1;
         std::array<int, 2> discounts{-1, -1};
