@@ -439,12 +439,17 @@ bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from,
     };
     const mpz_ptr o = out.get_mpz_t();
     mpz_add(o, ra.sum.get_mpz_t(), rb.sum.get_mpz_t());
-    mpz_mul_2exp(o, o, 3);
-    mpz_add(o, o, number(small).get_mpz_t());
-    mpz_sub(o, o, number(rest).get_mpz_t());  // now a multiple of 30 10^digits
-    if (m > 0) {
+    if (m >= 2) {
         const auto bits = static_cast<unsigned>(m + 1);  // 30 10^m = 2^bits 3 5^bits
-        mpz_tdiv_q_2exp(o, o, bits);
+        // 8 S + small - rest is a multiple of 2^bits, so small - rest is one of 8 and the
+        // division by 2^bits is a single shift of S + (small - rest) / 8.
+        const u128 up = small, down = rest;
+        if (up >= down) {
+            mpz_add(o, o, number((up - down) / 8).get_mpz_t());
+        } else {
+            mpz_sub(o, o, number((down - up) / 8).get_mpz_t());
+        }
+        mpz_tdiv_q_2exp(o, o, bits - 3);
         if constexpr (kWord64) {
             // The division by 3 5^bits shares its factors with the product (see quotientPrise).
             if (const std::uint64_t left = f->oddLeft[bits]; left > 1)
@@ -456,6 +461,15 @@ bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from,
             mpz_divexact(o, o, number(odd).get_mpz_t());
             out *= f->product;
         }
+        out += number(passed);
+        return true;
+    }
+    mpz_mul_2exp(o, o, 3);
+    mpz_add(o, o, number(small).get_mpz_t());
+    mpz_sub(o, o, number(rest).get_mpz_t());  // now a multiple of 30 10^digits
+    if (m > 0) {                              // m = 1: 30 10^m = 300
+        mpz_divexact_ui(o, o, 300);
+        out *= f->product;
         out += number(passed);
         return true;
     }
