@@ -689,26 +689,32 @@ bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int d
     };
     const std::uint64_t y2 = mpz64::lowU64(Y) & lowMask(lowBits);
     // A die's runs within the same ten levels ask for the same stepper's remainders (the
-    // quotient at a level is the same whatever stepper stands there): kept for each ratio.
+    // quotient at a level is the same whatever stepper stands there): the last few are kept,
+    // a few per die row.
     struct Remainders {
         std::uint64_t m = 0, d = 0;
         std::int64_t level = -1;
         int digits = -1, top = -1;
         std::uint64_t odd = 0, byM = 0;
     };
-    thread_local std::array<Remainders, 2> kept;
-    const auto holds = [&](const Remainders& k) { return k.m == m && k.d == d; };
-    Remainders& r = kept[holds(kept[0]) ? 0 : holds(kept[1]) ? 1 : kept[0].m == 0 ? 0 : 1];
-    if (r.m != m || r.d != d || r.level != q.level() || r.digits != digits || r.top != top) {
-        r.level = -1;
-        r.odd = remainder(oddM);
-        r.byM = top > 0 ? remainder(static_cast<std::uint64_t>(mPow[top])) : 0;
-        r.m = m;
-        r.d = d;
-        r.level = q.level();
-        r.digits = digits;
-        r.top = top;
+    thread_local std::array<Remainders, 16> kept;
+    thread_local std::size_t next = 0;
+    Remainders* found = nullptr;
+    for (Remainders& k : kept)
+        if (k.m == m && k.d == d && k.level == q.level() && k.digits == digits && k.top == top)
+            found = &k;
+    if (!found) {
+        found = &kept[next];
+        next = (next + 1) % kept.size();
+        *found = {m,
+                  d,
+                  q.level(),
+                  digits,
+                  top,
+                  remainder(oddM),
+                  top > 0 ? remainder(static_cast<std::uint64_t>(mPow[top])) : 0};
     }
+    const Remainders& r = *found;
     const std::uint64_t yOdd = r.odd;
     const std::uint64_t yM = r.byM;
     // 1 / m modulo oddM (extended Euclid), then its powers.
