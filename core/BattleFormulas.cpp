@@ -652,16 +652,16 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
         // The steppers serve any run whose levels lie at most nine below them: left where
         // they stand when they do, else moved to the ninth level above `from`, so that the
         // runs within the same ten levels need no move and the next ten are one jump away.
-        // Farther than a jump (or down more than a few levels) starts from an exact
-        // evaluation.
-        constexpr std::int64_t kMaxJump = 512, kMaxDrop = 64;
+        // Farther than a few hundred levels either way starts from an exact evaluation (about
+        // the cost of fifty jumps far up).
+        constexpr std::int64_t kMaxJump = 512;
         RunSteppers& s = runSteppers(die);
         const std::int64_t lowest = from + levels - 1;
         const std::int64_t highest = from + QuotientRun::kMaxLevels - 1;
         for (PowerQuotient* q : {&s.a, &s.b}) {
             if (s.live && q->level() >= lowest && q->level() <= highest) continue;
             const std::int64_t gap = highest - q->level();
-            if (s.live && gap <= kMaxJump && gap >= -kMaxDrop) {
+            if (s.live && gap <= kMaxJump && gap >= -kMaxJump) {
                 q->stepBy(static_cast<int>(gap));
             } else {
                 q->reset(highest);
