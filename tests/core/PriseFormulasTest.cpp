@@ -642,9 +642,10 @@ TEST(DicePriseRun, ClimbingRunsMatchPricingEachLevel) {
             at[static_cast<std::size_t>(i)] = tenth + 1;
         }
     }
-    check(5, at[0] - 5, at[0] + 3);    // a few levels down
-    check(5, 30000, 30010);            // far down: an exact start
-    check(5, at[0] + 10, at[0] + 20);  // and far up again
+    check(5, at[0] - 5, at[0] + 3);      // a few levels down
+    check(5, at[0] - 300, at[0] - 290);  // a few hundred: jumps down
+    check(5, 30000, 30010);              // far down: an exact start
+    check(5, at[0] + 10, at[0] + 20);    // and far up again
     for (std::int64_t lv = 20001; lv < 29001; lv += 10) {
         const BigInteger& run = g.f.getDicePriseRun(6, lv, lv + 10);
         BigInteger expected = 0;
