@@ -228,7 +228,8 @@ void BM_FarEndMultiplierRuns(benchmark::State& state) {
     const auto run = [&](std::int64_t from, std::int64_t to) {
         if (whole) return BigInteger(g.f.getDicePriseRun(6, from, to));
         BigInteger sum = 0;
-        for (std::int64_t lv = from; lv < to; ++lv) sum += g.f.getDicePrise(6, static_cast<int>(lv));
+        for (std::int64_t lv = from; lv < to; ++lv)
+            sum += g.f.getDicePrise(6, static_cast<int>(lv));
         return sum;
     };
     std::int64_t tenth = state.range(0);
