@@ -330,12 +330,8 @@ void AutoPlayer::spendGold() {
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
-                if (known.lv != lv) {
-                    BigInteger sum = 0;
-                    for (std::int64_t l = lv; l < target; ++l)
-                        sum += main_->getDicePrise(i, static_cast<int>(l));
-                    remember(known, lv, std::move(sum));
-                }
+                if (known.lv != lv)
+                    remember(known, lv, main_->formulas.getDicePriseRun(i, lv, target));
                 auto value = [&](std::int64_t l) {
                     int top = main_->formulas.AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(i, l);

@@ -197,4 +197,53 @@ void BM_FillPriceTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_FillPriceTotals)->Arg(14000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The automatic player's prices of a multiplier die climbing at the far end, every discount
+// held: for each ten levels the run to the tenth, the next run, and the level bought up to
+// its evolution. range(1) 0: each run summed level by level (the price of each level, as the
+// player summed them before runs were priced whole); 1: the runs priced at once. Each
+// iteration climbs ten levels from range(0) on, in one game.
+void BM_FarEndMultiplierRuns(benchmark::State& state) {
+    BenchGame g(1);
+    EquipData equip;
+    equip.Equips.assign(EquipData::kSlots, Equip{});
+    ItemDataBase items;
+    items.items.resize(EquipData::kSlots);
+    for (int s = 0; s < 4; ++s) {
+        items.items[static_cast<std::size_t>(s * 11)].id = 12;
+        equip.Equips[static_cast<std::size_t>(s * 11)].status = 1;
+    }
+    Achievment_Master master;
+    master.achievments.resize(16);
+    AchievmentData held;
+    held.AchievmentList.assign(16, false);
+    for (int n = 0; n < 7; ++n) {
+        master.achievments[static_cast<std::size_t>(n)].type = 6;
+        held.AchievmentList[static_cast<std::size_t>(n)] = true;
+    }
+    g.f.equip = &equip;
+    g.f.itemData = &items;
+    g.f.achievment_master = &master;
+    g.f.achievmentData = &held;
+    const bool whole = state.range(1) != 0;
+    const auto run = [&](std::int64_t from, std::int64_t to) {
+        if (whole) return BigInteger(g.f.getDicePriseRun(6, from, to));
+        BigInteger sum = 0;
+        for (std::int64_t lv = from; lv < to; ++lv)
+            sum += g.f.getDicePrise(6, static_cast<int>(lv));
+        return sum;
+    };
+    std::int64_t tenth = state.range(0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run(tenth + 1, tenth + 10));
+        benchmark::DoNotOptimize(run(tenth + 10, tenth + 20));
+        benchmark::DoNotOptimize(run(tenth + 10, tenth + 11));
+        tenth += 10;
+    }
+}
+BENCHMARK(BM_FarEndMultiplierRuns)
+    ->Args({90000, 0})
+    ->Args({90000, 1})
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -282,6 +282,22 @@ DiceLevelPartCache& levelParts() {
     return memo;
 }
 
+// Per die row, the two quotients of the level part standing at its last run (see
+// sumQuotientRun and addRunPrise). They jump ten levels at a time and are evaluated exactly
+// only at the first run and when their error bound runs out: with 2,048 fraction bits about
+// every 8,300 levels for 1.18^n. A pure function of the level, kept for the process like the
+// memo, so that a battle entered again finds them where its dice stand. Main thread only.
+struct RunSteppers {
+    static constexpr unsigned long kFractionBits = 2048;
+    bool live = false;
+    PowerQuotient a{59, 50, kFractionBits};
+    PowerQuotient b{107, 100, kFractionBits};
+};
+RunSteppers& runSteppers(std::size_t die) {
+    thread_local std::array<RunSteppers, 8> steppers;
+    return steppers[die];
+}
+
 mpz_class fromU128(u128 v) {
     const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
                                              static_cast<std::uint64_t>(v >> 64)};
@@ -301,7 +317,7 @@ const DiscountPasses& discountPasses(const std::array<int, 2>& n) {
 constexpr bool kWord64 = sizeof(unsigned long) >= 8 && GMP_NUMB_BITS >= 64;
 
 // 10^j when the base of die i is 10^(j + 1), else -1 (such a base is priced the long way).
-[[maybe_unused]] int tenthDigits(std::size_t die) {
+int tenthDigits(std::size_t die) {
     static const std::array<int, 8> digits = [] {
         std::array<int, 8> d{};
         for (std::size_t i = 0; i < d.size(); ++i) {
@@ -372,6 +388,97 @@ std::uint64_t toU64(const mpz_class& v) {
     std::uint64_t w = 0;
     mpz_export(&w, nullptr, -1, sizeof w, 0, 0, v.get_mpz_t());
     return w;
+}
+
+// The total price of levels from .. from + J - 1 (from >= 2) of a die whose base is
+// 10^(j + 1), under the discount passes f (null for none; at most kMaxPasses), from the two
+// quotients' steppers standing at the run's top level or a few above (see sumQuotientRun).
+// As in quotientPrise, level lv's price is f(x) with x = t floor(Y / 30), t = 10^j,
+// Y = 8 S + 130 lv + 300 (S the two quotients' sum). The passes depend on x only through
+// r = x mod 100^n: f(x) = (x - r) / 100^n P + f(r), P the product of the multipliers. With
+// m = 2n - j > 0, r = t floor((Y mod 30 10^m) / 30) and (x - r) / 100^n = floor(Y / (30 10^m)),
+// so over the run
+//   sum f(x) = (sum Y - sum (Y mod 30 10^m)) / (30 10^m) P + sum f(r),
+// one exact division of the run's total (its 3s and 5s shared with P, as in quotientPrise);
+// with m <= 0, x is a multiple of 100^n and sum f(x) = (sum Y - sum (Y mod 30)) / 30 10^-m P.
+// The remainders Y mod 30 10^m follow from the quotients' remainders sumQuotientRun gives
+// with their sums. False when it cannot (a floor the steppers leave uncertain).
+bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from, int J,
+              const PowerQuotient& a, const PowerQuotient& b) {
+    thread_local QuotientRun ra, rb;
+    const int passes = f ? f->passes : 0;
+    const int m = 2 * passes - j;
+    const int digits = std::max(m, 0);
+    if (!sumQuotientRun(a, from, J, digits, ra) || !sumQuotientRun(b, from, J, digits, rb))
+        return false;
+    u128 ten = 1;  // 10^digits
+    for (int i = 0; i < digits; ++i) ten *= 10;
+    const u128 modulus = 30 * ten;
+    std::uint64_t t = 1;
+    for (int i = 0; i < j; ++i) t *= 10;
+    std::uint64_t small = 0;  // sum of 130 lv + 300
+    u128 rest = 0, passed = 0;
+    for (int i = 0; i < J; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const auto lv = static_cast<std::uint64_t>(from + i);
+        const u128 y = (8 * (ra.residue[k] + rb.residue[k]) + 130 * lv + 300) % modulus;
+        small += 130 * lv + 300;
+        if (m > 0) {
+            rest += y;
+            passed += f->apply(static_cast<u128>(t) * (y / 30));
+        } else {
+            rest += y % 30;
+        }
+    }
+    thread_local mpz_class word;
+    const auto number = [](u128 v) -> const mpz_class& {
+        const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
+                                                 static_cast<std::uint64_t>(v >> 64)};
+        mpz_import(word.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
+        return word;
+    };
+    const mpz_ptr o = out.get_mpz_t();
+    mpz_add(o, ra.sum.get_mpz_t(), rb.sum.get_mpz_t());
+    if (m >= 2) {
+        const auto bits = static_cast<unsigned>(m + 1);  // 30 10^m = 2^bits 3 5^bits
+        // 8 S + small - rest is a multiple of 2^bits, so small - rest is one of 8 and the
+        // division by 2^bits is a single shift of S + (small - rest) / 8.
+        const u128 up = small, down = rest;
+        if (up >= down) {
+            mpz_add(o, o, number((up - down) / 8).get_mpz_t());
+        } else {
+            mpz_sub(o, o, number((down - up) / 8).get_mpz_t());
+        }
+        mpz_tdiv_q_2exp(o, o, bits - 3);
+        if constexpr (kWord64) {
+            // The division by 3 5^bits shares its factors with the product (see quotientPrise).
+            if (const std::uint64_t left = f->oddLeft[bits]; left > 1)
+                mpz_divexact_ui(o, o, static_cast<unsigned long>(left));
+            out *= f->productLeft[bits];
+        } else {
+            u128 odd = 3;
+            for (unsigned i = 0; i < bits; ++i) odd *= 5;
+            mpz_divexact(o, o, number(odd).get_mpz_t());
+            out *= f->product;
+        }
+        out += number(passed);
+        return true;
+    }
+    mpz_mul_2exp(o, o, 3);
+    mpz_add(o, o, number(small).get_mpz_t());
+    mpz_sub(o, o, number(rest).get_mpz_t());  // now a multiple of 30 10^digits
+    if (m > 0) {                              // m = 1: 30 10^m = 300
+        mpz_divexact_ui(o, o, 300);
+        out *= f->product;
+        out += number(passed);
+        return true;
+    }
+    mpz_divexact_ui(o, o, 30);
+    u128 shift = 1;
+    for (int i = 0; i < -m; ++i) shift *= 10;
+    if (shift > 1) mpz_mul(o, o, number(shift).get_mpz_t());
+    if (f) out *= f->product;
+    return true;
 }
 
 }  // namespace
@@ -458,11 +565,17 @@ const BigInteger& BattleFormulas::getDicePrise(int diceID, int lv) const {
     return oneLevelPrise(diceID, lv);
 }
 
+const BigInteger* BattleFormulas::keptPrise(int diceID, std::int64_t lv,
+                                            const std::array<int, 2>& discounts) const {
+    for (const KeptPrise& k : onePrise_[static_cast<std::size_t>(diceID)].levels)
+        if (k.lv == lv && k.discounts == discounts) return &k.value;
+    return nullptr;
+}
+
 const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) const {
     const std::array<int, 2> discounts = dicePriseDiscounts();
+    if (const BigInteger* kept = keptPrise(diceID, lv, discounts)) return *kept;
     KeptPrises& die = onePrise_[static_cast<std::size_t>(diceID)];
-    for (const KeptPrise& k : die.levels)
-        if (k.lv == lv && k.discounts == discounts) return k.value;
     KeptPrise& kept = die.levels[die.next];
     die.next = (die.next + 1) % die.levels.size();
     kept.lv = -1;
@@ -472,6 +585,101 @@ const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) con
     kept.lv = lv;
     kept.discounts = discounts;
     return kept.value;
+}
+
+const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
+                                                  std::int64_t to) const {
+    static const BigInteger none = 0;
+    if (!inRange(diceID, common::dice_base_prise.size())) return none;
+    const std::array<int, 2> discounts = dicePriseDiscounts();
+    // A single level the last purchases or captions priced.
+    if (to - from == 1 && from <= kMaxPricedDieLevel)
+        if (const BigInteger* kept = keptPrise(diceID, from, discounts)) return *kept;
+    KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
+    for (const KeptRun& k : runs.runs)
+        if (k.discounts == discounts && k.from == from && k.to == to) return k.value;
+    mpz_class sum = 0;
+    // A multiplier die's run after its evolution is the rest of the run the player priced
+    // before it, less the one level bought up to the evolution: a subtraction.
+    for (const KeptRun& whole : runs.runs) {
+        if (whole.discounts != discounts || whole.to != to || whole.from >= from) continue;
+        for (const KeptRun& part : runs.runs) {
+            if (part.discounts != discounts || part.from != whole.from || part.to != from) continue;
+            mpz_sub(sum.get_mpz_t(), whole.value.raw().get_mpz_t(), part.value.raw().get_mpz_t());
+            return keepRun(diceID, from, to, discounts, std::move(sum));
+        }
+    }
+    mpz_class p;
+    std::int64_t lv = from;
+    for (; lv < to && lv < DiceLevelLedger::kFirst; ++lv) {  // the base price alone
+        dicePrise(p, diceID, lv, discounts);
+        sum += p;
+    }
+    const std::int64_t pricedEnd = std::min(to, kMaxPricedDieLevel + 1);
+    while (lv < pricedEnd) {
+        const auto levels =
+            static_cast<int>(std::min<std::int64_t>(pricedEnd - lv, QuotientRun::kMaxLevels));
+        addRunPrise(sum, diceID, lv, levels, discounts);
+        lv += levels;
+    }
+    if (lv < to) {  // each level past the priced ones costs what cannot be bought
+        noteLimit("die", lv);
+        mpz_addmul(sum.get_mpz_t(), unaffordable().raw().get_mpz_t(),
+                   mpz64::fromI64(to - lv).get_mpz_t());
+    }
+    return keepRun(diceID, from, to, discounts, std::move(sum));
+}
+
+const BigInteger& BattleFormulas::keepRun(int diceID, std::int64_t from, std::int64_t to,
+                                          const std::array<int, 2>& discounts,
+                                          mpz_class&& sum) const {
+    KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
+    KeptRun& kept = runs.runs[runs.next];
+    runs.next = (runs.next + 1) % runs.runs.size();
+    kept.from = -1;
+    kept.value = BigInteger(std::move(sum));
+    kept.from = from;
+    kept.to = to;
+    kept.discounts = discounts;
+    return kept.value;
+}
+
+void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
+                                 const std::array<int, 2>& discounts) const {
+    const auto die = static_cast<std::size_t>(diceID);
+    const int n = discounts[0] + discounts[1];
+    if (const int j = tenthDigits(die); j >= 0 && n <= DiscountPasses::kMaxPasses) {
+        // The steppers serve any run whose levels lie at most nine below them: left where
+        // they stand when they do, else moved to the ninth level above `from`, so that the
+        // runs within the same ten levels need no move and the next ten are one jump away.
+        // Farther than a few hundred levels either way starts from an exact evaluation (about
+        // the cost of fifty jumps far up).
+        constexpr std::int64_t kMaxJump = 512;
+        RunSteppers& s = runSteppers(die);
+        const std::int64_t lowest = from + levels - 1;
+        const std::int64_t highest = from + QuotientRun::kMaxLevels - 1;
+        for (PowerQuotient* q : {&s.a, &s.b}) {
+            if (s.live && q->level() >= lowest && q->level() <= highest) continue;
+            const std::int64_t gap = highest - q->level();
+            if (s.live && gap <= kMaxJump && gap >= -kMaxJump) {
+                q->stepBy(static_cast<int>(gap));
+            } else {
+                q->reset(highest);
+            }
+        }
+        s.live = true;
+        thread_local mpz_class run;
+        if (runPrise(run, j, n > 0 ? &discountPasses(discounts) : nullptr, from, levels, s.a,
+                     s.b)) {
+            sum += run;
+            return;
+        }
+    }
+    mpz_class p;
+    for (int i = 0; i < levels; ++i) {
+        dicePrise(p, diceID, from + i, discounts);
+        sum += p;
+    }
 }
 
 // A level's price is f(x) with x = base + k * t (t = base / 10) and f the discount passes.

@@ -76,6 +76,12 @@ public:
     // Price of raising die diceID from level lv. The reference stays valid until this die's
     // next price of a level not among its last sixteen, or with other discounts.
     const BigInteger& getDicePrise(int diceID, int lv) const;
+    // Total price of levels from .. to - 1 of die diceID: what getDicePrise gives for each,
+    // added up. A multiplier die's run to its next tenth (the automatic player's candidate, a
+    // purchase the gold pays whole) costs a few operations on numbers of the price's size for
+    // the run instead of a few for each level. The reference stays valid until this die's
+    // next run not among its last six.
+    const BigInteger& getDicePriseRun(int diceID, std::int64_t from, std::int64_t to) const;
     // Price of the next press in multi-buy step multiButton (an index into UpgradeMulti);
     // isOverEnable does not enter it.
     BigInteger getDicePriseMulti(int diceID, bool isOverEnable, int multiButton) const;
@@ -122,6 +128,18 @@ private:
     // prices its level once for whoever asks (the automatic player, the press, the caption of
     // the next level), instead of once for each.
     const BigInteger& oneLevelPrise(int diceID, std::int64_t lv) const;
+    // The kept one-level price of a die at lv under these discounts, else null.
+    const BigInteger* keptPrise(int diceID, std::int64_t lv,
+                                const std::array<int, 2>& discounts) const;
+    // Keeps the total of a run for the next asks, overwriting the oldest kept one.
+    const BigInteger& keepRun(int diceID, std::int64_t from, std::int64_t to,
+                              const std::array<int, 2>& discounts, mpz_class&& sum) const;
+    // sum += the prices of levels from .. from + levels - 1 (2 <= from, from + levels - 1 at
+    // most kMaxPricedDieLevel, levels <= QuotientRun::kMaxLevels), from this die's run
+    // steppers moved to `from`; level by level where a floor is uncertain or the discounts
+    // are too many for the passes at once.
+    void addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
+                     const std::array<int, 2>& discounts) const;
     // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
     // to sum: the same value as pricing each level, at the cost of a few operations on numbers
     // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when
@@ -153,6 +171,19 @@ private:
         std::size_t next = 0;  // the slot the next new level takes
     };
     mutable std::array<KeptPrises, 8> onePrise_;
+    struct KeptRun {
+        std::int64_t from = -1, to = -1;
+        std::array<int, 2> discounts{-1, -1};
+        BigInteger value;
+    };
+    // The player prices each die's run again at each look until it buys it, and the run after
+    // an evolution comes from two before it: the last few.
+    static constexpr std::size_t kKeptRuns = 6;
+    struct KeptRuns {
+        std::array<KeptRun, kKeptRuns> runs;
+        std::size_t next = 0;
+    };
+    mutable std::array<KeptRuns, 8> runPrise_;
     // Per die, the total of the level parts below the level of its last multi-buy sum.
     struct KeptTotal {
         std::int64_t lv = -1;

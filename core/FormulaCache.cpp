@@ -62,15 +62,13 @@ bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
     // The true value is below (x + 1) / (1 - loss) + 1 <= x + 2 x loss + 4, with
     // loss = (6 n + 6) 2^(1 - W) and x < 2^bits: the exponents added before leaving them.
     const auto bits = static_cast<int>(mpz_sizeinbase(x_.get_mpz_t(), 2));
-    err_ =
-        std::ldexp(2.0 * (6.0 * static_cast<double>(n) + 6.0), 1 - static_cast<int>(width) + bits) +
-        4.0;
+    err_ = std::ldexp(2.0 * (6.0 * static_cast<double>(n) + 6.0),
+                      1 - static_cast<int>(width) + bits - errShift_) +
+           2 * two_;
     n_ = n;
     // The floor is certain when the error cannot carry into the integer part (see settle).
     const unsigned long top = fractionBits_ - kMarginBits;
-    if (err_ > std::ldexp(1.0, static_cast<int>(top)) ||
-        mpz_scan0(x_.get_mpz_t(), top) >= fractionBits_)
-        return false;
+    if (err_ > limit(top) || mpz_scan0(x_.get_mpz_t(), top) >= fractionBits_) return false;
     mpz_tdiv_q_2exp(q_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
     return true;
 }
@@ -89,7 +87,7 @@ void PowerQuotient::reset(std::int64_t n) {
     mpz_mul_2exp(x_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
     mpz_ui_pow_ui(den.get_mpz_t(), d_, e);
     mpz_tdiv_q(x_.get_mpz_t(), x_.get_mpz_t(), den.get_mpz_t());
-    err_ = 1;
+    err_ = two_ / 2;
     // Shifting a truncated quotient truncates the same as dividing once: always exact here.
     mpz_tdiv_q_2exp(q_.get_mpz_t(), x_.get_mpz_t(), fractionBits_);
     ++exact_;
@@ -101,7 +99,7 @@ void PowerQuotient::step() {
     mpz_ptr x = x_.get_mpz_t();
     mpz_mul_ui(x, x, m_);
     mpz_tdiv_q_ui(x, x, d_);
-    err_ = err_ * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
+    err_ = err_ * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + two_;
     ++n_;
     settle();
 }
@@ -111,17 +109,43 @@ void PowerQuotient::stepDown() {
     mpz_ptr x = x_.get_mpz_t();
     mpz_mul_ui(x, x, d_);
     mpz_tdiv_q_ui(x, x, m_);
-    err_ = err_ * static_cast<double>(d_) / static_cast<double>(m_) * (1 + 1e-9) + 2;
+    err_ = err_ * static_cast<double>(d_) / static_cast<double>(m_) * (1 + 1e-9) + two_;
     --n_;
     settle();
 }
 
+void PowerQuotient::stepBy(int steps) {
+    if (steps == 0) return;
+    // The same bound as a step with (m / d)^j: x' = floor(x m^j / d^j) <= v m^j / d^j and
+    // v m^j / d^j < x' + 1 + err (m / d)^j; likewise with (d / m)^j going down.
+    constexpr unsigned long kWord = ~0ul;  // 32 bits in the browser build: fewer levels a jump
+    const unsigned long up = steps > 0 ? m_ : d_;
+    const unsigned long down = steps > 0 ? d_ : m_;
+    const double ratio = static_cast<double>(up) / static_cast<double>(down);
+    mpz_ptr x = x_.get_mpz_t();
+    for (int left = std::abs(steps); left > 0;) {
+        unsigned long mj = up, dj = down;
+        int j = 1;
+        while (j < left && mj <= kWord / up && dj <= kWord / down) {
+            mj *= up;
+            dj *= down;
+            ++j;
+        }
+        mpz_mul_ui(x, x, mj);
+        mpz_tdiv_q_ui(x, x, dj);
+        err_ = err_ * std::pow(ratio, j) * (1 + 1e-9) + two_;
+        left -= j;
+    }
+    n_ += steps;
+    settle();
+}
+
 void PowerQuotient::makeRoomFor(int steps) {
-    const double limit = std::ldexp(1.0, static_cast<int>(fractionBits_ - kMarginBits));
+    const double most = limit(fractionBits_ - kMarginBits);
     double e = err_;
     for (int i = 0; i < steps; ++i)
-        e = e * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + 2;
-    if (e > limit) reset(n_);
+        e = e * static_cast<double>(m_) / static_cast<double>(d_) * (1 + 1e-9) + two_;
+    if (e > most) reset(n_);
 }
 
 void PowerQuotient::settle() {
@@ -129,7 +153,7 @@ void PowerQuotient::settle() {
     // integer part: some bit among the top `margin` fraction bits of x is 0.
     mpz_ptr x = x_.get_mpz_t();
     const unsigned long top = fractionBits_ - kMarginBits;
-    const bool wide = err_ > std::ldexp(1.0, static_cast<int>(top));
+    const bool wide = err_ > limit(top);
     if (wide || mpz_scan0(x, top) >= fractionBits_) {
         reset(n_);
         return;
@@ -571,4 +595,193 @@ std::size_t DiceLevelLedger::bytes() const {
     for (const Point& p : points_)
         total += p.a.bytes() + p.b.bytes() + mpzBytes(p.total) + mpzBytes(p.part);
     return total;
+}
+
+namespace {
+
+using RunWord = QuotientRun::u128;
+
+// Bits lo .. lo + count - 1 of x >= 0 (count <= 64), whatever the limb size.
+std::uint64_t bitsAt(const mpz_class& x, unsigned long lo, int count) {
+    constexpr unsigned long kLimb = GMP_NUMB_BITS;
+    std::uint64_t r = 0;
+    for (int got = 0; got < count;) {
+        const unsigned long bit = lo + static_cast<unsigned long>(got);
+        const auto off = static_cast<int>(bit % kLimb);
+        const int take = std::min(static_cast<int>(kLimb) - off, count - got);
+        std::uint64_t w = static_cast<std::uint64_t>(
+                              mpz_getlimbn(x.get_mpz_t(), static_cast<mp_size_t>(bit / kLimb))) >>
+                          off;
+        if (take < 64) w &= (std::uint64_t{1} << take) - 1;
+        r |= w << got;
+        got += take;
+    }
+    return r;
+}
+
+void setU128(mpz_class& z, RunWord v) {
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
+                                             static_cast<std::uint64_t>(v >> 64)};
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
+}
+
+constexpr std::uint64_t lowMask(int bits) {
+    return bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+}
+
+}  // namespace
+
+// The stepper stands at the run's top level N (or up to kMaxLevels - 1 above it). With
+// v = (m / d)^N = Y + phi (Y the stepper's quotient, 0 <= phi < 1), level N - i has the
+// value v d^i / m^i, and with Y d^i = q_i m^i + rho_i (0 <= rho_i < m^i):
+//   floor(v d^i / m^i) = q_i + e_i,  e_i = floor((rho_i + phi d^i) / m^i) in {0, 1},
+// which the top bits of the stepper's fraction decide unless phi d^i lies too near
+// m^i - rho_i (then the run is left to the caller). Summed over i = i0 .. i1,
+//   sum q_i = (Y C - R) / m^i1,  C = sum d^i m^(i1-i),  R = sum rho_i m^(i1-i),
+// an exact division with C a machine word for i1 <= 9 (C < 1.4 10^19 for 107/100): one
+// multiplication and one division of Y for the whole run.
+//
+// m has no factor 2, 3 or 5, so m^i is invertible modulo 30 10^D = 2^(D+1) 3 5^(D+1), and
+// q_i = (Y d^i - rho_i) / m^i modulo it follows from Y mod 2^(D+1) (its low bits) and
+// Y mod 3 5^(D+1) (one machine word), rho_i from Y mod m^i1 (another): two remainder passes
+// over Y, and the rest machine arithmetic on the two parts, joined at the end.
+bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                    QuotientRun& out, int fractionBitsUsed) {
+    using u128 = RunWord;
+    const int g = fractionBitsUsed;
+    const std::uint64_t m = q.multiplier();
+    const std::uint64_t d = q.divisor();
+    const std::int64_t i0 = q.level() - (from + levels - 1);  // the run's top, counted down
+    const std::int64_t i1 = q.level() - from;                 // and its first level
+    if (levels < 1 || i0 < 0 || i1 >= QuotientRun::kMaxLevels || from < 0 || digits < 0 ||
+        digits > QuotientRun::kMaxDigits || q.coefficient() != 1 || m <= d || m % 2 == 0 ||
+        m % 3 == 0 || m % 5 == 0 || g < 1 || g > 64 ||
+        q.fractionBits() < static_cast<unsigned long>(g))
+        return false;
+    const auto top = static_cast<int>(i1);
+    std::array<u128, QuotientRun::kMaxLevels> mPow{}, dPow{};
+    mPow[0] = dPow[0] = 1;
+    for (int i = 1; i <= top; ++i) {
+        mPow[i] = mPow[i - 1] * m;
+        dPow[i] = dPow[i - 1] * d;
+        if (mPow[i] >> 62) return false;  // keeps rho 2^64 + f d^i below 2^128
+    }
+    u128 C = 0;
+    for (auto i = static_cast<int>(i0); i <= top; ++i) C += dPow[i] * mPow[top - i];
+    if (C >> 64) return false;
+    const int lowBits = digits + 1;  // the modulus 2^(D+1) oddM
+    std::uint64_t oddM = 3;
+    for (int i = 0; i <= digits; ++i) oddM *= 5;
+    const u128 modulus = static_cast<u128>(oddM) << lowBits;
+
+    // Y's remainders: by 2^(D+1), by oddM and by m^i1.
+    const mpz_class& Y = q.quotient();
+    thread_local mpz_class word;
+    const auto remainder = [&](std::uint64_t v) -> std::uint64_t {
+        if constexpr (sizeof(unsigned long) >= 8) {
+            return mpz_fdiv_ui(Y.get_mpz_t(), static_cast<unsigned long>(v));
+        } else {
+            mpz64::setU64(word, v);
+            mpz_class r;
+            mpz_fdiv_r(r.get_mpz_t(), Y.get_mpz_t(), word.get_mpz_t());
+            return mpz64::lowU64(r);
+        }
+    };
+    const std::uint64_t y2 = mpz64::lowU64(Y) & lowMask(lowBits);
+    // A die's runs within the same ten levels ask for the same stepper's remainders (the
+    // quotient at a level is the same whatever stepper stands there): the last few are kept,
+    // a few per die row.
+    struct Remainders {
+        std::uint64_t m = 0, d = 0;
+        std::int64_t level = -1;
+        int digits = -1, top = -1;
+        std::uint64_t odd = 0, byM = 0;
+    };
+    thread_local std::array<Remainders, 16> kept;
+    thread_local std::size_t next = 0;
+    Remainders* found = nullptr;
+    for (Remainders& k : kept)
+        if (k.m == m && k.d == d && k.level == q.level() && k.digits == digits && k.top == top)
+            found = &k;
+    if (!found) {
+        found = &kept[next];
+        next = (next + 1) % kept.size();
+        *found = {m,
+                  d,
+                  q.level(),
+                  digits,
+                  top,
+                  remainder(oddM),
+                  top > 0 ? remainder(static_cast<std::uint64_t>(mPow[top])) : 0};
+    }
+    const Remainders& r = *found;
+    const std::uint64_t yOdd = r.odd;
+    const std::uint64_t yM = r.byM;
+    // 1 / m modulo oddM (extended Euclid), then its powers.
+    std::int64_t inv = 0;
+    {
+        std::int64_t r0 = static_cast<std::int64_t>(oddM), r1 = static_cast<std::int64_t>(m % oddM);
+        std::int64_t s0 = 0, s1 = 1;
+        while (r1 != 0) {
+            const std::int64_t k = r0 / r1;
+            std::int64_t t = r0 - k * r1;
+            r0 = r1;
+            r1 = t;
+            t = s0 - k * s1;
+            s0 = s1;
+            s1 = t;
+        }
+        inv = s0 < 0 ? s0 + static_cast<std::int64_t>(oddM) : s0;
+    }
+    const auto mulMod = [oddM](std::uint64_t x, std::uint64_t y) {
+        return static_cast<std::uint64_t>(static_cast<u128>(x) * y % oddM);
+    };
+    // The top g bits of the fraction, f <= phi 2^g < f + slack.
+    const unsigned long F = q.fractionBits();
+    const std::uint64_t f = bitsAt(q.fixedPoint(), F - static_cast<unsigned long>(g), g);
+    const double spread = std::ceil(q.errorTimesTwoTo(g - static_cast<int>(F)));
+    if (!(spread < 1e6)) return false;
+    const u128 slack = 1 + static_cast<u128>(spread);
+
+    u128 R = 0;
+    std::uint64_t E = 0;
+    std::uint64_t invOdd = 1;  // 1 / m^i modulo oddM
+    std::uint64_t invLow = 1;  // and modulo 2^64
+    const std::uint64_t mInverse = inverse64(m);
+    for (int i = 0; i <= top;
+         ++i, invOdd = mulMod(invOdd, static_cast<std::uint64_t>(inv)), invLow *= mInverse) {
+        if (i < i0) continue;
+        const auto mi = static_cast<std::uint64_t>(mPow[i]);
+        const auto di = static_cast<std::uint64_t>(dPow[i]);
+        const auto rho = static_cast<std::uint64_t>(static_cast<u128>(yM) * di % mi);
+        // q_i modulo 2^(D+1) and modulo oddM, then joined.
+        const std::uint64_t q2 = ((y2 * di - rho) * invLow) & lowMask(lowBits);
+        const std::uint64_t qOdd =
+            mulMod((mulMod(yOdd, di % oddM) + oddM - rho % oddM) % oddM, invOdd);
+        const u128 qM =
+            qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * inverse64(oddM)) & lowMask(lowBits));
+        // e_i from the fraction's bounds; both must give the same floor.
+        const u128 above = static_cast<u128>(rho) << g;
+        const u128 below = static_cast<u128>(mi) << g;
+        const u128 eLow = (above + f * dPow[i]) / below;
+        if ((above + (f + slack) * dPow[i]) / below != eLow) return false;
+        // Levels from the run's first one up.
+        out.residue[static_cast<std::size_t>(top - i)] = (qM + eLow) % modulus;
+        E += static_cast<std::uint64_t>(eLow);
+        R += static_cast<u128>(rho) * mPow[top - i];
+    }
+    mpz_ptr s = out.sum.get_mpz_t();
+    if (top == 0) {
+        mpz_add_ui(s, Y.get_mpz_t(), static_cast<unsigned long>(E));
+        return true;
+    }
+    const auto number = [](mpz_class& z, u128 x) -> const mpz_class& {
+        setU128(z, x);
+        return z;
+    };
+    mpz_mul(s, Y.get_mpz_t(), number(word, C).get_mpz_t());
+    mpz_sub(s, s, number(word, R).get_mpz_t());
+    mpz_divexact(s, s, number(word, mPow[top]).get_mpz_t());
+    mpz_add_ui(s, s, static_cast<unsigned long>(E));
+    return true;
 }

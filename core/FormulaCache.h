@@ -13,6 +13,7 @@
 #include <gmpxx.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,21 +34,41 @@ public:
     static constexpr unsigned long kFractionBits = 512;
     static constexpr unsigned long kMarginBits = 64;
 
+    // fractionBits up to 2,048 (the error bound's unit keeps its limit within a double).
     PowerQuotient(unsigned long m, unsigned long d, unsigned long fractionBits = kFractionBits)
-        : m_(m), d_(d), fractionBits_(fractionBits) {}
+        : PowerQuotient(mpz_class(1), m, d, fractionBits) {}
     PowerQuotient(const mpz_class& c, unsigned long m, unsigned long d,
                   unsigned long fractionBits = kFractionBits)
-        : m_(m), d_(d), fractionBits_(fractionBits), c_(c) {}
+        : m_(m),
+          d_(d),
+          fractionBits_(fractionBits),
+          errShift_(fractionBits > 1024 ? static_cast<int>(fractionBits) - 1024 : 0),
+          c_(c),
+          err_(std::ldexp(1.0, -errShift_)),
+          two_(std::ldexp(2.0, -errShift_)) {}
     // Starts at level n >= 0 by exact evaluation.
     void reset(std::int64_t n);
     // Moves to level n + 1.
     void step();
     // Moves to level n - 1 (n >= 1).
     void stepDown();
+    // Moves to level n + steps (n + steps >= 0) a few levels at a time: each multiplies by m^j
+    // and divides by d^j (or the other way round going down) with j as large as one machine
+    // word holds (9 or 10 levels here), so a jump costs two passes over the value per j levels
+    // instead of two a level.
+    void stepBy(int steps);
     // Evaluates the level exactly again when the next `steps` steps up could widen the error
     // bound past its limit, so that they step without an exact evaluation of their own.
     void makeRoomFor(int steps);
     const mpz_class& coefficient() const { return c_; }
+    unsigned long multiplier() const { return m_; }
+    unsigned long divisor() const { return d_; }
+    // The fixed-point value: a lower bound x of (m / d)^n 2^fractionBits, the true value below
+    // x + error (at most 2^(fractionBits - kMarginBits) apart once settled).
+    const mpz_class& fixedPoint() const { return x_; }
+    unsigned long fractionBits() const { return fractionBits_; }
+    // error * 2^e.
+    double errorTimesTwoTo(int e) const { return std::ldexp(err_, e + errShift_); }
     std::int64_t level() const { return n_; }
     const mpz_class& quotient() const { return q_; }
     // Exact evaluations so far (resets included).
@@ -58,14 +79,41 @@ private:
     void settle();
     // reset(n) from powers cut to the quotient's size; false when the floor is not certain.
     bool resetFromTruncatedPowers(std::int64_t n);
+    // The error bound in units of 2^errShift_: 1 unit below 1,024 fraction bits; more bits
+    // count in larger units, so that the bound's limit stays within a double.
+    double limit(unsigned long bits) const {
+        return std::ldexp(1.0, static_cast<int>(bits) - errShift_);
+    }
     unsigned long m_, d_, fractionBits_;
+    int errShift_;
     mpz_class c_{1};
     std::int64_t n_ = 0;
     mpz_class x_{0};  // lower bound of (m / d)^n * 2^fractionBits
-    double err_ = 1;  // x_ + err_ is an upper bound
+    double err_;      // x_ + err_ 2^errShift_ is an upper bound
+    double two_;      // 2 in the bound's unit
     mpz_class q_{1};  // floor(m^n / d^n)
     int exact_ = 0;
 };
+
+// The quotients floor(m^n / d^n) of a run of levels n = from .. from + levels - 1, summed,
+// and each one's remainder by 30 10^digits, from a stepper standing at the run's top level or
+// up to kMaxLevels - 1 levels above it (so that the level at `from` is at most kMaxLevels - 1
+// below the stepper): coefficient 1, m > d with no factor 2, 3 or 5, digits <= kMaxDigits.
+// Costs a few passes over the quotient for the whole run (see FormulaCache.cpp) instead of
+// stepping to each level.
+struct QuotientRun {
+    __extension__ typedef unsigned __int128 u128;
+    static constexpr int kMaxLevels = 10;
+    static constexpr int kMaxDigits = 22;
+    mpz_class sum;
+    std::array<u128, kMaxLevels> residue{};  // from the level at `from` up
+};
+// False, with out unspecified, when the stepper's fraction leaves some level's floor
+// uncertain (about once in 10^17 levels): those levels are then priced one by one.
+// fractionBitsUsed (at most 64) is how much of the fraction decides the floors; fewer make
+// uncertain floors common, for tests.
+bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                    QuotientRun& out, int fractionBitsUsed = 64);
 
 // floor(c * m^n / d^n) for any n >= 0 from a few steppers kept at the levels last asked for:
 // a level near one of them (up or down, within kMaxStepGap) is stepped to, others start a

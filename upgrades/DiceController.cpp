@@ -264,6 +264,37 @@ void DiceController::buyLevels(int count) {
         main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
         SetView();
     };
+    // A level paid; true when it reaches an evolution, which ends the press.
+    const auto levelUp = [&] {
+        EnableSe = true;
+        d.lv += 1;
+        buy = false;
+        unlockNextDie(d.lv);
+        if (!isEvolutionLevel(d.lv)) return false;
+        evolution = true;
+        pay.touch(*records.dice);
+        main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
+        SetView();
+        playSE(AUDIO::SE_LVUP);
+        return true;
+    };
+    // The levels this press buys when the gold pays them all (up to the count or the next
+    // evolution) are paid at once: their total is exactly the prices added level by level, so
+    // gold and levels come out the same, for a few operations on numbers of the price's size
+    // instead of a few a level. A die still to buy, and gold for only part of the run, go level
+    // by level below.
+    if (!buy && count > 0) {
+        std::int64_t to = d.lv + 1;
+        while (to - d.lv < count && !isEvolutionLevel(to)) ++to;
+        if (pay.spendGold(main->formulas.getDicePriseRun(DiceID, d.lv, to))) {
+            while (d.lv < to)
+                if (levelUp()) return;
+            redraw = true;
+            settle();
+            playSE(AUDIO::SE_LVUP);
+            return;
+        }
+    }
     for (int i = 0; i < count; ++i) {
         if (buy) {
             if (!pay.spendGold(common::dice_base_prise[DiceID])) return settle();
@@ -271,22 +302,10 @@ void DiceController::buyLevels(int count) {
             buy = false;
             d.enable = true;
             d.lv = 1;
-            redraw = true;
         } else {
             // Prices are looked up with the level as a 32-bit value.
             if (!pay.spendGold(main->getDicePrise(DiceID, static_cast<int>(d.lv)))) return settle();
-            EnableSe = true;
-            d.lv += 1;
-            buy = false;
-            unlockNextDie(d.lv);
-            if (isEvolutionLevel(d.lv)) {
-                evolution = true;
-                pay.touch(*records.dice);
-                main->events().publish(LevelBought{LevelBought::What::Die, DiceID, pay});
-                SetView();
-                playSE(AUDIO::SE_LVUP);
-                return;
-            }
+            if (levelUp()) return;
         }
         redraw = true;
     }

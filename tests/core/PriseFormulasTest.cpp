@@ -1,7 +1,10 @@
 // Die and hand prices, the multi-buy sum, and the fast die price against the plain formula.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "FormulaFixture.h"
@@ -468,5 +471,185 @@ TEST(DicePriseMulti, SumsStayExactAsTheDieClimbs) {
                     << "lv " << lv << " priced between " << pricedBetween << " all " << allOfThem;
             }
         }
+    }
+}
+
+namespace {
+
+mpz_class fromU128ForTest(QuotientRun::u128 v) {
+    const std::uint64_t words[2] = {static_cast<std::uint64_t>(v),
+                                    static_cast<std::uint64_t>(v >> 64)};
+    mpz_class z;
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words);
+    return z;
+}
+
+// floor(m^n / d^n) written out, kept: the run tests ask for the same far levels many times.
+const BigInteger& literalQuotient(unsigned long m, unsigned long d, int n) {
+    static std::map<std::tuple<unsigned long, unsigned long, int>, BigInteger> kept;
+    auto [it, fresh] = kept.try_emplace({m, d, n});
+    if (fresh)
+        it->second =
+            BigInteger::Pow(static_cast<int>(m), n) / BigInteger::Pow(static_cast<int>(d), n);
+    return it->second;
+}
+
+// The die price written out from the two quotients, like plainDicePrise, with them kept.
+BigInteger literalPrise(int die, std::int64_t level, int items, int achievments) {
+    if (level < 2 || level > BattleFormulas::kMaxPricedDieLevel)
+        return level < 2 ? plainDicePrise(die, static_cast<int>(level), items, achievments)
+                         : BattleFormulas::unaffordable();
+    const int lv = static_cast<int>(level);
+    const BigInteger S = literalQuotient(59, 50, lv) + literalQuotient(107, 100, lv);
+    const BigInteger k = (S * 8 / 10 + BigInteger(10) * lv) / 3 + lv;
+    const BigInteger base = common::dice_base_prise[die];
+    BigInteger price = base + k * (base / 10);
+    for (int i = 0; i < items; ++i) price = price * 90 / 100;
+    for (int i = 0; i < achievments; ++i) price = price * 95 / 100;
+    return price;
+}
+
+void giveDiscounts(FormulaGame& g, int items, int achievments) {
+    for (int s = 0; s < items; ++s) {
+        g.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+        g.own(s * 11);
+    }
+    for (int n = 0; n < achievments; ++n) g.hold(30 + n, 0, 6);
+}
+
+}  // namespace
+
+// A run's quotients from a stepper standing at or above its top, against the powers: every
+// run length, distance below the stepper and remainder size, low and far levels, from
+// steppers with few fraction bits (an exact evaluation every few levels) and the game's. With
+// only 6 bits of the fraction deciding the floors, some runs are refused as uncertain, and
+// none is ever wrong.
+TEST(DicePrise, QuotientRunMatchesThePowers) {
+    int refused = 0, refusedAtFull = 0, checked = 0;
+    for (const auto& [m, d] : {std::pair{59ul, 50ul}, std::pair{107ul, 100ul}}) {
+        for (unsigned long bits : {66ul, 70ul, 2048ul}) {
+            for (int start : {11, 37, 2047, 5550, 40001, 99900}) {
+                PowerQuotient q(m, d, bits);
+                q.reset(start);
+                for (int run = 0; run < 8; ++run) {
+                    const int J = 1 + (run * 7 + start) % QuotientRun::kMaxLevels;
+                    const int below = (run * 3 + start) % (QuotientRun::kMaxLevels - J + 1);
+                    const std::int64_t from = q.level() - below - (J - 1);
+                    const int digits = (run * 5 + static_cast<int>(bits)) % 23;
+                    for (const int used : {64, 6}) {
+                        QuotientRun r;
+                        if (!sumQuotientRun(q, from, J, digits, r, used)) {
+                            ++(used == 64 ? refusedAtFull : refused);
+                            continue;
+                        }
+                        ++checked;
+                        const BigInteger modulus = BigInteger(30) * BigInteger::Pow(10, digits);
+                        BigInteger sum = 0;
+                        for (int j = 0; j < J; ++j) {
+                            const BigInteger& exact =
+                                literalQuotient(m, d, static_cast<int>(from) + j);
+                            sum += exact;
+                            ASSERT_EQ(BigInteger(mpz_class(exact.raw() % modulus.raw())),
+                                      BigInteger(fromU128ForTest(r.residue[j])))
+                                << m << "/" << d << " " << bits << " bits, level " << from << " + "
+                                << j << ", stepper at " << q.level() << ", digits " << digits;
+                        }
+                        ASSERT_EQ(BigInteger(r.sum), sum)
+                            << m << "/" << d << " " << bits << " bits, level " << from << ", " << J
+                            << " levels, stepper at " << q.level();
+                    }
+                    q.stepBy(run % 3 == 2 ? -4 : J + 3);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 10);  // the refusal is really taken
+    EXPECT_LE(refusedAtFull, 1);
+    EXPECT_GT(checked, 200);
+}
+
+// Runs of a die's levels priced at once, against the formula written out: every die, random
+// late levels and lengths (one level to past a tenth), the discount mixes (none, items only,
+// the far end's eleven passes, past eleven where each pass is taken in turn), levels 0 and 1,
+// runs across the last priced level, and empty runs.
+TEST(DicePriseRun, MatchesThePlainFormula) {
+    std::mt19937 rng(65);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    struct Case {
+        int die, items, achievments;
+        std::int64_t from, to;
+    };
+    std::vector<Case> cases = {
+        {5, 4, 7, 65001, 65010},
+        {6, 4, 7, 65010, 65020},
+        {7, 4, 7, 99991, 100000},
+        {7, 0, 0, 20000, 20010},
+        {5, 1, 0, 2, 12},
+        {0, 4, 7, 0, 10},
+        {3, 4, 8, 30000, 30010},
+        {6, 4, 7, 99995, 100005},
+        {2, 2, 3, 500, 500},
+        {4, 3, 2, 2047, 2049},
+        {1, 0, 5, 100001, 100003},
+        // 2n - j = 1 and 2 (n passes, base 10^(j+1)): the division's smallest powers of two.
+        {1, 1, 0, 30000, 30010},
+        {3, 1, 1, 5000, 5010},
+        {0, 0, 1, 70001, 70011},
+        {2, 2, 0, 40000, 40010},
+    };
+    for (int i = 0; i < 30; ++i) {
+        const std::int64_t from = pick(2, 100000);
+        cases.push_back({pick(0, 7), pick(0, 4), pick(0, 8), from, from + pick(1, 25)});
+    }
+    for (const Case& c : cases) {
+        FormulaGame g;
+        giveDiscounts(g, c.items, c.achievments);
+        BigInteger expected = 0;
+        for (std::int64_t lv = c.from; lv < c.to; ++lv)
+            expected += literalPrise(c.die, lv, c.items, c.achievments);
+        ASSERT_EQ(g.f.getDicePriseRun(c.die, c.from, c.to), expected)
+            << "die " << c.die << " levels " << c.from << ".." << c.to << " discounts " << c.items
+            << "+" << c.achievments;
+    }
+}
+
+// Three multiplier dice climbing as the automatic player buys them (a run to the next tenth, a
+// level before an evolution, the rest of the tenth), with the run steppers jumping between
+// them, a step back down, a jump far down and up again: each run is the level-by-level sum.
+// One die climbs 9,000 levels, past where its steppers run out of fraction and are evaluated
+// exactly again.
+TEST(DicePriseRun, ClimbingRunsMatchPricingEachLevel) {
+    FormulaGame g;
+    giveDiscounts(g, 4, 7);
+    std::deque<LevelByLevel> refs;  // built in place: a game is not copied
+    for (int die = 5; die <= 7; ++die) refs.emplace_back(die, 1, 4, 7);
+    const auto check = [&](int die, std::int64_t from, std::int64_t to) {
+        BigInteger expected = 0;
+        for (std::int64_t lv = from; lv < to; ++lv) expected += refs[die - 5].price(lv);
+        ASSERT_EQ(g.f.getDicePriseRun(die, from, to), expected)
+            << "die " << die << " levels " << from << ".." << to;
+    };
+    std::array<std::int64_t, 3> at{65001, 80001, 99001};
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            const std::int64_t lv = at[static_cast<std::size_t>(i)];
+            const std::int64_t tenth = (lv / 10 + 1) * 10;
+            check(5 + i, lv, tenth);          // to the next tenth (9 levels)
+            check(5 + i, tenth, tenth + 10);  // the next candidate
+            check(5 + i, tenth, tenth + 1);   // bought up to the evolution
+            at[static_cast<std::size_t>(i)] = tenth + 1;
+        }
+    }
+    check(5, at[0] - 5, at[0] + 3);      // a few levels down
+    check(5, at[0] - 300, at[0] - 290);  // a few hundred: jumps down
+    check(5, 30000, 30010);              // far down: an exact start
+    check(5, at[0] + 10, at[0] + 20);    // and far up again
+    for (std::int64_t lv = 20001; lv < 29001; lv += 10) {
+        const BigInteger& run = g.f.getDicePriseRun(6, lv, lv + 10);
+        BigInteger expected = 0;
+        for (std::int64_t l = lv; l < lv + 10; ++l) expected += refs[1].price(l);
+        ASSERT_EQ(run, expected) << lv;
     }
 }

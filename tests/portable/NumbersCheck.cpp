@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BigInteger.h"
@@ -58,6 +59,37 @@ std::vector<std::string> lines() {
         for (int lv : {1, 50, 400}) {
             out.push_back("hand " + std::to_string(role) + " lv " + std::to_string(lv) + ": " +
                           fingerprint(g.f.getHandPrise(role, lv)));
+        }
+    }
+    // Runs of levels priced at once, with every discount a late player holds (eleven passes)
+    // and with none, and whether each is the sum of its levels' prices.
+    for (int discounts : {0, 1}) {
+        FormulaGame d;
+        if (discounts) {
+            for (int s = 0; s < 4; ++s) {
+                d.items.items[static_cast<std::size_t>(s * 11)].id = 12;
+                d.own(s * 11);
+            }
+            for (int n = 0; n < 7; ++n) d.hold(30 + n, 0, 6);
+        }
+        for (int die : {0, 5, 7}) {
+            for (std::int64_t lv : {2047, 30001, 99991}) {
+                // As the automatic player asks: a tenth, its first level, the rest.
+                const std::pair<std::int64_t, std::int64_t> runs[] = {
+                    {lv, lv + 10}, {lv, lv + 1}, {lv + 1, lv + 10}};
+                std::vector<BigInteger> priced;
+                for (auto [from, to] : runs) priced.push_back(d.f.getDicePriseRun(die, from, to));
+                for (std::size_t i = 0; i < priced.size(); ++i) {
+                    const auto [from, to] = runs[i];
+                    BigInteger each = 0;
+                    for (std::int64_t l = from; l < to; ++l)
+                        each += d.f.getDicePrise(die, static_cast<int>(l));
+                    out.push_back("die " + std::to_string(die) + " run " + std::to_string(from) +
+                                  " +" + std::to_string(to - from) +
+                                  (discounts ? " discounted: " : ": ") + fingerprint(priced[i]) +
+                                  (priced[i] == each ? "" : " (not the levels' sum)"));
+                }
+            }
         }
     }
     g.level(0, 3000);

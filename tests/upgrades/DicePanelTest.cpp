@@ -153,6 +153,49 @@ TEST_F(DicePanelTest, HundredStepStopsAtTheEvolutionLevel) {
     EXPECT_EQ(savedUser().showTutorial2, 1);
 }
 
+// A press whose run the gold pays whole is paid at once, one short goes level by level: the
+// same levels, gold, evolution and saved record either way (late levels, the priced items and
+// achievements as a late player holds them).
+TEST_F(DicePanelTest, RunPaidAtOnceOrLevelByLevelEndsTheSame) {
+    const GameRecords& r = main->records();
+    r.data->showTutorial2 = 1;  // the first evolution's tutorial seen
+    for (std::size_t i = 0; i < r.itemData->items.size(); ++i)
+        if (r.itemData->items[i].id == 12) r.equip->Equips[i].status = 1;
+    for (std::size_t n = 0; n < r.achievment_master->achievments.size(); ++n)
+        if (r.achievment_master->achievments[n].type == 6)
+            r.achievmentData->AchievmentList[n] = true;
+    struct Case {
+        int die, step;
+        std::int64_t lv, end;  // the press buys lv .. end - 1 when the gold pays them all
+        bool evolves;
+    };
+    const Case cases[] = {
+        {6, 1, 30005, 30011, true},   // a multiplier die up to its evolution
+        {7, 1, 40011, 40021, true},   // a whole tenth
+        {5, 1, 50002, 50011, true},   // and the rest of one
+        {2, 2, 20050, 20100, true},   // a face die up to its hundredth
+        {3, 1, 20050, 20060, false},  // ten levels, no evolution
+    };
+    for (const Case& c : cases) {
+        for (const bool whole : {true, false}) {
+            setDie(c.die, c.lv);
+            diceStep(c.step);
+            const BigInteger run = priceOf(c.die, static_cast<int>(c.lv), static_cast<int>(c.end));
+            gold() = whole ? run + 7 : run - 1;
+            pressDie(c.die);
+            const std::int64_t reached = whole ? c.end : c.end - 1;
+            const BigInteger left =
+                whole ? BigInteger(7)
+                      : run - 1 - priceOf(c.die, static_cast<int>(c.lv), static_cast<int>(reached));
+            EXPECT_EQ(die(c.die).lv, reached) << c.die << " whole " << whole;
+            EXPECT_EQ(gold(), left) << c.die << " whole " << whole;
+            EXPECT_EQ(row(c.die).evolution, whole && c.evolves) << c.die << " whole " << whole;
+            EXPECT_EQ(savedDice().dices[c.die].lv, reached) << c.die;
+            EXPECT_EQ(savedUser().gold, left) << c.die;
+        }
+    }
+}
+
 TEST_F(DicePanelTest, EvolutionPressIsFreeFeedsTheChestAndRaisesOnlyFaceDice) {
     struct Case {
         int die;
