@@ -842,6 +842,13 @@ async function frames(browser) {
   check(areas.length > 0 && late.length === 0,
         `frames: the backgrounds of the areas entered were decoded ahead (${areas.length - late.length} of ${areas.length}` +
         `${late.length ? "; not ready: " + late.join(", ") : ""}; ${pictures.decodedAhead} pictures decoded ahead)`);
+  // The first picture of each story told on the way (the opening's, and those told at the
+  // stages reached) was decoded ahead, so the story shows it as it opens.
+  const openers = [...new Set(index.stages.slice(0, stage).map((s) => s[2]).filter(Boolean))];
+  const notReady = openers.filter((p) => !pictures.takenReady.includes(p));
+  check(openers.length > 0 && notReady.length === 0,
+        `frames: the stories' first pictures were decoded ahead (${openers.length - notReady.length} of ${openers.length}` +
+        `${notReady.length ? "; not ready: " + notReady.join(", ") : ""})`);
   // Each new area's music was decoded before play reached it (only the title's is waited
   // for), and once music plays the sound never stops for long.
   const music = await page.evaluate(() => Module.webAudio && Module.webAudio.stats);
