@@ -49,9 +49,7 @@ effect_slash* wireEffect(Node* canvas, const char* path, Monster* mon) {
     return fx;
 }
 
-}  // namespace
-
-void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
+void buildBattle(Engine& e, Node& root, GameContext& ctx) {
     Node* canvas = root.addChild(layout::load(e, "layouts/main.json"));
     canvas->name = "Canvas";
     Node* ui = root.createChild("UICanvas");  // overlays: fills the canvas like the battle
@@ -235,6 +233,15 @@ void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
         // The confirmation panel draws above the panels.
         if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
     });
+}
+
+}  // namespace
+
+void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
+    // The battle's layout is read and its pictures looked up in a step before the one that
+    // builds it, so that a spread scene entry does not carry both in one frame.
+    e.buildStep([&e] { layout::prefetch(e, "layouts/main.json"); });
+    e.buildStep([&e, &root, &ctx] { buildBattle(e, root, ctx); });
 }
 
 std::string mainSceneSummary(Engine& e) {

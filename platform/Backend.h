@@ -92,6 +92,9 @@ public:
     // clips playing hold memory; elsewhere the same as loadClip.
     virtual ClipId loadStream(const std::string& path) { return loadClip(path); }
     virtual float clipLength(ClipId clip) const = 0;  // seconds
+    // A long clip likely to play soon: a device that decodes music in the background (the
+    // browser) starts on it now, so that it plays on time; elsewhere nothing.
+    virtual void prepare(ClipId /*clip*/) {}
     // Channels are created once and kept; each plays one looping clip or one-shots.
     virtual int createChannel() = 0;
     virtual void play(int channel, ClipId clip, bool loop) = 0;  // replaces what it played

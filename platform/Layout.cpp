@@ -99,24 +99,31 @@ std::unique_ptr<Node> Builder::build(const json& in) {
         e.log().line("layout " + file + ": a node is not an object");
         return node;
     }
-    json desc = in;
+    // The node's description as given, or merged with what it includes. Copied only for a
+    // merge: a copy at every node would copy each subtree once for each level above it.
+    json merged;
+    const json* d = &in;
     // An include may itself include; the including node's own keys win at each step.
-    for (int hops = 0; desc.contains("include") && hops < 16; ++hops) {
-        const json inc = desc["include"];
+    for (int hops = 0; d->contains("include") && hops < 16; ++hops) {
+        const json inc = d->at("include");
         std::optional<json> other;
         if (inc.is_string()) other = e.resources().loadJson(inc.get<std::string>());
         if (!other || !other->is_object()) {
             e.log().line("layout " + file + ": include " + inc.dump() + " cannot be read");
-            desc.erase("include");
+            if (d != &merged) merged = *d;
+            merged.erase("include");
+            d = &merged;
             break;
         }
-        json merged = *other;
-        merged.erase("include");
-        for (auto& [k, v] : desc.items())
-            if (k != "include") merged[k] = v;
-        if (other->contains("include")) merged["include"] = (*other)["include"];
-        desc = std::move(merged);
+        json next = *other;
+        next.erase("include");
+        for (auto& [k, v] : d->items())
+            if (k != "include") next[k] = v;
+        if (other->contains("include")) next["include"] = (*other)["include"];
+        merged = std::move(next);
+        d = &merged;
     }
+    const json& desc = *d;
     Node& n = *node;
     str(desc, "name", n, n.name);
     str(desc, "tag", n, n.tag);

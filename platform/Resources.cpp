@@ -7,6 +7,9 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebFiles.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -31,8 +34,14 @@ Resources::Resources(fs::path assetsRoot, Renderer* renderer, AudioDevice* audio
     : root_(std::move(assetsRoot)), renderer_(renderer), audio_(audio), log_(log) {}
 
 std::optional<std::string> Resources::loadText(const std::string& path) {
-    for (const char* ext : {"", ".txt", ".json"})
-        if (auto t = readFile(root_ / (path + ext))) return t;
+    for (const char* ext : {"", ".txt", ".json"}) {
+        const fs::path p = root_ / (path + ext);
+#if defined(__EMSCRIPTEN__)
+        // The page tells which candidate is there without a look at each.
+        if (auto known = webfiles::info(p.string()); known && !known->exists) continue;
+#endif
+        if (auto t = readFile(p)) return t;
+    }
     return std::nullopt;
 }
 
@@ -87,6 +96,11 @@ Picture Resources::picture(const std::string& path) {
     // only a regular file has): in the browser each look is a call out of WebAssembly.
     std::string rel = path;
     auto sizeOf = [this](const std::string& r) -> std::optional<std::uintmax_t> {
+#if defined(__EMSCRIPTEN__)
+        // The page tells it without a look at the file.
+        if (auto known = webfiles::info((root_ / r).string()))
+            return known->exists ? std::optional<std::uintmax_t>(known->bytes) : std::nullopt;
+#endif
         std::error_code ec;
         const std::uintmax_t n = fs::file_size(root_ / r, ec);
         if (ec) return std::nullopt;

@@ -62,6 +62,11 @@ void AD_Chest::ShowADAlert() {
 
 void AD_Chest::ShowAD() {
     AudioManager::Play(engine(), AUDIO::SE_BUTTON);
+    // The video may end in a rush of either kind: its music made ready meanwhile.
+    if (auto* a = AudioManager::Instance(engine())) {
+        a->PrepareBGM(AUDIO::BGM_DAMAGERUSH);
+        a->PrepareBGM(AUDIO::BGM_GOLDRUSH);
+    }
     isPlayMovie = true;
     if (ad_) ad_->PlayRewardedVideo();
 }

@@ -116,6 +116,11 @@ void AudioManager::PlayBGM(const std::string& bgmName, float /*fadeSpeedRate*/) 
         dev.play(_bgmSource, it->second, true);
 }
 
+void AudioManager::PrepareBGM(const std::string& bgmName) {
+    if (!data || !data->PlayBgm) return;
+    if (auto it = _bgmDic.find(bgmName); it != _bgmDic.end()) engine().audio().prepare(it->second);
+}
+
 void AudioManager::StopBGM() { engine().audio().stop(_bgmSource); }
 
 void AudioManager::FadeOutBGM(float fadeSpeedRate) {

@@ -60,6 +60,9 @@ public:
     void DelayPlaySE(const std::string& seName);
     // Makes bgmName the music; a different track playing now cross-fades into it.
     void PlayBGM(const std::string& bgmName, float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
+    // Music likely to be made the music soon (a rush's, the ending's): where tracks are
+    // decoded in the background, it starts on time.
+    void PrepareBGM(const std::string& bgmName);
     void StopBGM();
     void FadeOutBGM(float fadeSpeedRate = BGM_FADE_SPEED_RATE_LOW);
     void BGMVolumeChange(float value);

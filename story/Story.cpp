@@ -56,6 +56,9 @@ void Story::StartEvent() {
         if (!ev.chr_name.empty())
             ahead.push_back(engine().resources().picture("event/" + ev.chr_name).texture);
     engine().preparePictures(ahead);
+    // The ending follows this event: its music made ready while it is read.
+    if (storyID == 11)
+        if (auto* a = AudioManager::Instance(engine())) a->PrepareBGM(AUDIO::BGM_ENDING);
     count = 0;
     EventStart();
 }

@@ -132,6 +132,46 @@
     } finally {
       writing = false;
     }
+    assets[path] = assetInfo(bytes);
+  }
+
+  // ---- what the game looks up of a file -------------------------------------------------
+  // Each packed file's size and, for a picture, its pixel size, told from the bytes as they
+  // come in. The game asks this (Module.assetInfo) instead of looking at the file: in the
+  // browser each look (a size, a picture's first bytes) is a slow call out of WebAssembly, and
+  // a panel or a story looks at dozens of pictures in one frame.
+  var assets = {}, assetsKnown = false;
+  function pictureSize(b) {
+    var be16 = function (i) { return (b[i] << 8) | b[i + 1]; };
+    var sized = function (w, h) { return w > 0 && h > 0 && w <= 16384 && h <= 16384 ? [w, h] : null; };
+    if (b.length >= 24 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47 &&
+        b[12] === 0x49 && b[13] === 0x48 && b[14] === 0x44 && b[15] === 0x52)
+      return sized(be16(16) * 65536 + be16(18), be16(20) * 65536 + be16(22));
+    if (b.length < 4 || b[0] !== 0xff || b[1] !== 0xd8) return null;
+    for (var i = 2; i + 4 <= b.length && i < 65536;) {  // the game's own look reads 64 KB
+      if (b[i] !== 0xff) return null;
+      var marker = b[i + 1];
+      if (marker === 0xff) { i++; continue; }
+      var length = be16(i + 2);
+      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+        return i + 9 <= b.length && i + 9 <= 65536 ? sized(be16(i + 7), be16(i + 5)) : null;
+      if (marker === 0xd9 || marker === 0xda || length < 2) return null;
+      i += 2 + length;
+    }
+    return null;
+  }
+  function assetInfo(bytes) {
+    var size = bytes.length ? pictureSize(bytes) : null;
+    return { bytes: bytes.length, width: size ? size[0] : 0, height: size ? size[1] : 0,
+             jpeg: bytes.length > 0 && bytes[0] === 0xff };
+  }
+  // null: the page cannot tell (no pack read yet, or a path outside the assets): the game
+  // looks at the file itself. { bytes: -1 }: no such file.
+  function lookUpAsset(path) {
+    path = path.replace(/\/+/g, "/");
+    if (!assetsKnown || path.lastIndexOf("/assets/", 0) !== 0) return null;
+    gameLooksAt(path);
+    return assets[path] || { bytes: -1, width: 0, height: 0, jpeg: false };
   }
 
   // ---- the later pieces -----------------------------------------------------------------
@@ -162,14 +202,19 @@
     function hook(name) {
       var real = FS[name];
       FS[name] = function (path) {
-        var k = typeof path === "string" && !writing ? pieceOf[path.replace(/\/+/g, "/")] : undefined;
-        if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
-        if (typeof path === "string" && !writing) picturesAfter(path.replace(/\/+/g, "/"));
+        if (typeof path === "string" && !writing) gameLooksAt(path.replace(/\/+/g, "/"));
         return real.apply(this, arguments);
       };
     }
     hook("open");
     hook("stat");
+  }
+
+  // The game looked at a file (through the file system or Module.assetInfo).
+  function gameLooksAt(path) {
+    var k = pieceOf[path];
+    if (k !== undefined && (status.started || !/\.(ogg|wav)$/i.test(path))) opened(k);
+    picturesAfter(path);
   }
 
   function opened(k) {
@@ -254,13 +299,19 @@
     var i = stageOf[path];
     if (i === undefined || i <= aheadFrom) return;
     aheadFrom = i;
+    // This stage's too: the first picture of the story told here is taken after its monster.
     wanted = [];
-    stagePictures.slice(i + 1, i + 1 + AHEAD_STAGES).forEach(function (s) {
+    stagePictures.slice(i, i + 1 + AHEAD_STAGES).forEach(function (s) {
       s.forEach(function (p) { if (!made[p] && wanted.indexOf(p) < 0) wanted.push(p); });
     });
     musicWanted = null;
     for (var k = i + 1; k <= i + AHEAD_STAGES && k < stageMusic.length && !musicWanted; k++)
       if (stageMusic[k] && stageMusic[k] !== stageMusic[i]) musicWanted = stageMusic[k];
+    setTimeout(decodeAhead, 0);  // not inside the game's own file access (nor its frame)
+  }
+
+  function decodeAhead() {
+    var FS = Module.FS;
     // Pictures of stages played past unused are let go.
     Object.keys(decoded).forEach(function (p) {
       if (wanted.indexOf(p) >= 0) return;
@@ -268,11 +319,6 @@
       if (decoded[p].bitmap) decoded[p].bitmap.close();
       delete decoded[p];
     });
-    setTimeout(decodeAhead, 0);  // not inside the game's own file access
-  }
-
-  function decodeAhead() {
-    var FS = Module.FS;
     if (musicWanted && Module.webAudio) {
       writing = true;
       try {
@@ -352,6 +398,7 @@
     printErr: function (t) { console.warn(t); },
     pictureAhead: pictureAhead,
     picturesDecodedAhead: picturesDecodedAhead,
+    assetInfo: lookUpAsset,
     preRun: [
       function () {
         var FS = Module.FS;
@@ -361,6 +408,7 @@
           index.files.forEach(function (e) { writeFile(FS, e.path, bytes.subarray(e.offset, e.offset + e.size)); });
           setupPieces(FS, index);
           setupStages(index);
+          assetsKnown = true;
           Module.removeRunDependency("first-pack");
         }).catch(function (e) {
           fail("データが壊れています。もう一度読み込んでください。", e, function () { location.reload(); });

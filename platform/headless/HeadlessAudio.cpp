@@ -74,6 +74,15 @@ float HeadlessAudio::volume(int channel) const {
 
 void HeadlessAudio::advance(float dt) { now_ += dt; }
 
+void HeadlessAudio::prepare(ClipId clip) {
+    if (validClip(clip)) ++prepared_[clipName(clip)];
+}
+
+int HeadlessAudio::prepareCount(const std::string& name) const {
+    auto it = prepared_.find(name);
+    return it == prepared_.end() ? 0 : it->second;
+}
+
 int HeadlessAudio::playCount(const std::string& name) const {
     auto it = counts_.find(name);
     return it == counts_.end() ? 0 : it->second;

@@ -25,6 +25,7 @@ public:
 
     ClipId loadClip(const std::string& path) override;
     float clipLength(ClipId clip) const override;
+    void prepare(ClipId clip) override;  // counted per clip name
     int createChannel() override;
     void play(int channel, ClipId clip, bool loop) override;
     void crossFade(int channel, ClipId clip, bool loop, float seconds) override;
@@ -37,7 +38,8 @@ public:
 
     // The last kRecentPlays starts, oldest first.
     const std::deque<Played>& played() const { return played_; }
-    int playCount(const std::string& name) const;  // times a clip of that name ever started
+    int playCount(const std::string& name) const;     // times a clip of that name ever started
+    int prepareCount(const std::string& name) const;  // times it was asked to be made ready
     const std::string& clipName(ClipId clip) const;
     ClipId currentClip(int channel) const;  // what play() last put on it
     double now() const { return now_; }
@@ -60,6 +62,7 @@ private:
     std::vector<Channel> channels_;
     void record(Played p);
     std::deque<Played> played_;
-    std::map<std::string, int> counts_;  // one entry per clip name
+    std::map<std::string, int> counts_;    // one entry per clip name
+    std::map<std::string, int> prepared_;  // one entry per clip name
     double now_ = 0;
 };

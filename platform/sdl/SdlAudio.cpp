@@ -255,6 +255,17 @@ ClipId SdlAudio::loadClip(const std::string& path) {
     return static_cast<ClipId>(clips_.size());
 }
 
+void SdlAudio::prepare(ClipId id) {
+#if defined(__EMSCRIPTEN__)
+    if (id <= 0 || id > static_cast<ClipId>(clips_.size())) return;
+    const Clip& c = clips_[id - 1];
+    // Music the page decodes: asked for ahead (once its file is in).
+    if (c.music && !c.failed && !emptyFile(c.path)) webaudio::ahead(c.path);
+#else
+    (void)id;  // streamed from its file as it plays
+#endif
+}
+
 ClipId SdlAudio::loadStream(const std::string& path) {
     if (!opened_) return 0;
     auto source = VorbisSource::probe(path);

@@ -37,6 +37,7 @@ public:
     // Ogg Vorbis at 44.1 kHz stereo streams from its file; anything else is decoded whole.
     ClipId loadStream(const std::string& path) override;
     float clipLength(ClipId clip) const override;
+    void prepare(ClipId clip) override;
     int createChannel() override;
     void play(int channel, ClipId clip, bool loop) override;
     void crossFade(int channel, ClipId clip, bool loop, float seconds) override;

@@ -11,6 +11,7 @@
 #include "platform/PictureSize.h"
 #include "platform/sdl/SdlInclude.h"
 #if defined(__EMSCRIPTEN__)
+#include "platform/web/WebFiles.h"
 #include "platform/web/WebPictures.h"
 #endif
 
@@ -20,6 +21,13 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0
 
 // The pixel size from the file's first bytes; nullopt when it cannot be told.
 std::optional<PictureSize> headerSize(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    // The page tells it from the bytes it put into the file (no file read in the frame).
+    if (auto known = webfiles::info(path)) {
+        if (known->width > 0) return PictureSize{known->width, known->height};
+        if (known->exists) return std::nullopt;  // no picture, or still on its way
+    }
+#endif
     std::ifstream f(path, std::ios::binary);
     // A PNG tells its size in its first bytes; a JPEG after its other headers (up to 64 KB).
     std::string head(4096, '\0');

@@ -34,6 +34,7 @@ set_target_properties(PkgConfig::ICU PROPERTIES INTERFACE_COMPILE_DEFINITIONS DI
 macro(dicebattle_web_sources var)
   list(FILTER ${var} EXCLUDE REGEX "SdlRunner\\.cpp$")
   file(GLOB web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+  list(FILTER web_srcs EXCLUDE REGEX "WebFiles\\.cpp$")  # in db_platform (Resources uses it)
   list(APPEND ${var} ${web_srcs})
 endmacro()
 

@@ -171,6 +171,9 @@ EM_JS(int, trackState, (const char* file, int* id, int* frames), {
     return t.state;
 });
 
+EM_JS(void, trackAhead, (const char* file), {
+    if (Module.webAudio) Module.webAudio.ahead(UTF8ToString(file));
+});
 EM_JS(int, prepareClip, (const char* file), { return Module.webAudio.prepare(UTF8ToString(file)); });
 EM_JS(int, clipState, (const char* file), { return Module.webAudio.clipState(UTF8ToString(file)); });
 EM_JS(int, clipValues, (const char* file), { return Module.webAudio.clipValues(UTF8ToString(file)); });
@@ -252,6 +255,8 @@ Decode poll(const std::string& path, Track* track) {
     track->frames = static_cast<std::size_t>(frames);
     return Decode::Ready;
 }
+
+void ahead(const std::string& path) { trackAhead(path.c_str()); }
 
 std::unique_ptr<StreamSource> source(const Track& track) {
     return std::make_unique<TrackSource>(track);

@@ -35,6 +35,10 @@ struct Track {
 // every call tells how it goes and marks the track as wanted now.
 Decode poll(const std::string& path, Track* track);
 
+// A track likely to play soon (a rush's, the ending's): decoded ahead while music plays, as the
+// next area's is, without marking it as asked for by the game.
+void ahead(const std::string& path);
+
 // Short clips (sound effects) are decoded by the page ahead of their first use and taken
 // whole, each in a frame of its own (a few hundred kilobytes): decoding one here holds the
 // frame that first plays it.

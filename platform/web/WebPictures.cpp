@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/PictureSize.h"
+#include "platform/web/WebFiles.h"
 
 // platform/web/pictures.js
 extern "C" {
@@ -15,11 +16,20 @@ void dicebattle_pictures_pump(double ms);
 namespace webpictures {
 
 TexturePtr start(SDL_Renderer* renderer, const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string head(65536, '\0');
-    f.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(f.gcount()));
-    const auto size = pictureSize(head);
+    // The page tells the size from the file's bytes; else the file's first bytes are read.
+    std::optional<PictureSize> size;
+    bool jpeg = false;
+    if (auto known = webfiles::info(path); known && known->width > 0) {
+        size = PictureSize{known->width, known->height};
+        jpeg = known->jpeg;
+    } else {
+        std::ifstream f(path, std::ios::binary);
+        std::string head(65536, '\0');
+        f.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(f.gcount()));
+        size = pictureSize(head);
+        jpeg = !head.empty() && head[0] == '\xFF';
+    }
     if (!size) return nullptr;
     // Bytes in R, G, B, A order, as the browser's decoder hands them over.
     TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -27,7 +37,7 @@ TexturePtr start(SDL_Renderer* renderer, const std::string& path) {
     if (!t) return nullptr;
     // WebGL starts a texture transparent; SDL binds it here so that the page can find it.
     if (SDL_GL_BindTexture(t.get(), nullptr, nullptr) != 0) return nullptr;
-    dicebattle_picture_start(path.c_str(), head[0] == '\xFF' ? 1 : 0,  // JPEG or PNG
+    dicebattle_picture_start(path.c_str(), jpeg ? 1 : 0,  // JPEG or PNG
                              reinterpret_cast<std::uintptr_t>(t.get()));
     SDL_GL_UnbindTexture(t.get());
     return t;

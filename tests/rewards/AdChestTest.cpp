@@ -42,8 +42,11 @@ TEST(AdChest, OpensAfterItsWaitAndPaysOnlyAWatchedVideo) {
     EXPECT_EQ(g.data().ChestNum, before.ChestNum);
     EXPECT_EQ(g.main().ChestBonusType, 0);
 
-    // Watched to the end: one reward, the pop-up, a new wait.
+    // Watched to the end: one reward, the pop-up, a new wait. Either rush's music is made
+    // ready while the video plays (the browser decodes it in the background).
     g.game.tap("Canvas/Panels/ADAlert/Watch");
+    EXPECT_GE(g.game.audio().prepareCount("DamageRush"), 1);
+    EXPECT_GE(g.game.audio().prepareCount("GoldRush"), 1);
     g.game.stepSeconds(6);
     EXPECT_FALSE(c.isChestEnable);
     EXPECT_FALSE(AdService::find(g.game.engine())->videoFinished);

@@ -222,6 +222,8 @@ TEST(StoryEvent, TheFinaleOpensTheEndingOnce) {
         Story& st = s.start(11);
         EXPECT_EQ(st.bg->color.a, 1.0f);
         EXPECT_EQ(st.bg->color.r, 0.0f);
+        // The ending's music is made ready while the finale is read.
+        EXPECT_GE(s.g.game.audio().prepareCount("ending"), 1);
         s.g.game.tap("EventCanvas/Skip");
         s.g.game.stepFrames(2);
         EXPECT_EQ(s.g.game.engine().findComponent<ending>() != nullptr, !seen);

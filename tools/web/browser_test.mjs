@@ -356,6 +356,27 @@ async function firstVisit(page) {
     }
     await page.evaluate(() => { Module.wantTexts = false; });
     await page.screenshot({ path: path.join(out, "web-phone-story.png") });
+    // The page tells the game each picture's pixel size from its bytes (the game looks at no
+    // file for it in the frame): the same sizes as the browser's decoder makes of each picture
+    // of the first pack; a file in no pack is told as missing.
+    const index = JSON.parse(fs.readFileSync(path.join(site, fs.readdirSync(site).find((n) => /^first\.[0-9a-f]{12}\.json$/.test(n))), "utf8"));
+    const pics = index.files.map((e) => e.path).filter((p) => /\.(png|jpe?g)$/i.test(p));
+    const wrong = await page.evaluate(async (pics) => {
+      const bad = [];
+      for (const p of pics) {
+        const info = Module.assetInfo("/assets/" + p);
+        const b = await createImageBitmap(new Blob([Module.FS.readFile("/assets/" + p)]));
+        if (!info || info.width !== b.width || info.height !== b.height)
+          bad.push(`${p}: ${info ? info.width + "x" + info.height : "nothing"} for ${b.width}x${b.height}`);
+        b.close();
+      }
+      const none = Module.assetInfo("/assets/pictures/ui/no-such-picture.png");
+      if (!none || none.bytes !== -1) bad.push("a file in no pack is told as there");
+      return bad;
+    }, pics);
+    check(pics.length > 0 && wrong.length === 0,
+          `first visit: the page tells the pixel size of each of the first pack's ${pics.length} pictures as the browser decodes it` +
+          `${wrong.length ? " (" + wrong.slice(0, 3).join("; ") + ")" : ""}`);
   }
   check(shown === OPENING, `first visit: the opening story's first line is on the screen (${shown || "nothing"})`);
   check(canvas[0] <= 2 * LANDSCAPE.width + 1 && canvas[0] >= 1.5 * LANDSCAPE.width - 1,
@@ -842,6 +863,13 @@ async function frames(browser) {
   check(areas.length > 0 && late.length === 0,
         `frames: the backgrounds of the areas entered were decoded ahead (${areas.length - late.length} of ${areas.length}` +
         `${late.length ? "; not ready: " + late.join(", ") : ""}; ${pictures.decodedAhead} pictures decoded ahead)`);
+  // The first picture of each story told on the way (the opening's, and those told at the
+  // stages reached) was decoded ahead, so the story shows it as it opens.
+  const openers = [...new Set(index.stages.slice(0, stage).map((s) => s[2]).filter(Boolean))];
+  const notReady = openers.filter((p) => !pictures.takenReady.includes(p));
+  check(openers.length > 0 && notReady.length === 0,
+        `frames: the stories' first pictures were decoded ahead (${openers.length - notReady.length} of ${openers.length}` +
+        `${notReady.length ? "; not ready: " + notReady.join(", ") : ""})`);
   // Each new area's music was decoded before play reached it (only the title's is waited
   // for), and once music plays the sound never stops for long.
   const music = await page.evaluate(() => Module.webAudio && Module.webAudio.stats);

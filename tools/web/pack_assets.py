@@ -15,8 +15,8 @@ the game names a file (in its code, layouts, master data, settings or story scri
 no pack, and when a character the game can show is in none of the shipped fonts.
 
 Output in OUT_DIR: first.bin (the files one after another), first.json (path, offset and size
-of each file; the pieces: name, size and their files; each stage's monster and background, and
-its music, in play order, which the page decodes ahead of play) and later-NN.<content hash>.bin.
+of each file; the pieces: name, size and their files; each stage's monster, background and
+story's first picture, and its music, in play order, which the page decodes ahead of play) and later-NN.<content hash>.bin.
 The page creates every later file empty until its bytes arrive, so the game sees the whole
 folder from the start and picks a file up when it is there.
 
@@ -406,8 +406,14 @@ def build(a, assets, repo):
     for rel in fonts:
         os.remove(replaced[rel])
     # The pictures and the music of each stage in play order, so the page can have the next
-    # ones decoded before play gets there.
-    stages = [[m["sprite"], m["bg_sprite"]] for m in monsters]
+    # ones decoded before play gets there: its monster, its background and the first picture of
+    # the story told there (the opening's with the first stage), which the story shows at once.
+    def story_opener(i):
+        sid = OPENING_STORY if i == 0 else stories.get(i)
+        pics = game.story_pictures(sid) if sid is not None else []
+        return pics[:1]
+
+    stages = [[m["sprite"], m["bg_sprite"]] + story_opener(i) for i, m in enumerate(monsters)]
     stage_tracks = [music_of(m)[0] if music_by_bg is not None and music_of(m) else None for m in monsters]
     doc = {"bytes": len(first_bytes), "files": first_index, "laterBytes": later_total, "pieces": pieces,
            "stages": stages, "stageMusic": stage_tracks}

@@ -100,9 +100,19 @@ class PackAssets(unittest.TestCase):
                                  ["pictures/monsters/m2.png"], ["pictures/monsters/m3.png"]])
         self.assertEqual([p["stage"] for p in doc["pieces"]], [False, True, True, True])
         self.assertFalse({"CREDITS.md", "fonts/LICENSE-Game.txt"} & (first | set(sum(later, []))))
-        # Each stage's monster and background, in play order.
+        # Each stage's monster and background, in play order; the first stage's with the
+        # opening story's first picture.
         self.assertEqual(doc["stages"], [["pictures/monsters/m%d.png" % i, "pictures/backgrounds/bg.png"]
-                                         for i in range(4)])
+                                         + (["event/hero.png"] if i == 0 else []) for i in range(4)])
+
+    def test_a_stage_names_the_first_picture_of_its_story(self):
+        write(self.repo, "core/Monster.cpp", "static constexpr std::pair<int, int> kStories[] = {{2, 1}};\n")
+        write(self.assets, "story.txt", "0,1,hero,物語がはじまるよ,talk\n1,1,,戦い,talk\n1,2,rival,戦い,talk\n"
+                                        "1,3,hero,戦い,talk\n")
+        write(self.assets, "event/rival.png", b"png")
+        r, doc = self.pack()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([s[2:] for s in doc["stages"]], [["event/hero.png"], [], ["event/rival.png"], []])
 
     def test_each_stage_names_its_music(self):
         write(self.repo, "core/common.h", 'static constexpr std::array<std::string_view, 3> BGMList{"1", "2", "gone"};\n')
