@@ -100,6 +100,11 @@ struct SaveStore::Impl {
     std::map<std::string, Prefetch, std::less<>> prefetches;  // main thread only
 
     bool inlineWrites = false;  // no writer thread: closed groups are written by the caller
+    // Inline writes of a group closed in a frame are made in a task of their own after it,
+    // where the platform runs one (the browser page); a task already asked for takes every
+    // group closed until it runs. Anything that must see the disk writes them at once.
+    bool writeAsked = false;
+    std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);  // the task's way back
 
     Impl(fs::path dataFolder, const CipherSettings& settings, Log* l, bool inl)
         : folder(std::move(dataFolder) / "Data"),
@@ -108,6 +113,25 @@ struct SaveStore::Impl {
           inlineWrites(inl || storage::kWriteOnCallerThread) {
         finishInterruptedGroup();
         if (!inlineWrites) writer = std::thread([this] { run(); });
+    }
+
+    // Inline: writes what a frame closed after the frame, or now where nothing runs tasks.
+    void drainAfterFrame() {
+        if (writeAsked) return;
+        auto* back = new std::weak_ptr<Impl*>(self);
+        if (!storage::afterFrame(&Impl::writeTask, back)) {
+            delete back;
+            return drain();
+        }
+        writeAsked = true;
+    }
+
+    static void writeTask(void* arg) {
+        std::unique_ptr<std::weak_ptr<Impl*>> back(static_cast<std::weak_ptr<Impl*>*>(arg));
+        const std::shared_ptr<Impl*> impl = back->lock();
+        if (!impl) return;  // the store went first (and flushed)
+        (*impl)->writeAsked = false;
+        (*impl)->drain();
     }
 
     void say(const std::string& text) {
@@ -239,7 +263,7 @@ struct SaveStore::Impl {
             }
             if (!closeLocked()) return;
         }
-        if (inlineWrites) return drain();
+        if (inlineWrites) return now ? drainAfterFrame() : drain();
         wake.notify_one();
     }
 
@@ -251,7 +275,7 @@ struct SaveStore::Impl {
                 return;
         }
         close(std::nullopt);
-        if (inlineWrites) return;
+        if (inlineWrites) return drain();  // a group still waiting for its task too
         std::unique_lock lk(m);
         done.wait(lk, [&] { return !queued(key); });
     }
