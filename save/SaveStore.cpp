@@ -126,6 +126,30 @@ struct SaveStore::Impl {
         writeAsked = true;
     }
 
+    // A prefetch's read: the file deciphered and handed to parse, or null.
+    Parsed readParsed(const std::string& key,
+                      const std::function<Parsed(std::string_view)>& parse) const {
+        std::optional<std::string> raw =
+            fileops::readWhole(folder / key, savelimits::kMaxFileBytes);
+        if (!raw) return nullptr;
+        std::optional<std::string> plain = cipher.decrypt(*raw);
+        if (!plain) return nullptr;
+        return parse(*plain);
+    }
+
+    // Inline prefetches: the read made in the task after the frame that asked for it.
+    struct PrefetchTask {
+        std::weak_ptr<Impl*> back;
+        std::string key;
+    };
+    static void prefetchTask(void* arg) {
+        std::unique_ptr<PrefetchTask> task(static_cast<PrefetchTask*>(arg));
+        const std::shared_ptr<Impl*> impl = task->back.lock();
+        if (!impl) return;
+        auto it = (*impl)->prefetches.find(task->key);
+        if (it != (*impl)->prefetches.end() && it->second.result.valid()) it->second.result.wait();
+    }
+
     static void writeTask(void* arg) {
         std::unique_ptr<std::weak_ptr<Impl*>> back(static_cast<std::weak_ptr<Impl*>*>(arg));
         const std::shared_ptr<Impl*> impl = back->lock();
@@ -633,7 +657,6 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 
 void SaveStore::prefetch(std::string_view keyView,
                          std::function<Parsed(std::string_view plain)> parse) {
-    if (impl_->inlineWrites) return;
     const std::string key(keyView);
     Impl::Prefetch p;
     {
@@ -643,6 +666,25 @@ void SaveStore::prefetch(std::string_view keyView,
     }
     impl_->prefetches.erase(key);  // an earlier one not taken (waits for it)
     Impl* impl = impl_.get();
+    if (impl->inlineWrites) {
+        // No threads: where the platform runs tasks after the frame (the browser page) the
+        // read is made in one, else not at all; a load before the task ran makes it itself.
+        p.result =
+            std::async(std::launch::deferred, [impl, key, parse = std::move(parse)]() -> Parsed {
+                {
+                    std::lock_guard lk(impl->m);
+                    if (impl->queued(key) || impl->retry.count(key)) return nullptr;
+                }
+                return impl->readParsed(key, parse);
+            });
+        auto* task = new Impl::PrefetchTask{impl->self, key};
+        if (!storage::afterFrame(&Impl::prefetchTask, task)) {
+            delete task;
+            return;
+        }
+        impl->prefetches[key] = std::move(p);
+        return;
+    }
     p.result = std::async(std::launch::async, [impl, key, parse = std::move(parse)]() -> Parsed {
         {
             // A write already asked for lands first (the game loop closes its group).
@@ -650,12 +692,7 @@ void SaveStore::prefetch(std::string_view keyView,
             impl->done.wait(lk, [&] { return impl->stop || !impl->queued(key); });
             if (impl->stop || impl->retry.count(key)) return nullptr;
         }
-        std::optional<std::string> raw =
-            fileops::readWhole(impl->folder / key, savelimits::kMaxFileBytes);
-        if (!raw) return nullptr;
-        std::optional<std::string> plain = impl->cipher.decrypt(*raw);
-        if (!plain) return nullptr;
-        return parse(*plain);
+        return impl->readParsed(key, parse);
     });
     impl_->prefetches[key] = std::move(p);
 }

@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "SaveFixture.h"
-#include "platform/StorageSync.h"
 #include "save/SaveCipher.h"
 
 namespace {
@@ -285,16 +282,6 @@ TEST(SaveThrottle, PurchasesAreWrittenTheFrameTheyAreMadeWithOneSnapshotAFrame) 
 // commit; whatever must see the disk (a read, a flush) writes at once; a store gone before its
 // task runs has flushed, and the task does nothing.
 namespace {
-std::vector<std::pair<storage::Task, void*>> afterFrameTasks;
-bool keepTask(storage::Task task, void* arg) {
-    afterFrameTasks.emplace_back(task, arg);
-    return true;
-}
-void runTasks() {
-    auto tasks = std::move(afterFrameTasks);
-    afterFrameTasks.clear();
-    for (auto [task, arg] : tasks) task(arg);
-}
 int journalsWritten = 0;
 void countJournals(const char* step, const std::filesystem::path& path) {
     if (std::string(step) == "write" && path.filename() == "group.journal.tmp") ++journalsWritten;
@@ -302,7 +289,7 @@ void countJournals(const char* step, const std::filesystem::path& path) {
 }  // namespace
 
 TEST_F(SaveStoreTest, AFramesGroupIsWrittenAfterTheFrameAndAtOnceWhenTheDiskIsAskedFor) {
-    storage::scheduleTasksWith(keepTask);
+    AfterFrameTasks tasks;
     fileops::observeSteps(countJournals);
     journalsWritten = 0;
     {
@@ -312,10 +299,10 @@ TEST_F(SaveStoreTest, AFramesGroupIsWrittenAfterTheFrameAndAtOnceWhenTheDiskIsAs
         inl.closeGroup(0);
         inl.write("UserData", R"({"gold":2})");  // the next frame, before the task ran
         inl.closeGroup(1 / 60.0);
-        EXPECT_EQ(afterFrameTasks.size(), 1u);
+        EXPECT_EQ(tasks.waiting(), 1u);
         EXPECT_FALSE(fileops::isPresent(file("UserData")));
         EXPECT_TRUE(inl.exists("dices"));
-        runTasks();
+        tasks.run();
         EXPECT_EQ(journalsWritten, 1);
         EXPECT_EQ(inl.DecryptString(bytesOf("UserData")).value_or(""), R"({"gold":2})");
         EXPECT_EQ(inl.DecryptString(bytesOf("dices")).value_or(""), R"({"lv":1})");
@@ -327,16 +314,15 @@ TEST_F(SaveStoreTest, AFramesGroupIsWrittenAfterTheFrameAndAtOnceWhenTheDiskIsAs
         inl.closeGroup(3 / 60.0);
         EXPECT_TRUE(inl.flush());
         EXPECT_EQ(inl.DecryptString(bytesOf("dices")).value_or(""), R"({"lv":4})");
-        runTasks();  // nothing left for them
+        tasks.run();  // nothing left for them
         EXPECT_EQ(journalsWritten, 3);
 
         inl.write("StoryRead", R"({"n":5})");
         inl.closeGroup(4 / 60.0);
-        EXPECT_EQ(afterFrameTasks.size(), 1u);
+        EXPECT_EQ(tasks.waiting(), 1u);
     }
-    runTasks();  // after the store went: its last flush wrote the group
+    tasks.run();  // after the store went: its last flush wrote the group
     fileops::observeSteps(nullptr);
-    storage::scheduleTasksWith(nullptr);
     EXPECT_EQ(journalsWritten, 4);
     EXPECT_EQ(plainOf("StoryRead"), R"({"n":5})");
 }
