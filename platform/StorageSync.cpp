@@ -6,6 +6,35 @@
 
 namespace storage {
 
+namespace {
+TaskScheduler testScheduler = nullptr;
+}  // namespace
+
+bool folderInMemory() {
+#if defined(__EMSCRIPTEN__)
+    static const bool inMemory = EM_ASM_INT({ return Module.saveSync ? 1 : 0; }) != 0;
+    return inMemory;
+#else
+    return false;
+#endif
+}
+
+bool afterFrame(Task task, void* arg) {
+    if (testScheduler) return testScheduler(task, arg);
+#if defined(__EMSCRIPTEN__)
+    // Only the page has frames to keep short (platform/web/pre.js sets Module.saveSync).
+    if (!EM_ASM_INT({ return Module.saveSync ? 1 : 0; })) return false;
+    emscripten_async_call(task, arg, 0);
+    return true;
+#else
+    (void)task;
+    (void)arg;
+    return false;
+#endif
+}
+
+void scheduleTasksWith(TaskScheduler scheduler) { testScheduler = scheduler; }
+
 void persist() {
 #if defined(__EMSCRIPTEN__)
     // One sync at a time, the last request always reaching IndexedDB (platform/web/pre.js),
@@ -19,7 +48,7 @@ void persist() {
 void persistNow() {
 #if defined(__EMSCRIPTEN__)
     EM_ASM({
-        if (Module.saveSync && Module.saveSync.request) Module.saveSync.request();
+        if (Module.saveSync && Module.saveSync.request) Module.saveSync.request(true);
     });
 #endif
 }

@@ -22,6 +22,19 @@ void persist();
 // The same, started now: the page is being hidden or closed.
 void persistNow();
 
+// The data folder is a copy in memory that the page writes to IndexedDB (the browser page):
+// a file's or a folder's fsync has nothing to make durable there.
+bool folderInMemory();
+
+// Runs task(arg) in a task of its own soon after the current frame, so that work asked for in
+// a frame does not lengthen it (the browser page); false where nothing runs it (the desktop,
+// the headless build), and the caller then does the work at once.
+using Task = void (*)(void*);
+bool afterFrame(Task task, void* arg);
+// Test seam: where afterFrame hands its tasks instead (null: the platform's own).
+using TaskScheduler = bool (*)(Task task, void* arg);
+void scheduleTasksWith(TaskScheduler scheduler);
+
 // Durable storage is refusing the saves (the browser's store is missing, full, refused, or
 // could not be read at start and is left alone): the records live in memory only for now.
 // Always false on the desktop, where the save store sees its own failures.

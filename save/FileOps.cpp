@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/StorageSync.h"
+
 namespace fileops {
 
 namespace {
@@ -77,7 +79,7 @@ bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes)
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(f.fd) != 0) return false;
+    if (!storage::folderInMemory() && ::fsync(f.fd) != 0) return false;
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0) return false;
@@ -86,6 +88,8 @@ bool writeWholeSynced(const std::filesystem::path& file, std::string_view bytes)
 }
 
 void syncFolder(const std::filesystem::path& folder) {
+    // The browser's folder is made durable by the page's write of it, after the group.
+    if (storage::folderInMemory()) return told("syncFolder", folder);
     Fd d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
     if (d.fd >= 0 && ::fsync(d.fd) == 0) told("syncFolder", folder);
 }

@@ -100,6 +100,11 @@ struct SaveStore::Impl {
     std::map<std::string, Prefetch, std::less<>> prefetches;  // main thread only
 
     bool inlineWrites = false;  // no writer thread: closed groups are written by the caller
+    // Inline writes of a group closed in a frame are made in a task of their own after it,
+    // where the platform runs one (the browser page); a task already asked for takes every
+    // group closed until it runs. Anything that must see the disk writes them at once.
+    bool writeAsked = false;
+    std::shared_ptr<Impl*> self = std::make_shared<Impl*>(this);  // the task's way back
 
     Impl(fs::path dataFolder, const CipherSettings& settings, Log* l, bool inl)
         : folder(std::move(dataFolder) / "Data"),
@@ -108,6 +113,49 @@ struct SaveStore::Impl {
           inlineWrites(inl || storage::kWriteOnCallerThread) {
         finishInterruptedGroup();
         if (!inlineWrites) writer = std::thread([this] { run(); });
+    }
+
+    // Inline: writes what a frame closed after the frame, or now where nothing runs tasks.
+    void drainAfterFrame() {
+        if (writeAsked) return;
+        auto* back = new std::weak_ptr<Impl*>(self);
+        if (!storage::afterFrame(&Impl::writeTask, back)) {
+            delete back;
+            return drain();
+        }
+        writeAsked = true;
+    }
+
+    // A prefetch's read: the file deciphered and handed to parse, or null.
+    Parsed readParsed(const std::string& key,
+                      const std::function<Parsed(std::string_view)>& parse) const {
+        std::optional<std::string> raw =
+            fileops::readWhole(folder / key, savelimits::kMaxFileBytes);
+        if (!raw) return nullptr;
+        std::optional<std::string> plain = cipher.decrypt(*raw);
+        if (!plain) return nullptr;
+        return parse(*plain);
+    }
+
+    // Inline prefetches: the read made in the task after the frame that asked for it.
+    struct PrefetchTask {
+        std::weak_ptr<Impl*> back;
+        std::string key;
+    };
+    static void prefetchTask(void* arg) {
+        std::unique_ptr<PrefetchTask> task(static_cast<PrefetchTask*>(arg));
+        const std::shared_ptr<Impl*> impl = task->back.lock();
+        if (!impl) return;
+        auto it = (*impl)->prefetches.find(task->key);
+        if (it != (*impl)->prefetches.end() && it->second.result.valid()) it->second.result.wait();
+    }
+
+    static void writeTask(void* arg) {
+        std::unique_ptr<std::weak_ptr<Impl*>> back(static_cast<std::weak_ptr<Impl*>*>(arg));
+        const std::shared_ptr<Impl*> impl = back->lock();
+        if (!impl) return;  // the store went first (and flushed)
+        (*impl)->writeAsked = false;
+        (*impl)->drain();
     }
 
     void say(const std::string& text) {
@@ -239,7 +287,7 @@ struct SaveStore::Impl {
             }
             if (!closeLocked()) return;
         }
-        if (inlineWrites) return drain();
+        if (inlineWrites) return now ? drainAfterFrame() : drain();
         wake.notify_one();
     }
 
@@ -251,7 +299,7 @@ struct SaveStore::Impl {
                 return;
         }
         close(std::nullopt);
-        if (inlineWrites) return;
+        if (inlineWrites) return drain();  // a group still waiting for its task too
         std::unique_lock lk(m);
         done.wait(lk, [&] { return !queued(key); });
     }
@@ -609,7 +657,6 @@ std::optional<std::string> SaveStore::read(std::string_view key,
 
 void SaveStore::prefetch(std::string_view keyView,
                          std::function<Parsed(std::string_view plain)> parse) {
-    if (impl_->inlineWrites) return;
     const std::string key(keyView);
     Impl::Prefetch p;
     {
@@ -619,6 +666,25 @@ void SaveStore::prefetch(std::string_view keyView,
     }
     impl_->prefetches.erase(key);  // an earlier one not taken (waits for it)
     Impl* impl = impl_.get();
+    if (impl->inlineWrites) {
+        // No threads: where the platform runs tasks after the frame (the browser page) the
+        // read is made in one, else not at all; a load before the task ran makes it itself.
+        p.result =
+            std::async(std::launch::deferred, [impl, key, parse = std::move(parse)]() -> Parsed {
+                {
+                    std::lock_guard lk(impl->m);
+                    if (impl->queued(key) || impl->retry.count(key)) return nullptr;
+                }
+                return impl->readParsed(key, parse);
+            });
+        auto* task = new Impl::PrefetchTask{impl->self, key};
+        if (!storage::afterFrame(&Impl::prefetchTask, task)) {
+            delete task;
+            return;
+        }
+        impl->prefetches[key] = std::move(p);
+        return;
+    }
     p.result = std::async(std::launch::async, [impl, key, parse = std::move(parse)]() -> Parsed {
         {
             // A write already asked for lands first (the game loop closes its group).
@@ -626,12 +692,7 @@ void SaveStore::prefetch(std::string_view keyView,
             impl->done.wait(lk, [&] { return impl->stop || !impl->queued(key); });
             if (impl->stop || impl->retry.count(key)) return nullptr;
         }
-        std::optional<std::string> raw =
-            fileops::readWhole(impl->folder / key, savelimits::kMaxFileBytes);
-        if (!raw) return nullptr;
-        std::optional<std::string> plain = impl->cipher.decrypt(*raw);
-        if (!plain) return nullptr;
-        return parse(*plain);
+        return impl->readParsed(key, parse);
     });
     impl_->prefetches[key] = std::move(p);
 }

@@ -45,8 +45,10 @@ public:
     };
 
     // Background: one writer thread (the game). Inline: queued writes are made by the
-    // calling thread at the next read or flush (tools and fuzzing, where a thread per store
-    // costs more than the work).
+    // calling thread when their group closes, or in a task after the frame that closed it
+    // where the platform runs one (the browser page, which has no threads), and at the latest
+    // at the next read or flush (tools and fuzzing too, where a thread per store costs more
+    // than the work).
     enum class Writes { Background, Inline };
     // dataFolder is the persistent data folder; files live in dataFolder/"Data".
     SaveStore(std::filesystem::path dataFolder, CipherSettings cipher, Log* log,
@@ -93,7 +95,8 @@ public:
     // Reads and deciphers a record's file on a thread of its own, a while before the game needs
     // it (the title, for the battle's records), and hands the text to parse there; parse builds
     // its own record object and touches nothing shared. Nothing is asked for when the record
-    // has a write waiting, and nothing in the browser build (no threads).
+    // has a write waiting. Without a writer thread the read is made in a task after the
+    // current frame where the platform runs one (the browser page), else not at all.
     using Parsed = std::shared_ptr<void>;
     void prefetch(std::string_view key, std::function<Parsed(std::string_view plain)> parse);
     // What parse made of the file, when it made something (the file deciphered and parse took

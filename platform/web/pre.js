@@ -220,7 +220,8 @@ function dicebattleLease(then) {
 }
 
 // ---- the save folder on IndexedDB ---------------------------------------------------------
-// storage::persist() calls saveSync.request(); storage::failing() reads saveSync.failing.
+// storage::persist() calls saveSync.soon(), storage::persistNow() saveSync.request(true);
+// storage::failing() reads saveSync.failing.
 var dicebattleSync = (Module.saveSync = {
   running: false, again: false, done: 0, failing: false,
   blocked: false,  // the store could not be read at start: it is never written
@@ -270,9 +271,106 @@ function dicebattleOpenStore(done) {
   req.onblocked = function () { done("IndexedDB blocked"); };
 }
 
-// One FS.syncfs with its answer guaranteed: the first error wins, and a store that does not
-// answer at all counts as failed.
-function dicebattleSyncOnce(populate, done) {
+// The save folder's entries as IndexedDB holds them (path -> what was stored: the file's
+// node, its contents and size, its time), as read at the start and written since. A write
+// stores only what differs from it, read straight from the folder's nodes in one pass, with
+// no walk over the store and no copy of a file's bytes on this side (IndexedDB takes its own
+// copy when asked). Every put of one write is asked for in the same task and transaction, so
+// the store always holds the folder as it was at one moment: a group the game has committed
+// is there whole or not at all.
+var dicebattleStored = null;
+// The log (anything beside the Data folder) is no save: it is written with the saves at most
+// every half minute, and whenever the page is hidden or closed.
+var DICEBATTLE_LOG_EVERY_MS = 30000;
+var dicebattleLogStoredAt = 0;
+
+function dicebattleFolderEntries(visit) {
+  var root = FS.lookupPath("/save").node;
+  var walk = function (dir, path) {
+    var kids = dir.contents;
+    for (var name in kids) {
+      if (!Object.prototype.hasOwnProperty.call(kids, name)) continue;
+      var node = kids[name], p = path + "/" + name;
+      if (FS.isDir(node.mode)) {
+        visit(p, node, true);
+        walk(node, p);
+      } else if (FS.isFile(node.mode)) {
+        visit(p, node, false);
+      }
+    }
+  };
+  walk(root, "/save");
+}
+
+// What the folder holds now, as the last read or write of the store left it.
+function dicebattleRememberFolder() {
+  dicebattleStored = {};
+  dicebattleFolderEntries(function (p, node, dir) {
+    dicebattleStored[p] = { node: node, contents: dir ? null : node.contents, size: dir ? 0 : node.usedBytes, time: node.timestamp };
+  });
+}
+
+// Writes what changed since the store was last written into one transaction; done(err) once
+// it is complete (or failed: the store is then as it was, and the next write tries again).
+function dicebattleStoreChanges(db, withLog, done) {
+  var stored = dicebattleStored || {}, now = {}, puts = [], removes = [];
+  var logToo = withLog || Date.now() - dicebattleLogStoredAt >= DICEBATTLE_LOG_EVERY_MS;
+  dicebattleFolderEntries(function (p, node, dir) {
+    var was = stored[p];
+    var isLog = !dir && p.lastIndexOf("/save/Data/", 0) !== 0;
+    if (isLog && !logToo) {
+      now[p] = was || null;  // kept as stored, written another time
+      return;
+    }
+    var entry = { node: node, contents: dir ? null : node.contents, size: dir ? 0 : node.usedBytes, time: node.timestamp };
+    now[p] = entry;
+    // A folder's time changes with every file made in it; only a new folder is news.
+    if (was && was.node === node && (dir || (was.contents === entry.contents && was.size === entry.size && was.time === entry.time))) return;
+    puts.push(p);
+  });
+  for (var p in stored) {
+    if (!(p in now)) removes.push(p);
+  }
+  for (var q in now) {
+    if (now[q] === null) delete now[q];
+  }
+  if (!puts.length && !removes.length) {
+    if (logToo) dicebattleLogStoredAt = Date.now();
+    return done(null);
+  }
+  var t;
+  try {
+    t = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+    var store = t.objectStore(IDBFS.DB_STORE_NAME);
+    // Folders first, so a read at the start makes them before their files.
+    puts.sort();
+    puts.forEach(function (p) {
+      var e = now[p], node = e.node;
+      if (FS.isDir(node.mode)) {
+        store.put({ timestamp: new Date(e.time), mode: node.mode }, p);
+        return;
+      }
+      var c = e.contents;
+      // The file's own bytes (a view of them when it has room to grow, the log's).
+      var bytes = !c ? new Uint8Array(0) : c.byteLength === e.size ? c : c.subarray(0, e.size);
+      store.put({ timestamp: new Date(e.time), mode: node.mode, contents: bytes }, p);
+    });
+    removes.forEach(function (p) { store.delete(p); });
+  } catch (e) {
+    if (t) try { t.abort(); } catch (ignored) { /* already over */ }
+    return done(e);
+  }
+  t.oncomplete = function () {
+    dicebattleStored = now;
+    if (logToo) dicebattleLogStoredAt = Date.now();
+    done(null);
+  };
+  // Errors and aborts reach the running sync through dicebattleOpenStore's transactions.
+}
+
+// One write (or, with populate, the read at the start) with its answer guaranteed: the first
+// error wins, and a store that does not answer at all counts as failed.
+function dicebattleSyncOnce(populate, done, withLog) {
   var finished = false, firstError = null;
   var finish = function (err) {
     if (finished) return;
@@ -289,7 +387,14 @@ function dicebattleSyncOnce(populate, done) {
   var go = function (err) {
     if (err) return finish(err);
     try {
-      FS.syncfs(populate, function (err) { finish(err); });
+      if (populate) {
+        FS.syncfs(true, function (err) {
+          if (!err) dicebattleRememberFolder();
+          finish(err);
+        });
+      } else {
+        dicebattleStoreChanges(IDBFS.dbs["/save"], withLog, finish);
+      }
     } catch (e) {
       finish(e);
     }
@@ -317,8 +422,8 @@ function dicebattleReadSaves(done) {
   });
 }
 
-// A write's sync, asked for inside the game's frame, starts in a task of its own just after
-// it (several writes of a frame share it); the frame does not wait for the walk over the files.
+// A write's sync, asked for by the game's writer, starts in a task of its own just after it
+// (several writes share it).
 dicebattleSync.soon = function () {
   if (dicebattleSync.soonTimer) return;
   dicebattleSync.soonTimer = setTimeout(function () {
@@ -327,7 +432,8 @@ dicebattleSync.soon = function () {
   }, 0);
 };
 
-dicebattleSync.request = function () {
+// withLog: the log goes with the saves now (the page is hidden or closed).
+dicebattleSync.request = function (withLog) {
   if (dicebattleSync.blocked) return;
   // Another tab took the save over (a lease lost while this page was frozen): its writes win.
   if (dicebattleLeaseState && !dicebattleLeaseState.mayWrite()) return;
@@ -340,10 +446,12 @@ dicebattleSync.request = function () {
   }
   if (dicebattleSync.running) {
     dicebattleSync.again = true;
+    dicebattleSync.againWithLog = dicebattleSync.againWithLog || !!withLog;
     return;
   }
   dicebattleSync.running = true;
   dicebattleSync.again = false;
+  dicebattleSync.againWithLog = false;
   dicebattleSyncOnce(false, function (err) {
     dicebattleSync.running = false;
     dicebattleSync.done++;
@@ -361,8 +469,8 @@ dicebattleSync.request = function () {
       dicebattleSync.failing = false;
       dicebattleSync.error = "";
     }
-    if (dicebattleSync.again) dicebattleSync.request();
-  });
+    if (dicebattleSync.again) dicebattleSync.request(dicebattleSync.againWithLog);
+  }, !!withLog);
 };
 
 Module.preRun = Module.preRun || [];

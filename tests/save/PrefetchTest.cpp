@@ -22,6 +22,45 @@ UserData farRecord(SaveStore* store, int stage) {
     return u;
 }
 
+// Without a writer thread (the browser page) the read ahead is made in the task after the
+// frame that asked for it: the load takes what that task read, unless written since; a load
+// before the task ran reads for itself.
+TEST_F(PrefetchTest, WithoutThreadsTheReadAheadIsMadeAfterTheFrame) {
+    AfterFrameTasks tasks;
+    const struct {
+        const char* what;
+        bool taskRuns;      // the task ran before the load
+        bool writeBetween;  // a save between the read-ahead and the load
+    } cases[] = {{"read in the task", true, false},
+                 {"written since", true, true},
+                 {"loaded before the task", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store.reset();
+        SaveStore inl(root, testCipher(), &log, SaveStore::Writes::Inline);
+        UserData u = farRecord(&inl, 321);
+        u.SaveUserData();
+        ASSERT_TRUE(inl.flush());
+        UserData::Prefetch(&inl);
+        EXPECT_EQ(tasks.waiting(), 1u);
+        if (c.taskRuns) tasks.run();
+        if (c.writeBetween) {
+            u.stage = 4242;
+            u.SaveUserData();
+        }
+        // What the task read is what the load gets: the file changed under it does not reach it.
+        const std::string onDisk = bytesOf("UserData");
+        if (c.taskRuns && !c.writeBetween) putBytes("UserData", inl.EncryptString("{}"));
+        UserData back(&inl);
+        back.LoadUserData();
+        EXPECT_EQ(back.stage, c.writeBetween ? 4242 : 321);
+        EXPECT_EQ(back.gold, u.gold);
+        EXPECT_EQ(inl.takePrefetched("UserData"), nullptr);
+        putBytes("UserData", onDisk);
+        tasks.run();
+    }
+}
+
 TEST_F(PrefetchTest, LoadTakesTheReadAheadUnlessWrittenSince) {
     struct Case {
         const char* what;

@@ -7,12 +7,44 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/StorageSync.h"
 #include "save/FileOps.h"
 #include "save/SaveStore.h"
 #include "tests/save/RecordFixture.h"
+
+// Tasks asked to run after the frame (the browser page's writes and reads ahead), kept while
+// one lives and run when the test says.
+class AfterFrameTasks {
+public:
+    AfterFrameTasks() { storage::scheduleTasksWith(keep); }
+    ~AfterFrameTasks() {
+        storage::scheduleTasksWith(nullptr);
+        run();  // each frees what it was handed
+    }
+    AfterFrameTasks(const AfterFrameTasks&) = delete;
+    AfterFrameTasks& operator=(const AfterFrameTasks&) = delete;
+    std::size_t waiting() const { return kept().size(); }
+    void run() {
+        auto tasks = std::move(kept());
+        kept().clear();
+        for (auto [task, arg] : tasks) task(arg);
+    }
+
+private:
+    static std::vector<std::pair<storage::Task, void*>>& kept() {
+        static std::vector<std::pair<storage::Task, void*>> tasks;
+        return tasks;
+    }
+    static bool keep(storage::Task task, void* arg) {
+        kept().emplace_back(task, arg);
+        return true;
+    }
+};
 
 inline CipherSettings testCipher() { return {"zuvebhowqlytremsgix8", "mizuの夜空3ロケワ雪風"}; }
 

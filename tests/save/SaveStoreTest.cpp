@@ -276,3 +276,53 @@ TEST(SaveThrottle, PurchasesAreWrittenTheFrameTheyAreMadeWithOneSnapshotAFrame) 
     }
     std::filesystem::remove_all(tmpl);
 }
+
+// Inline writes where the platform runs tasks after the frame (the browser page): a frame's
+// group is written by that task, not in the frame; groups closed before it runs go as one
+// commit; whatever must see the disk (a read, a flush) writes at once; a store gone before its
+// task runs has flushed, and the task does nothing.
+namespace {
+int journalsWritten = 0;
+void countJournals(const char* step, const std::filesystem::path& path) {
+    if (std::string(step) == "write" && path.filename() == "group.journal.tmp") ++journalsWritten;
+}
+}  // namespace
+
+TEST_F(SaveStoreTest, AFramesGroupIsWrittenAfterTheFrameAndAtOnceWhenTheDiskIsAskedFor) {
+    AfterFrameTasks tasks;
+    fileops::observeSteps(countJournals);
+    journalsWritten = 0;
+    {
+        SaveStore inl(root, testCipher(), &log, SaveStore::Writes::Inline);
+        inl.write("UserData", R"({"gold":1})");
+        inl.write("dices", R"({"lv":1})");
+        inl.closeGroup(0);
+        inl.write("UserData", R"({"gold":2})");  // the next frame, before the task ran
+        inl.closeGroup(1 / 60.0);
+        EXPECT_EQ(tasks.waiting(), 1u);
+        EXPECT_FALSE(fileops::isPresent(file("UserData")));
+        EXPECT_TRUE(inl.exists("dices"));
+        tasks.run();
+        EXPECT_EQ(journalsWritten, 1);
+        EXPECT_EQ(inl.DecryptString(bytesOf("UserData")).value_or(""), R"({"gold":2})");
+        EXPECT_EQ(inl.DecryptString(bytesOf("dices")).value_or(""), R"({"lv":1})");
+
+        inl.write("UserData", R"({"gold":3})");
+        inl.closeGroup(2 / 60.0);
+        EXPECT_EQ(inl.read("UserData").value_or(""), R"({"gold":3})");  // written for the read
+        inl.write("dices", R"({"lv":4})");
+        inl.closeGroup(3 / 60.0);
+        EXPECT_TRUE(inl.flush());
+        EXPECT_EQ(inl.DecryptString(bytesOf("dices")).value_or(""), R"({"lv":4})");
+        tasks.run();  // nothing left for them
+        EXPECT_EQ(journalsWritten, 3);
+
+        inl.write("StoryRead", R"({"n":5})");
+        inl.closeGroup(4 / 60.0);
+        EXPECT_EQ(tasks.waiting(), 1u);
+    }
+    tasks.run();  // after the store went: its last flush wrote the group
+    fileops::observeSteps(nullptr);
+    EXPECT_EQ(journalsWritten, 4);
+    EXPECT_EQ(plainOf("StoryRead"), R"({"n":5})");
+}

@@ -470,10 +470,18 @@ async function phoneManners(page) {
   await setHidden(true);
   await page.waitForTimeout(1500);
   const a = await storedRecord(page), n = await syncs(), sound = await audio(), st = await status(page);
+  // The log is written with the saves when the page is hidden (between, at most every 30 s).
+  const logs = await Promise.all([readSaves(page).then((s) => s["/save/log.txt"] || ""), page.evaluate(() => {
+    const b = Module.FS.readFile("/save/log.txt");
+    let t = "";
+    for (let i = 0; i < b.length; i++) t += String.fromCharCode(b[i]);
+    return btoa(t);
+  })]);
   await page.waitForTimeout(3000);
   const b = await storedRecord(page);
   check(n > before && a && b && a.gold === b.gold && (await syncs()) === n,
         "phone: a hidden page saves at once and then stands still");
+  check(logs[1].length > 0 && logs[0] === logs[1], `phone: a hidden page's log is stored with its saves (${atob(logs[1]).split("\n").length} lines)`);
   check(sound !== "running" && st.wakeLock !== "held", `phone: hidden, the sound is ${sound} and the wake lock ${st.wakeLock}`);
   await setHidden(false);
   await page.waitForTimeout(1000);
