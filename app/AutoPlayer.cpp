@@ -343,6 +343,9 @@ void AutoPlayer::spendGold() {
         if (combo) {
             for (int h = 1; h <= 7; ++h) {
                 int L = d.HandLv[h];
+                // A hand past the priced levels cannot be bought (its price is a number of
+                // the save's largest size, not worth copying each round).
+                if (L > BattleFormulas::kMaxPricedHandLevel) continue;
                 const double base = handBase[static_cast<std::size_t>(h)];
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
                 if (known.lv != L) remember(known, L, main_->getHandPrise(h, L));
