@@ -262,6 +262,14 @@ const TextBlock* TextCache::find(std::string_view utf8, const TextStyle& style, 
     return it == index_.end() ? nullptr : &it->second->block;
 }
 
+bool TextCache::ready(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                      float scale) {
+    if (!fontOk_) return true;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    auto it = index_.find(p.key);
+    return it != index_.end() && !needsRender(it->second->block, p.outlinePx);
+}
+
 bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                             float scale) {
     if (!fontOk_) return true;

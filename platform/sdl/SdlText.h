@@ -55,6 +55,8 @@ public:
     // nothing.
     const TextBlock* find(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                           float scale);
+    // The text is in the cache with all it needs to be drawn; makes nothing.
+    bool ready(std::string_view utf8, const TextStyle& style, float maxWidthPx, float scale);
     // One piece of what get(..., true) does: opening a font, the layout, the fill or the
     // outline. True once the text is ready to draw, so that a text made ahead can be made
     // over several frames.
