@@ -304,17 +304,29 @@ void SdlRenderer::drawBlock(SDL_Texture* t, const SDL_Rect& at, Color c, float o
 void SdlRenderer::drawText(std::string_view utf8, Rect box, const TextStyle& style, float opacity) {
     if (utf8.empty() || opacity <= 0 || farOffCanvas(box)) return;
     float s = view_.scale;
-    // Just after the canvas changed size, every text is made anew; past this frame's share of
-    // that, a text made at the old size is drawn stretched until its turn comes.
+    // Just after the canvas changed size, every text is made anew: a text made at the old size
+    // is drawn stretched while its new one is made piece by piece, within this frame's share
+    // of that work (a whole text made at once, with its fonts opened and its glyphs loaded and
+    // stroked, can take tens of milliseconds on a slow phone).
     float k = 1;  // output pixels per pixel of the block drawn
     const TextBlock* b = nullptr;
-    if (rescaling_ && rescaleSpent_ >= kRescaleTextSeconds) {
-        const TextBlock* now = text_.find(utf8, style, box.w * s, s);
+    if (rescaling_) {
         const TextBlock* old = text_.find(utf8, style, box.w * oldScale_, oldScale_);
-        if ((!now || !now->fill) && old && old->fill) {
-            b = old;
-            k = s / oldScale_;
-            stretched_ = true;
+        if (old && old->fill) {
+            bool ready = false;  // (making the new one may let the old one go)
+            if (rescaleSpent_ < kRescaleTextSeconds) {
+                const auto t0 = std::chrono::steady_clock::now();
+                ready = prepareText(utf8, box, style);
+                rescaleSpent_ +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            } else {
+                ready = text_.ready(utf8, style, box.w * s, s);
+            }
+            if (!ready) b = text_.find(utf8, style, box.w * oldScale_, oldScale_);
+            if (b) {
+                k = s / oldScale_;
+                stretched_ = true;
+            }
         }
     }
     if (!b) {

@@ -15,9 +15,15 @@ namespace {
 
 // Copies a white glyph surface into the block, keeping the stronger alpha where lines touch.
 void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
-    SurfacePtr conv(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    // SDL_ttf renders blended text as ARGB already: only another format is converted.
+    SurfacePtr converted;
+    SDL_Surface* conv = src;
+    if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+        conv = converted.get();
+    }
     if (!conv) return;
-    SDL_LockSurface(conv.get());
+    SDL_LockSurface(conv);
     SDL_LockSurface(dst);
     for (int sy = 0; sy < conv->h; ++sy) {
         int dy = y + sy;
@@ -34,7 +40,7 @@ void blitAlphaMax(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
         }
     }
     SDL_UnlockSurface(dst);
-    SDL_UnlockSurface(conv.get());
+    SDL_UnlockSurface(conv);
 }
 
 }  // namespace
@@ -100,13 +106,23 @@ void TextCache::clear() {
     bytes_ = 0;
 }
 
+void TextCache::touchFonts(bool bold, int px, int outlinePx) {
+    for (int o : {0, outlinePx}) {
+        if (auto it = fonts_.find(std::make_tuple(bold, px, o)); it != fonts_.end())
+            it->second.lastUse = fontUses_;
+        if (outlinePx == 0) break;
+    }
+}
+
 TTF_Font* TextCache::font(bool bold, int px, int outlinePx) {
     auto key = std::make_tuple(bold, px, outlinePx);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         it->second.lastUse = ++fontUses_;
         return it->second.font.get();
     }
-    // Sizes change with the window: the one unused the longest goes (reopened when needed).
+    // Sizes change with the window and with texts that grow and shrink: the one unused the
+    // longest goes (reopened when needed). Drawing a text made earlier counts as a use, so the
+    // sizes on screen stay open while a pop animation passes through sizes seen once.
     if (fonts_.size() >= kMaxFonts)
         fonts_.erase(std::min_element(
             fonts_.begin(), fonts_.end(),
@@ -115,7 +131,7 @@ TTF_Font* TextCache::font(bool bold, int px, int outlinePx) {
     if (!f) return nullptr;
     TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
     if (outlinePx > 0) TTF_SetFontOutline(f.get(), outlinePx);
-    return fonts_.emplace(key, OpenFont{std::move(f), ++fontUses_}).first->second.font.get();
+    return fonts_.emplace(key, OpenFont{std::move(f), ++fontUses_, {}}).first->second.font.get();
 }
 
 void TextCache::layout(TextBlock& b, std::string_view utf8, const TextStyle& style,
@@ -229,6 +245,7 @@ const TextBlock* TextCache::get(std::string_view utf8, const TextStyle& style, f
     if (!fontOk_) return nullptr;
     const Params p = params(utf8, style, maxWidthPx, scale);
     TextBlock& b = *entry(p, utf8, style);
+    if (renderNow) touchFonts(style.bold, p.px, p.outlinePx);
     if (renderNow && needsRender(b, p.outlinePx)) {
         render(b, style, p.px, p.outlinePx);
         evict();
@@ -245,6 +262,14 @@ const TextBlock* TextCache::find(std::string_view utf8, const TextStyle& style, 
     return it == index_.end() ? nullptr : &it->second->block;
 }
 
+bool TextCache::ready(std::string_view utf8, const TextStyle& style, float maxWidthPx,
+                      float scale) {
+    if (!fontOk_) return true;
+    const Params p = params(utf8, style, maxWidthPx, scale);
+    auto it = index_.find(p.key);
+    return it != index_.end() && !needsRender(it->second->block, p.outlinePx);
+}
+
 bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                             float scale) {
     if (!fontOk_) return true;
@@ -254,7 +279,7 @@ bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float
     if (!index_.count(p.key) && !hasFont(style.bold, p.px, 0))
         return font(style.bold, p.px, 0) == nullptr;
     if (!index_.count(p.key)) {
-        if (loadGlyphs(style.bold, p.px, utf8)) return false;
+        if (loadGlyphs(style.bold, p.px, 0, utf8)) return false;
         entry(p, utf8, style);
         if (lru_.size() > maxEntries_) evict();
         return !needsRender(lru_.front().block, p.outlinePx);
@@ -263,6 +288,8 @@ bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float
     if (!needsRender(b, p.outlinePx)) return true;
     if (!b.fill) {
         if (!hasFont(style.bold, p.px, 0)) return font(style.bold, p.px, 0) == nullptr;
+        // Laid out by a measure, its glyphs may not be rendered yet.
+        if (loadGlyphs(style.bold, p.px, 0, utf8)) return false;
         renderFill(b, style, p.px, p.outlinePx);
         evict();
         if (!lru_.front().block.fill) return true;  // it failed: its draw tries again
@@ -270,14 +297,16 @@ bool TextCache::prepareStep(std::string_view utf8, const TextStyle& style, float
         if (font(style.bold, p.px, p.outlinePx) == nullptr) b.outlineTried = true;
         return !needsRender(b, p.outlinePx);
     } else {
+        // The outline's glyphs are stroked a few at a time before the outline is put together.
+        if (loadGlyphs(style.bold, p.px, p.outlinePx, utf8)) return false;
         renderOutline(b, style, p.px, p.outlinePx);
         evict();
     }
     return !needsRender(lru_.front().block, p.outlinePx);
 }
 
-bool TextCache::loadGlyphs(bool bold, int px, std::string_view utf8) {
-    auto it = fonts_.find(std::make_tuple(bold, px, 0));
+bool TextCache::loadGlyphs(bool bold, int px, int outlinePx, std::string_view utf8) {
+    auto it = fonts_.find(std::make_tuple(bold, px, outlinePx));
     if (it == fonts_.end()) return false;
     OpenFont& f = it->second;
     const auto t0 = std::chrono::steady_clock::now();
@@ -295,8 +324,9 @@ bool TextCache::loadGlyphs(bool bold, int px, std::string_view utf8) {
         }
         i += n;
         if (c < 0x20 || !f.loaded.insert(c).second) continue;
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        TTF_GlyphMetrics32(f.font.get(), c, &minx, &maxx, &miny, &maxy, &advance);
+        // Rendered, not only measured: SDL_ttf keeps a glyph's image only once it was drawn,
+        // and measuring alone would leave the rendering to load (and stroke) it again.
+        SurfacePtr glyph(TTF_RenderGlyph32_Blended(f.font.get(), c, SDL_Color{255, 255, 255, 255}));
         if (spent() > kGlyphSeconds && i < utf8.size()) return true;
     }
     return spent() > kGlyphSeconds / 2;

@@ -55,6 +55,8 @@ public:
     // nothing.
     const TextBlock* find(std::string_view utf8, const TextStyle& style, float maxWidthPx,
                           float scale);
+    // The text is in the cache with all it needs to be drawn; makes nothing.
+    bool ready(std::string_view utf8, const TextStyle& style, float maxWidthPx, float scale);
     // One piece of what get(..., true) does: opening a font, the layout, the fill or the
     // outline. True once the text is ready to draw, so that a text made ahead can be made
     // over several frames.
@@ -78,18 +80,24 @@ private:
     struct OpenFont {
         FontPtr font;
         std::uint64_t lastUse = 0;
-        std::unordered_set<std::uint32_t> loaded;  // characters whose glyphs were loaded ahead
+        std::unordered_set<std::uint32_t> loaded;  // characters whose glyphs were made ahead
     };
-    // Loads the glyphs of the text's characters not loaded yet into the font's own cache, for
-    // about kGlyphSeconds (at least one): a long text's first layout at a new size loads every
-    // glyph, tens of milliseconds on a slow phone. True when the step is spent (more remain or
-    // most of it went), so the layout comes in the next one.
+    // Renders the glyphs of the text's characters not made yet into the font's own cache (the
+    // outline's font strokes them), for about kGlyphSeconds (at least one): a long text's first
+    // layout, fill or outline at a new size loads every glyph, tens of milliseconds on a slow
+    // phone. True when the step is spent (more remain or most of it went), so the piece that
+    // uses them comes in the next one.
     static constexpr double kGlyphSeconds = 0.002;
-    bool loadGlyphs(bool bold, int px, std::string_view utf8);
-    static constexpr std::size_t kMaxFonts = 48;
+    bool loadGlyphs(bool bold, int px, int outlinePx, std::string_view utf8);
+    // Each size a text pops through is a font of its own (about 80 KB open in the browser's
+    // cut-down fonts, 500 KB with the desktop's whole bold font): room for the sizes of a
+    // battle's pop animations besides the screen's own.
+    static constexpr std::size_t kMaxFonts = 96;
     bool readFont(FontData& d, const std::string& path);
     FontPtr openFont(const FontData& d, int px) const;
     TTF_Font* font(bool bold, int px, int outlinePx);
+    // Marks the fonts of a text being drawn as used now (without counting a new use).
+    void touchFonts(bool bold, int px, int outlinePx);
     void layout(TextBlock& b, std::string_view utf8, const TextStyle& style, float maxWidthPx,
                 int px);
     struct Params {

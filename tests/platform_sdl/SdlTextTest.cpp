@@ -122,7 +122,8 @@ TEST_F(SdlTextTest, TextMadePieceByPieceIsTheSameAsMadeAtOnce) {
 
     TextCache ahead = make();
     int steps = 0;
-    while (!ahead.prepareStep(text, s, 120, 1.5f)) ASSERT_LT(++steps, 8);
+    // Glyphs come about 2 ms a step: a slow machine takes more steps, never endless ones.
+    while (!ahead.prepareStep(text, s, 120, 1.5f)) ASSERT_LT(++steps, 64);
     EXPECT_GE(steps, 3);  // the font, the layout, the fill, the outline's font: apart
     const TextBlock* b = ahead.find(text, s, 120, 1.5f);
     ASSERT_TRUE(b && b->fill && b->outline);
@@ -132,9 +133,22 @@ TEST_F(SdlTextTest, TextMadePieceByPieceIsTheSameAsMadeAtOnce) {
     EXPECT_EQ(pixels(b->fill.get()), pixels(a->fill.get()));
     EXPECT_EQ(pixels(b->outline.get()), pixels(a->outline.get()));
     EXPECT_TRUE(ahead.prepareStep(text, s, 120, 1.5f));  // ready: nothing more to make
+    EXPECT_TRUE(ahead.ready(text, s, 120, 1.5f));
     EXPECT_EQ(ahead.entries(), 1u);
     EXPECT_EQ(ahead.find("ほかの", s, 120, 1.5f), nullptr);  // find makes nothing
+    EXPECT_FALSE(ahead.ready("ほかの", s, 120, 1.5f));
     EXPECT_EQ(ahead.entries(), 1u);
+
+    // Laid out by a measure first (no glyph images yet), then made ahead: the same pixels.
+    TextCache measured = make();
+    ASSERT_TRUE(measured.get(text, s, 120, 1.5f, false));
+    EXPECT_FALSE(measured.ready(text, s, 120, 1.5f));
+    steps = 0;
+    while (!measured.prepareStep(text, s, 120, 1.5f)) ASSERT_LT(++steps, 64);
+    const TextBlock* c = measured.find(text, s, 120, 1.5f);
+    ASSERT_TRUE(c && c->fill && c->outline);
+    EXPECT_EQ(pixels(c->fill.get()), pixels(a->fill.get()));
+    EXPECT_EQ(pixels(c->outline.get()), pixels(a->outline.get()));
 }
 
 }  // namespace

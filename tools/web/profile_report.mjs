@@ -1,7 +1,8 @@
 // Where the game's largest frames went, from a CPU profile of the browser (Chrome's .cpuprofile,
 // taken by browser_test.mjs --profile PATH with a build that keeps its functions' names:
 // tools/web/build.sh --profile). A frame is a run of samples inside the game's frame callback;
-// for each of the largest, the functions under it that took at least a tenth of it, as a tree.
+// for each of the largest, the functions under it that took at least a tenth of it, as a tree;
+// before them, how much text the frames made as they drew it and how much they made ahead.
 // Usage: node profile_report.mjs PROFILE [FRAMES]   (the FRAMES largest, default 12)
 //        node profile_report.mjs PROFILE '#N'       (the profile's frame N in more detail)
 import fs from "node:fs";
@@ -84,12 +85,33 @@ function tree(fr, share = 0.1, maxDepth = 14) {
   return lines;
 }
 
+// Text work a frame: texts made in the frame that draws them (SdlRenderer::drawText and the
+// measures) and texts made ahead (SdlRenderer::prepareText), as percentiles over the frames.
+export function textReport(frames) {
+  const per = frames.map((fr) => {
+    let ahead = 0, drawn = 0;
+    for (const [st, d] of fr) {
+      if (st.includes("SdlRenderer::prepareText")) ahead += d;
+      else if (st.includes("SdlRenderer::drawText") || st.includes("SdlRenderer::measureText")) drawn += d;
+    }
+    return { ahead, drawn };
+  });
+  const line = (name, xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    const at = (q) => (s[Math.floor(q * (s.length - 1))] / 1000).toFixed(1);
+    const over = (ms) => s.filter((x) => x > ms * 1000).length;
+    return `${name}: p95 ${at(0.95)} ms, p99 ${at(0.99)} ms, max ${at(1)} ms a frame; over 5 ms in ${over(5)}, over 10 ms in ${over(10)}`;
+  };
+  return [line("text made in the frame", per.map((r) => r.drawn)), line("text made ahead", per.map((r) => r.ahead))];
+}
+
 // The largest frames, each its length and tree; `work` (the page's frame figures) numbers them
 // when the profile holds as many frames as the page counted.
 export function profileReport(profile, work = null, n = 8) {
   const frames = framesOf(profile);
   const numbered = work && Math.abs(work.length - frames.length) <= 2;
   const lines = [`${frames.length} frames in the profile${work ? `, ${work.length} counted by the page` : ""}`];
+  lines.push(...textReport(frames));
   frames
     .map((fr, i) => [i, fr, total(fr)])
     .sort((a, b) => b[2] - a[2])
