@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/CanvasSize.h"
@@ -152,8 +153,14 @@ private:
 }  // namespace
 
 void registerRewardPopupTemplate(Engine& e) {
-    e.registerTemplate(kRewardPopupTemplate, [](Engine& en) {
-        std::unique_ptr<Node> root = layout::load(en, "layouts/achievment_get.json");
+    // Pop-ups come one after another all game long: the layout is read and parsed once, and
+    // each pop-up is built from that (reading a file in a frame is slow in the browser).
+    auto desc = std::make_shared<std::optional<nlohmann::json>>();
+    e.registerTemplate(kRewardPopupTemplate, [desc](Engine& en) {
+        constexpr const char* kPath = "layouts/achievment_get.json";
+        if (!*desc) *desc = en.resources().loadJson(kPath);
+        if (*desc) en.resources().keepJson(kPath, **desc);
+        std::unique_ptr<Node> root = layout::load(en, kPath);
         root->name = "AchievmentGet";
         return root;
     });
