@@ -14,6 +14,47 @@ std::size_t bytesOf(const Entry& e) {
     return mpzBytes(e.sum) + mpzBytes(e.part.raw());
 }
 
+// A sum of k over consecutive levels without each k: with y = 8 (A + B) + 100 lv (A and B the
+// two quotients) and k = floor(y / 30) + lv, the sum is (sum of y - sum of y mod 30) / 30 plus
+// the sum of lv. So a level costs two additions and remainders by small words, not the long
+// division by 30 that k itself needs.
+struct PartSums {
+    mpz_class ab;            // of A + B
+    std::uint64_t rest = 0;  // of y mod 30
+    std::int64_t levels = 0;
+    void add(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv, unsigned yMod30) {
+        ab += a.quotient();
+        ab += b.quotient();
+        rest += yMod30;
+        levels += lv;
+    }
+    // A level whose A + B is known as one number.
+    void add(const mpz_class& ab1, std::int64_t lv) {
+        ab += ab1;
+        rest +=
+            (8 * mpz_fdiv_ui(ab1.get_mpz_t(), 30) + 100 * static_cast<std::uint64_t>(lv % 30)) % 30;
+        levels += lv;
+    }
+    static unsigned yMod30(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv) {
+        const unsigned long m =
+            mpz_fdiv_ui(a.quotient().get_mpz_t(), 30) + mpz_fdiv_ui(b.quotient().get_mpz_t(), 30);
+        return static_cast<unsigned>((8 * m + 100 * static_cast<std::uint64_t>(lv % 30)) % 30);
+    }
+    // total += the sum, and starts again.
+    void addTo(mpz_class& total) {
+        const mpz_class lvs = mpz64::fromI64(levels);
+        mpz_mul_ui(ab.get_mpz_t(), ab.get_mpz_t(), 8);
+        mpz_addmul_ui(ab.get_mpz_t(), lvs.get_mpz_t(), 100);
+        ab -= mpz64::fromU64(rest);
+        mpz_divexact_ui(ab.get_mpz_t(), ab.get_mpz_t(), 30);
+        total += ab;
+        total += lvs;
+        ab = 0;
+        rest = 0;
+        levels = 0;
+    }
+};
+
 }  // namespace
 
 bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
@@ -210,29 +251,16 @@ DiceLevelPartCache::Window::Entry& DiceLevelPartCache::entry(std::int64_t lv, Wi
 const mpz_class& DiceLevelPartCache::quotientSum(std::int64_t lv) { return entry(lv).sum; }
 
 void DiceLevelPartCache::addLevelParts(mpz_class& total, std::int64_t from, std::int64_t to) {
-    // With y = 8 S + 100 lv, k = (y - y mod 30) / 30 + lv.
-    mpz_class sums;
-    std::uint64_t rest = 0;
-    std::int64_t levels = 0;
+    PartSums sums;
     for (std::int64_t lv = from; lv < to; ++lv) {
         const Window::Entry& e = entry(lv);
         if (!e.part.isZero()) {  // k made already (an undiscounted price asked for it)
             total += e.part.raw();
             continue;
         }
-        const mpz_class& S = e.sum;
-        sums += S;
-        const std::uint64_t s30 = mpz_fdiv_ui(S.get_mpz_t(), 30);
-        rest += (8 * s30 + 100 * static_cast<std::uint64_t>(lv % 30)) % 30;
-        levels += lv;
+        sums.add(e.sum, lv);
     }
-    const mpz_class lvs = mpz64::fromI64(levels);
-    mpz_mul_2exp(sums.get_mpz_t(), sums.get_mpz_t(), 3);
-    mpz_addmul_ui(sums.get_mpz_t(), lvs.get_mpz_t(), 100);
-    sums -= mpz64::fromU64(rest);
-    mpz_divexact_ui(sums.get_mpz_t(), sums.get_mpz_t(), 30);
-    total += sums;
-    total += lvs;
+    sums.addTo(total);
 }
 
 const BigInteger& DiceLevelPartCache::get(std::int64_t lv) {
@@ -398,40 +426,6 @@ constexpr std::uint64_t inverse64(std::uint64_t odd) {
     for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
     return x;
 }
-
-// A sum of k over consecutive levels without each k: with y = 8 (A + B) + 100 lv (A and B the
-// two quotients) and k = floor(y / 30) + lv, the sum is (sum of y - sum of y mod 30) / 30 plus
-// the sum of lv. So a level costs two additions and remainders by small words, not the long
-// division by 30 that k itself needs.
-struct PartSums {
-    mpz_class ab;            // of A + B
-    std::uint64_t rest = 0;  // of y mod 30
-    std::int64_t levels = 0;
-    void add(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv, unsigned yMod30) {
-        ab += a.quotient();
-        ab += b.quotient();
-        rest += yMod30;
-        levels += lv;
-    }
-    static unsigned yMod30(const PowerQuotient& a, const PowerQuotient& b, std::int64_t lv) {
-        const unsigned long m =
-            mpz_fdiv_ui(a.quotient().get_mpz_t(), 30) + mpz_fdiv_ui(b.quotient().get_mpz_t(), 30);
-        return static_cast<unsigned>((8 * m + 100 * static_cast<std::uint64_t>(lv % 30)) % 30);
-    }
-    // total += the sum, and starts again.
-    void addTo(mpz_class& total) {
-        const mpz_class lvs = mpz64::fromI64(levels);
-        mpz_mul_ui(ab.get_mpz_t(), ab.get_mpz_t(), 8);
-        mpz_addmul_ui(ab.get_mpz_t(), lvs.get_mpz_t(), 100);
-        ab -= mpz64::fromU64(rest);
-        mpz_divexact_ui(ab.get_mpz_t(), ab.get_mpz_t(), 30);
-        total += ab;
-        total += lvs;
-        ab = 0;
-        rest = 0;
-        levels = 0;
-    }
-};
 
 // k mod 10^22 and y mod 30 of a level from A and B (see PartSums) through y mod 30 10^22:
 // remainders of A and B by 3 5^23 (a word) and their low bits, joined by the Chinese

@@ -334,8 +334,8 @@ void Builder::animation(const json& o, Node& n) {
 }  // namespace
 
 namespace layout {
-std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc) {
-    Builder b(e, "(inline)");
+std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc, const std::string& source) {
+    Builder b(e, source);
     auto root = b.build(desc);
     for (auto& link : b.links) link(*root);
     return root;
@@ -364,9 +364,6 @@ void prefetch(Engine& e, const std::string& path) {
 std::unique_ptr<Node> load(Engine& e, const std::string& path) {
     auto j = e.resources().loadJson(path);
     if (!j) return std::make_unique<Node>();
-    Builder b(e, path);
-    auto root = b.build(*j);
-    for (auto& link : b.links) link(*root);
-    return root;
+    return build(e, *j, path);
 }
 }  // namespace layout

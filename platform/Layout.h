@@ -30,7 +30,9 @@ class Engine;
 
 namespace layout {
 // Builds a tree from a JSON node description (not yet in the scene; add it with Engine::add).
-std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc);
+// source names it in the log's lines about bad values.
+std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc,
+                            const std::string& source = "(inline)");
 // Loads and builds a layout file; a missing or bad file logs and gives an empty node.
 std::unique_ptr<Node> load(Engine& e, const std::string& path);
 // The first half of load, done ahead (a step of a scene build of its own): reads the file and

@@ -12,6 +12,7 @@ TaskScheduler testScheduler = nullptr;
 
 bool folderInMemory() {
 #if defined(__EMSCRIPTEN__)
+    // platform/web/pre.js sets Module.saveSync as the module loads, before main.
     static const bool inMemory = EM_ASM_INT({ return Module.saveSync ? 1 : 0; }) != 0;
     return inMemory;
 #else
@@ -22,8 +23,8 @@ bool folderInMemory() {
 bool afterFrame(Task task, void* arg) {
     if (testScheduler) return testScheduler(task, arg);
 #if defined(__EMSCRIPTEN__)
-    // Only the page has frames to keep short (platform/web/pre.js sets Module.saveSync).
-    if (!EM_ASM_INT({ return Module.saveSync ? 1 : 0; })) return false;
+    // Only the page has frames to keep short: it is where the folder lives in memory.
+    if (!folderInMemory()) return false;
     emscripten_async_call(task, arg, 0);
     return true;
 #else

@@ -159,8 +159,8 @@ void registerRewardPopupTemplate(Engine& e) {
     e.registerTemplate(kRewardPopupTemplate, [desc](Engine& en) {
         constexpr const char* kPath = "layouts/achievment_get.json";
         if (!*desc) *desc = en.resources().loadJson(kPath);
-        if (*desc) en.resources().keepJson(kPath, **desc);
-        std::unique_ptr<Node> root = layout::load(en, kPath);
+        std::unique_ptr<Node> root =
+            *desc ? layout::build(en, **desc, kPath) : std::make_unique<Node>();
         root->name = "AchievmentGet";
         return root;
     });

@@ -302,11 +302,16 @@ function dicebattleFolderEntries(visit) {
   walk(root, "/save");
 }
 
+// An entry as it stands in the folder now, to compare with what the store holds.
+function dicebattleEntry(node, dir) {
+  return { node: node, contents: dir ? null : node.contents, size: dir ? 0 : node.usedBytes, time: node.timestamp };
+}
+
 // What the folder holds now, as the last read or write of the store left it.
 function dicebattleRememberFolder() {
   dicebattleStored = {};
   dicebattleFolderEntries(function (p, node, dir) {
-    dicebattleStored[p] = { node: node, contents: dir ? null : node.contents, size: dir ? 0 : node.usedBytes, time: node.timestamp };
+    dicebattleStored[p] = dicebattleEntry(node, dir);
   });
 }
 
@@ -322,7 +327,7 @@ function dicebattleStoreChanges(db, withLog, done) {
       now[p] = was || null;  // kept as stored, written another time
       return;
     }
-    var entry = { node: node, contents: dir ? null : node.contents, size: dir ? 0 : node.usedBytes, time: node.timestamp };
+    var entry = dicebattleEntry(node, dir);
     now[p] = entry;
     // A folder's time changes with every file made in it; only a new folder is news.
     if (was && was.node === node && (dir || (was.contents === entry.contents && was.size === entry.size && was.time === entry.time))) return;
