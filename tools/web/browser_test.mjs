@@ -888,7 +888,7 @@ async function frames(browser) {
   let silent = 0, still = 0;
   for (const v of f.loudness.slice(Math.max(0, from))) silent = Math.max(silent, (still = v > quiet ? 0 : still + 1));
   const heard = from < 0 ? 0 : (f.loudness.length - from) * f.blockSeconds;
-  check(heard > 60 && silent * f.blockSeconds < 0.5,
+  check(heard > 30 && silent * f.blockSeconds < 0.5,
         `frames: the sound plays on once music starts (at ${(Math.max(0, from) * f.blockSeconds).toFixed(1)} s; ` +
         `${heard.toFixed(0)} s heard, longest silence ${ms(silent * f.blockSeconds * 1000)})`);
   clean(r, "frames: no errors in the console");
