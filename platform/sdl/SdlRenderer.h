@@ -43,6 +43,8 @@ public:
     // The canvas texture is lost on some drivers when the device resets; rebuilt next frame.
     void targetsReset() { canvas_.reset(); }
     const TextCache& textCache() const { return text_; }
+    // A piece of the fonts' warm-up (TextCache::warmUpStep); true once it is all done.
+    bool warmUpText() { return text_.warmUpStep(); }
     float scale() const { return view_.scale; }
 
 private:
