@@ -86,7 +86,7 @@ struct WebGame {
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     bool ended = false;
-    bool textWarm = false, audioWarm = false;  // warmUpThenPlay's pieces done
+    bool textWarm = false, audioWarm = false, canvasWarm = false;  // warmUpThenPlay's pieces
     // Steps to a shown frame: Module.fastForward, set by the page from ?fast=N (with ?dt=).
     int fastForward = 1;
     static constexpr double kFastForwardBudget = 0.03;  // seconds of steps left undrawn
@@ -255,6 +255,12 @@ void warmUpThenPlay(void* arg) {
     if (!game->audioWarm) {
         game->audio->warmUp();
         game->audioWarm = true;
+        emscripten_async_call(warmUpThenPlay, game, 0);
+        return;
+    }
+    if (!game->canvasWarm) {
+        game->renderer->prepareCanvas();
+        game->canvasWarm = true;
         emscripten_async_call(warmUpThenPlay, game, 0);
         return;
     }
