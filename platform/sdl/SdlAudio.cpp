@@ -172,6 +172,33 @@ void SdlAudio::prepareClips() {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+void SdlAudio::warmUp() {
+    if (!opened_) return;
+    play(-1, 0, false);
+    crossFade(-1, 0, false, 0);
+    playOneShot(-1, 0);
+    stop(-1);
+    setVolume(-1, 1);
+    mixClip(0);
+    Clip none;
+    decodeInBrowser(none);  // an effect never asked for: -1 at once
+    none.failed = true;
+    decode(none);
+    setPending(-1, 0, false, -1);
+    playPending();
+    mixer_.play(-1, MixClip{}, false);
+    withDeviceMusic([](GameTimeMixer& m) {
+        m.play(-1, MixClip{}, false);
+        m.crossFade(-1, MixClip{}, false, 0);
+    });
+    if (audible_) {
+        Mix_HaltChannel(-1);  // nothing plays yet
+        Mix_Volume(-1, -1);   // a question only
+    }
+}
+#endif
+
 int SdlAudio::decodeInBrowser(Clip& clip) const {
 #if defined(__EMSCRIPTEN__)
     if (!clip.music) {

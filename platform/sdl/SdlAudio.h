@@ -48,6 +48,13 @@ public:
     float volume(int channel) const override;
     void advance(float dt) override;
 
+#if defined(__EMSCRIPTEN__)
+    // The browser compiles code as it is first called, a few milliseconds of a phone's frame
+    // for a first play: the calls a play makes are made once here, each with nothing to play
+    // so that it returns at once and changes nothing (while the loading screen shows).
+    void warmUp();
+#endif
+
     // What the clips hold: bytes of decoded samples (clips held whole) and decoders open now
     // (streamed clips playing, on the speakers and in the dump).
     std::size_t decodedBytes() const;

@@ -245,6 +245,12 @@ void SdlRenderer::ensureCanvas() {
     }
 }
 
+void SdlRenderer::prepareCanvas() {
+    ensureCanvas();
+    if (!canvas_ || SDL_SetRenderTarget(r_, canvas_.get()) != 0) return;
+    SDL_SetRenderTarget(r_, nullptr);
+}
+
 void SdlRenderer::beginFrame(Color clear) {
 #if defined(__EMSCRIPTEN__)
     webpictures::pump(loadingFrame ? kPictureRowsLoadingSeconds : kPictureRowsSeconds);

@@ -43,6 +43,11 @@ public:
     // The canvas texture is lost on some drivers when the device resets; rebuilt next frame.
     void targetsReset() { canvas_.reset(); }
     const TextCache& textCache() const { return text_; }
+    // A piece of the fonts' warm-up (TextCache::warmUpStep); true once it is all done.
+    bool warmUpText() { return text_.warmUpStep(); }
+    // The canvas texture made at the window's size and set as the target once, before the
+    // first frame: in the browser the first look at a new target waits on the GPU process.
+    void prepareCanvas();
     float scale() const { return view_.scale; }
 
 private:

@@ -332,6 +332,77 @@ bool TextCache::loadGlyphs(bool bold, int px, int outlinePx, std::string_view ut
     return spent() > kGlyphSeconds / 2;
 }
 
+namespace {
+// What the warm-up loads: a digit and a kana take FreeType's hinting through both of its
+// kinds of script.
+constexpr std::uint32_t kWarmChars[] = {'0', 0x3042};
+constexpr int kWarmPx = 32;
+constexpr int kWarmPiecesPerFont = 6;
+}  // namespace
+
+bool TextCache::warmUpPiece(int piece) {
+    const bool twoFonts = bold_.path != regular_.path && !bold_.bytes.empty();
+    const int fontIndex = piece / kWarmPiecesPerFont;
+    if (fontIndex >= (twoFonts ? 2 : 1)) {
+        warmFont_.reset();
+        warmOutline_.reset();
+        return true;
+    }
+    const FontData& data = fontIndex == 0 ? regular_ : bold_;
+    const int step = piece % kWarmPiecesPerFont;
+    const SDL_Color white{255, 255, 255, 255};
+    if (step == 0) {
+        warmOutline_.reset();
+        warmFont_ = openFont(data, kWarmPx);
+        if (warmFont_) TTF_SetFontHinting(warmFont_.get(), TTF_HINTING_LIGHT);
+    }
+    if (!warmFont_) return false;  // this font is done with
+    TTF_Font* f = warmFont_.get();
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    switch (step) {
+        case 0:  // a glyph loaded and hinted
+        case 2:
+            TTF_GlyphMetrics32(f, kWarmChars[step / 2], &minX, &maxX, &minY, &maxY, &advance);
+            break;
+        case 1:  // and rendered
+        case 3:
+            SurfacePtr(TTF_RenderGlyph32_Blended(f, kWarmChars[step / 2], white));
+            break;
+        case 4:  // stroked, for an outline
+            warmOutline_ = openFont(data, kWarmPx);
+            if (!warmOutline_) break;
+            TTF_SetFontHinting(warmOutline_.get(), TTF_HINTING_LIGHT);
+            TTF_SetFontOutline(warmOutline_.get(), 2);
+            SurfacePtr(TTF_RenderGlyph32_Blended(warmOutline_.get(), kWarmChars[1], white));
+            break;
+        default: {  // a block of lines put together and uploaded, as a text is
+            TextBlock b;
+            b.lines = {"0", "0"};
+            TTF_SizeUTF8(f, "0", &b.width, &b.height);
+            b.lineWidths = {b.width, b.width};
+            b.lineStep = TTF_FontLineSkip(f);
+            b.height += b.lineStep;
+            if (SurfacePtr s = renderLines(b, TextStyle{}, f, 0)) {
+                TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
+                if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool TextCache::warmUpStep() {
+    if (!fontOk_) return true;
+    const auto t0 = std::chrono::steady_clock::now();
+    do {
+        if (warmUpPiece(warmPiece_)) return true;
+        ++warmPiece_;
+    } while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() <
+             kGlyphSeconds);
+    return false;
+}
+
 void TextCache::evict() {
     // Never the entry just used (the front).
     while (lru_.size() > 1 && (bytes_ > maxBytes_ || lru_.size() > maxEntries_)) {

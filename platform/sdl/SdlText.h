@@ -61,6 +61,12 @@ public:
     // outline. True once the text is ready to draw, so that a text made ahead can be made
     // over several frames.
     bool prepareStep(std::string_view utf8, const TextStyle& style, float maxWidthPx, float scale);
+    // The first glyphs a font loads run FreeType's code for the first time: in the browser that
+    // code is compiled then, tens of milliseconds on a phone in the middle of a frame. Made
+    // ahead here instead, a piece a call (each font loading, rendering and stroking a
+    // glyph, a block put together and uploaded), with fonts of its own that are closed after:
+    // the cache is left as it was. True once every piece is done.
+    bool warmUpStep();
     std::size_t entries() const { return lru_.size(); }
     std::size_t bytes() const { return bytes_; }
     void clear();
@@ -120,6 +126,7 @@ private:
     TexturePtr upload(TextBlock& b, SurfacePtr s);
     SurfacePtr renderLines(const TextBlock& b, const TextStyle& style, TTF_Font* f, int offset);
     void evict();
+    bool warmUpPiece(int piece);
 
     SDL_Renderer* renderer_;
     FontFiles files_;
@@ -133,4 +140,6 @@ private:
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::size_t bytes_ = 0;
+    int warmPiece_ = 0;
+    FontPtr warmFont_, warmOutline_;
 };

@@ -86,6 +86,7 @@ struct WebGame {
     bool fingerDown = false;
     SDL_FingerID finger = 0;
     bool ended = false;
+    bool textWarm = false, audioWarm = false, canvasWarm = false;  // warmUpThenPlay's pieces
     // Steps to a shown frame: Module.fastForward, set by the page from ?fast=N (with ?dt=).
     int fastForward = 1;
     static constexpr double kFastForwardBudget = 0.03;  // seconds of steps left undrawn
@@ -241,6 +242,36 @@ void makeShadersAhead(SDL_Renderer* r) {
 
 void frameCallback(void* arg) { static_cast<WebGame*>(arg)->frame(); }
 
+// Code that runs for the first time is compiled as it is first called, which for the fonts'
+// first glyphs is tens of milliseconds on a phone: it is run here once, a piece in each task,
+// while the loading screen still shows, and then the frames begin.
+void warmUpThenPlay(void* arg) {
+    auto* game = static_cast<WebGame*>(arg);
+    if (!game->textWarm) {
+        game->textWarm = game->renderer->warmUpText();
+        emscripten_async_call(warmUpThenPlay, game, 0);
+        return;
+    }
+    if (!game->audioWarm) {
+        game->audio->warmUp();
+        game->audioWarm = true;
+        emscripten_async_call(warmUpThenPlay, game, 0);
+        return;
+    }
+    if (!game->canvasWarm) {
+        game->renderer->prepareCanvas();
+        game->canvasWarm = true;
+        emscripten_async_call(warmUpThenPlay, game, 0);
+        return;
+    }
+    game->last = emscripten_get_now() / 1000.0;
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    // The browser calls frameCallback before each repaint.
+    emscripten_set_main_loop_arg(frameCallback, game, 0, 0);
+}
+
 // The page was hidden, or is going away: save now, while there is still time.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (g_game && !g_game->ended) g_game->setHidden(e->hidden != 0);
@@ -317,11 +348,12 @@ int runGame(const RunnerOptions& options, const GameSetup& setup) {
         std::clamp(EM_ASM_INT({ return Module.fastForward ? Module.fastForward | 0 : 1; }), 1, 100);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
-    game->last = emscripten_get_now() / 1000.0;
-    EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
-    });
-    // Returns at once; the browser calls frameCallback before each repaint.
-    emscripten_set_main_loop_arg(frameCallback, game, 0, 0);
+    // Making the window and its renderer hid and showed it again: that is no player sending
+    // the page away (the page's own visibility events are), and the first frame would pause
+    // and save the game for it.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    // Returns at once; the loading screen stays until the warm-up is done.
+    emscripten_async_call(warmUpThenPlay, game, 0);
     return 0;
 }

@@ -27,6 +27,20 @@ protected:
                    std::size_t maxEntries = TextCache::kMaxEntries) {
         return TextCache(renderer_.get(), {font_, font_}, nullptr, maxBytes, maxEntries);
     }
+    // The texture's pixels as drawn alone.
+    std::vector<Uint32> pixels(SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+        SDL_RenderClear(renderer_.get());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, w, h};
+        SDL_RenderCopy(renderer_.get(), t, nullptr, &at);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
+        SDL_RenderReadPixels(renderer_.get(), &at, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+        return px;
+    }
     std::string font_;
     SurfacePtr surface_;
     RendererPtr renderer_;
@@ -103,19 +117,6 @@ TEST_F(SdlTextTest, TextMadePieceByPieceIsTheSameAsMadeAtOnce) {
     s.outline = Color::black();
     s.outlineWidth = 2;
     const char* text = "ダイスを振る、ステージ 12";
-    auto pixels = [this](SDL_Texture* t) {  // the texture's pixels as drawn alone
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
-        SDL_RenderClear(renderer_.get());
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-        const SDL_Rect at{0, 0, w, h};
-        SDL_RenderCopy(renderer_.get(), t, nullptr, &at);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        std::vector<Uint32> px(static_cast<std::size_t>(w) * h);
-        SDL_RenderReadPixels(renderer_.get(), &at, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
-        return px;
-    };
     TextCache once = make();
     const TextBlock* a = once.get(text, s, 120, 1.5f, true);
     ASSERT_TRUE(a && a->fill && a->outline);
@@ -149,6 +150,41 @@ TEST_F(SdlTextTest, TextMadePieceByPieceIsTheSameAsMadeAtOnce) {
     ASSERT_TRUE(c && c->fill && c->outline);
     EXPECT_EQ(pixels(c->fill.get()), pixels(a->fill.get()));
     EXPECT_EQ(pixels(c->outline.get()), pixels(a->outline.get()));
+}
+
+// The fonts' warm-up (their first glyphs loaded, rendered, stroked and put in a block ahead of
+// the first text) ends in a few steps, leaves nothing in the cache, and the texts made after
+// it are the same as without it, for one font and for two.
+TEST_F(SdlTextTest, WarmUpEndsAndChangesNoText) {
+    const std::string bold =
+        (std::filesystem::path(font_).parent_path() / "Mplus1-Bold.otf").string();
+    TextStyle s;
+    s.size = 22;
+    s.outline = Color::black();
+    s.outlineWidth = 2;
+    for (const std::string& second : {font_, bold}) {
+        if (!std::filesystem::exists(second)) continue;
+        SCOPED_TRACE(second);
+        for (bool isBold : {false, true}) {
+            s.bold = isBold;
+            TextCache plain(renderer_.get(), {font_, second}, nullptr);
+            const TextBlock* a = plain.get("ステージ 12", s, 0, 1.5f, true);
+            ASSERT_TRUE(a && a->fill && a->outline);
+
+            TextCache warmed(renderer_.get(), {font_, second}, nullptr);
+            int steps = 0;
+            while (!warmed.warmUpStep()) ASSERT_LT(++steps, 64);
+            EXPECT_TRUE(warmed.warmUpStep());  // done stays done
+            EXPECT_EQ(std::make_tuple(warmed.entries(), warmed.bytes()),
+                      std::make_tuple(std::size_t{0}, std::size_t{0}));
+            const TextBlock* b = warmed.get("ステージ 12", s, 0, 1.5f, true);
+            ASSERT_TRUE(b && b->fill && b->outline);
+            EXPECT_EQ(std::make_tuple(b->width, b->height, b->bytes),
+                      std::make_tuple(a->width, a->height, a->bytes));
+            EXPECT_EQ(pixels(b->fill.get()), pixels(a->fill.get()));
+            EXPECT_EQ(pixels(b->outline.get()), pixels(a->outline.get()));
+        }
+    }
 }
 
 }  // namespace
