@@ -509,7 +509,9 @@ void Engine::runTimers() {
                 t.due += t.rate;
                 again = t.due <= now;
             }
-            std::function<void()> fn = t.fn;  // the call may add timers and move the vector
+            // Taken out of the vector: the call may add timers and move it. A call that runs
+            // once is done with it (the timer is cancelled and goes at the sweep below).
+            std::function<void()> fn = t.rate == 0 ? std::move(t.fn) : t.fn;
             if (fn) fn();
         }
     }
