@@ -243,8 +243,7 @@ void fitNode(Node& n, Vec2 parentExtra) {
     if (n.designSize == Vec2{}) n.designSize = n.size;
     n.extra = parentExtra;
     n.size = {n.designSize.x + parentExtra.x, n.designSize.y + parentExtra.y};
-    for (auto& c : n.children())
-        if (c->stretch) fitNode(*c, n.extra);
+    for (Node* c : n.stretchChildren()) fitNode(*c, n.extra);
 }
 }  // namespace
 
@@ -255,8 +254,8 @@ void Engine::fitToCanvas() {
         holder->extra = extra;
         for (auto& r : holder->children()) {
             // A top-level node laid out at the whole design canvas fills the canvas.
-            if (!r->stretch && r->designSize == Vec2{} && r->size == design) r->stretch = true;
-            if (r->stretch) fitNode(*r, extra);
+            if (!r->stretch() && r->designSize == Vec2{} && r->size == design) r->setStretch(true);
+            if (r->stretch()) fitNode(*r, extra);
         }
     }
 }
