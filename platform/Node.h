@@ -133,9 +133,13 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     std::uint64_t id_;
-    // For a node with children: the components of its active subtree in tree order, as the
-    // engine's walk for its live lists collects them, kept until a change at or below it.
-    mutable std::vector<Component*> liveBelow_;
+    // For a node with children: of the components of its active subtree in tree order, as the
+    // engine's walk for its live lists collects them, those not started and those with an
+    // update of their own, kept until a change at or below it. A component never becomes
+    // unstarted again nor gains an update, so the engine drops from them those that started
+    // or turned out to have none since.
+    mutable std::vector<Component*> unstartedBelow_;
+    mutable std::vector<Component*> updatersBelow_;
     mutable bool liveBelowStale_ = true;
     bool stretch_ = false;
     // The children that stretch, kept until the children or one's stretch change.
