@@ -18,6 +18,14 @@ struct TweenManager::Impl {
         fresh.push_back(c);
         return Tween(std::move(c));
     }
+    // For a silent end (no callbacks, no hooks): nothing can make or end tweens meanwhile, so
+    // the lists are walked as they are (a node going away asks once per node of its tree).
+    template <class F>
+    void forEachTopInPlace(F f) {
+        for (auto* list : {&active, &fresh})
+            for (auto& c : *list)
+                if (!c->parent && !c->killed && !c->finished) f(*c);
+    }
     template <class F>
     void forEachTop(F f) {
         // Copy: callbacks run by f may make or end tweens.
@@ -268,14 +276,14 @@ void TweenManager::killById(int id, bool complete) {
 
 void TweenManager::dropTarget(const Node* n) {
     if (!n) return;
-    impl_->forEachTop([&](TweenCore& c) {
+    impl_->forEachTopInPlace([&](TweenCore& c) {
         if (std::find(c.targets.begin(), c.targets.end(), n) != c.targets.end())
             tweenKill(c, false, false);
     });
 }
 
 void TweenManager::dropAll() {
-    impl_->forEachTop([&](TweenCore& c) { tweenKill(c, false, false); });
+    impl_->forEachTopInPlace([&](TweenCore& c) { tweenKill(c, false, false); });
 }
 
 int TweenManager::activeCount() const {
