@@ -53,15 +53,23 @@ Color lerpV(const Color& a, const Color& b, float t) {
 }
 
 // A tween from the value read at its start to `to`. The reader and writer are kept as they
-// come (a lambda is called straight from the tween's step, not through another function).
+// come (a lambda is called straight from the tween's step, not through another function),
+// with the start and end values, in one place both calls share (each call itself is small
+// enough to sit inside its function object).
 template <class V, class Get, class Set>
 std::shared_ptr<TweenCore> valueCore(const Node* target, float duration, Get get, Set set, V to) {
     auto c = std::make_shared<TweenCore>();
     c->duration = std::max(0.0f, duration);
     if (target) c->targets.push_back(target);
-    auto from = std::make_shared<V>();
-    c->capture = [from, get = std::move(get)] { *from = get(); };
-    c->apply = [from, set = std::move(set), to](float s) { set(lerpV(*from, to, s)); };
+    struct State {
+        V from;
+        V to;
+        Get get;
+        Set set;
+    };
+    auto st = std::make_shared<State>(State{V{}, to, std::move(get), std::move(set)});
+    c->capture = [st] { st->from = st->get(); };
+    c->apply = [st](float s) { st->set(lerpV(st->from, st->to, s)); };
     return c;
 }
 
