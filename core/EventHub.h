@@ -50,7 +50,9 @@ public:
     [[nodiscard]] Subscription subscribe(std::function<void(const E&)> call) {
         const std::uint64_t id = ++state_->lastId;
         state_->channels[std::type_index(typeid(E))].push_back(
-            {id, [call = std::move(call)](const void* e) { call(*static_cast<const E*>(e)); }});
+            {id,
+             std::make_shared<const std::function<void(const void*)>>(
+                 [call = std::move(call)](const void* e) { call(*static_cast<const E*>(e)); })});
         std::weak_ptr<State> weak = state_;
         const std::type_index type(typeid(E));
         return Subscription([weak, type, id] {
@@ -70,11 +72,11 @@ public:
         const std::uint64_t newest = s->lastId;
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (!slots[i].call || slots[i].id > newest) continue;
-            // Copied: the call may subscribe, which may move the list.
-            std::function<void(const void*)> call = slots[i].call;
-            call(&event);
+            // Held: the call may subscribe, which may move the list, or end itself.
+            std::shared_ptr<const std::function<void(const void*)>> call = slots[i].call;
+            (*call)(&event);
         }
-        if (--s->delivering == 0) s->sweep();
+        if (--s->delivering == 0 && s->ended) s->sweep();
     }
 
     // Subscribers of E still listening.
@@ -90,22 +92,25 @@ public:
 private:
     struct Slot {
         std::uint64_t id;
-        std::function<void(const void*)> call;  // empty once ended
+        std::shared_ptr<const std::function<void(const void*)>> call;  // empty once ended
     };
     struct State {
         std::map<std::type_index, std::vector<Slot>> channels;
         std::uint64_t lastId = 0;
         int delivering = 0;
+        bool ended = false;  // a slot ended during a delivery waits for the sweep
 
         void end(std::type_index type, std::uint64_t id) {
             auto it = channels.find(type);
             if (it == channels.end()) return;
             for (Slot& s : it->second)
                 if (s.id == id) s.call = nullptr;
+            ended = true;
             if (delivering == 0) sweep();
         }
         // Ended slots leave the lists only when no delivery walks them.
         void sweep() {
+            ended = false;
             for (auto& [type, slots] : channels)
                 std::erase_if(slots, [](const Slot& s) { return !s.call; });
         }

@@ -14,7 +14,7 @@ void ParticleEffect::emit(Random& rnd) {
     const float v = rnd.rangeF(speedMin, speedMax);
     Vec2 p{rnd.rangeF(-emitArea.x / 2, emitArea.x / 2),
            rnd.rangeF(-emitArea.y / 2, emitArea.y / 2)};
-    parts_.push_back({p, {std::cos(a) * v, std::sin(a) * v}, clock_, lifetime, 0});
+    parts_.push_back({p, a, v, clock_, lifetime, 0});
 }
 
 void ParticleEffect::play() {
@@ -58,7 +58,8 @@ void ParticleEffect::draw(Renderer& r, float opacity) {
         const auto age = static_cast<float>(clock_ - p.born);
         if (age >= p.life) continue;
         const float t = p.life > 0 ? clamp01(age / p.life) : 1;
-        const Vec2 at{p.pos.x + p.vel.x * age, p.pos.y + p.vel.y * age - gravity * age * age / 2};
+        const Vec2 vel{std::cos(p.angle) * p.speed, std::sin(p.angle) * p.speed};
+        const Vec2 at{p.pos.x + vel.x * age, p.pos.y + vel.y * age - gravity * age * age / 2};
         const float size = lerp(sizeStart, sizeEnd, t) * std::fabs(w.scale.x);
         Color c{lerp(colorStart.r, colorEnd.r, t), lerp(colorStart.g, colorEnd.g, t),
                 lerp(colorStart.b, colorEnd.b, t), lerp(colorStart.a, colorEnd.a, t) * opacity};

@@ -243,8 +243,7 @@ void fitNode(Node& n, Vec2 parentExtra) {
     if (n.designSize == Vec2{}) n.designSize = n.size;
     n.extra = parentExtra;
     n.size = {n.designSize.x + parentExtra.x, n.designSize.y + parentExtra.y};
-    for (auto& c : n.children())
-        if (c->stretch) fitNode(*c, n.extra);
+    for (Node* c : n.stretchChildren()) fitNode(*c, n.extra);
 }
 }  // namespace
 
@@ -255,8 +254,8 @@ void Engine::fitToCanvas() {
         holder->extra = extra;
         for (auto& r : holder->children()) {
             // A top-level node laid out at the whole design canvas fills the canvas.
-            if (!r->stretch && r->designSize == Vec2{} && r->size == design) r->stretch = true;
-            if (r->stretch) fitNode(*r, extra);
+            if (!r->stretch() && r->designSize == Vec2{} && r->size == design) r->setStretch(true);
+            if (r->stretch()) fitNode(*r, extra);
         }
     }
 }
@@ -384,36 +383,44 @@ void Engine::collectComponents(Node& n, std::vector<Component*>& out, bool activ
     for (auto& ch : n.children()) collectComponents(*ch, out, activeOnly);
 }
 
-// The same list as collectComponents(n, out, true), from what each node keeps of its subtree:
-// after a change only the nodes above it walk their children again, the rest is copied.
-void Engine::appendLive(const Node& n, std::vector<Component*>& out) const {
+// The unstarted and the updating components of collectComponents(n, out, true), in its order,
+// from what each node keeps of its subtree: after a change only the nodes above it walk their
+// children again, the rest is copied (less what started or showed it has no update since).
+void Engine::appendLive(const Node& n, std::vector<Component*>& unstarted,
+                        std::vector<Component*>& updaters) const {
     if (!n.activeSelf()) return;
+    auto take = [&](const auto& components, std::vector<Component*>& notStarted,
+                    std::vector<Component*>& updating) {
+        for (auto& c : components) {
+            if (!c->started_) notStarted.push_back(c.get());
+            if (c->updates_) updating.push_back(c.get());
+        }
+    };
     if (n.children().empty()) {
-        for (auto& c : n.components()) out.push_back(c.get());
+        take(n.components(), unstarted, updaters);
         return;
     }
     if (n.liveBelowStale_) {
-        std::vector<Component*>& kept = n.liveBelow_;
-        kept.clear();
-        for (auto& c : n.components()) kept.push_back(c.get());
-        for (auto& ch : n.children()) appendLive(*ch, kept);
+        n.unstartedBelow_.clear();
+        n.updatersBelow_.clear();
+        take(n.components(), n.unstartedBelow_, n.updatersBelow_);
+        for (auto& ch : n.children()) appendLive(*ch, n.unstartedBelow_, n.updatersBelow_);
         n.liveBelowStale_ = false;
+    } else {
+        std::erase_if(n.unstartedBelow_, [](const Component* c) { return c->started_; });
+        std::erase_if(n.updatersBelow_, [](const Component* c) { return !c->updates_; });
     }
-    out.insert(out.end(), n.liveBelow_.begin(), n.liveBelow_.end());
+    unstarted.insert(unstarted.end(), n.unstartedBelow_.begin(), n.unstartedBelow_.end());
+    updaters.insert(updaters.end(), n.updatersBelow_.begin(), n.updatersBelow_.end());
 }
 
 void Engine::refreshLive() {
     if (!liveDirty_) return;
     liveDirty_ = false;
-    live_.clear();
     unstarted_.clear();
-    for (const Node* holder : {persistent_.get(), scene_.get()})
-        for (auto& r : holder->children()) appendLive(*r, live_);
     updaters_.clear();
-    for (Component* c : live_) {
-        if (!c->started_) unstarted_.push_back(c);
-        if (c->updates_) updaters_.push_back(c);
-    }
+    for (const Node* holder : {persistent_.get(), scene_.get()})
+        for (auto& r : holder->children()) appendLive(*r, unstarted_, updaters_);
 }
 
 void Engine::runStarts() {
@@ -509,7 +516,9 @@ void Engine::runTimers() {
                 t.due += t.rate;
                 again = t.due <= now;
             }
-            std::function<void()> fn = t.fn;  // the call may add timers and move the vector
+            // Taken out of the vector: the call may add timers and move it. A call that runs
+            // once is done with it (the timer is cancelled and goes at the sweep below).
+            std::function<void()> fn = t.rate == 0 ? std::move(t.fn) : t.fn;
             if (fn) fn();
         }
     }

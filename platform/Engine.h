@@ -210,12 +210,11 @@ private:
     bool pollingObservers_ = false;
     int building_ = 0;  // > 0 while a scene builder runs: awake waits for the end
     std::uint64_t timerSeq_ = 0;
-    // Components of the active tree in tree order, and those of them not yet started; both
-    // rebuilt only at the start of a phase when the tree has changed since (liveDirty_).
-    // While liveDirty_ is still false every node in them is active in the hierarchy.
-    std::vector<Component*> live_;
+    // Of the components of the active tree in tree order, those not yet started and those
+    // with an update of their own (most are pictures and texts); rebuilt only at the start of
+    // a phase when the tree has changed since (liveDirty_). While liveDirty_ is still false
+    // every node in them is active in the hierarchy.
     std::vector<Component*> unstarted_;
-    // The components of live_ with an update of their own (most are pictures and texts).
     std::vector<Component*> updaters_;
     bool liveDirty_ = true;
     // Counts the changes of the tree: a look-up made since the last one still holds.
@@ -274,7 +273,8 @@ private:
     void pointerUp(Vec2 p);
     void rootsInDrawOrder(std::vector<Node*>& out) const;
     void collectComponents(Node& n, std::vector<Component*>& out, bool activeOnly) const;
-    void appendLive(const Node& n, std::vector<Component*>& out) const;
+    void appendLive(const Node& n, std::vector<Component*>& unstarted,
+                    std::vector<Component*>& updaters) const;
     void refreshLive();
 };
 

@@ -141,7 +141,9 @@ std::unique_ptr<Node> Builder::build(const json& in) {
     // edges, "stretch" grows it with its parent.
     float a2[2] = {0, 0};
     if (vec(desc, "anchor", n, a2, 2, false)) n.anchor = {a2[0], a2[1]};
-    boolean(desc, "stretch", n, n.stretch);
+    bool stretch = n.stretch();
+    boolean(desc, "stretch", n, stretch);
+    n.setStretch(stretch);
 
     if (auto it = desc.find("image"); it != desc.end() && it->is_object()) image(*it, n);
     if (auto it = desc.find("text"); it != desc.end() && it->is_object()) text(*it, n);

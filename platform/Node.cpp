@@ -158,8 +158,28 @@ void Node::noteComponent(Component& c) {
     first(widgets_.slider);
 }
 
+void Node::setStretch(bool on) {
+    if (stretch_ == on) return;
+    stretch_ = on;
+    if (owner_) owner_->stretchChildrenStale_ = true;
+}
+
+const std::vector<Node*>& Node::stretchChildren() const {
+    if (stretchChildrenStale_) {
+        stretchChildren_.clear();
+        for (auto& c : children_)
+            if (c->stretch_) stretchChildren_.push_back(c.get());
+        stretchChildrenStale_ = false;
+    }
+    return stretchChildren_;
+}
+
 void Node::treeChanged() const {
-    for (const Node* n = this; n; n = n->owner_) n->liveBelowStale_ = true;
+    // Every change of a children list comes through here from the node or a child of it.
+    for (const Node* n = this; n; n = n->owner_) {
+        n->liveBelowStale_ = true;
+        n->stretchChildrenStale_ = true;
+    }
     if (engine_) engine_->treeChanged();
 }
 

@@ -42,13 +42,16 @@ public:
     // grows with its parent, from `designSize`. `extra` is how much larger than designed the
     // node is, kept by the engine's fitting pass.
     Vec2 anchor;
-    bool stretch = false;
+    bool stretch() const { return stretch_; }
+    void setStretch(bool on);
     Vec2 designSize;
     Vec2 extra;
 
     // Tree.
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    // The children that stretch, in order (the fitting pass walks only these each frame).
+    const std::vector<Node*>& stretchChildren() const;
     Node* addChild(std::unique_ptr<Node> child);  // returns the child
     Node* createChild(std::string childName);
     Node* child(std::string_view childName) const;  // direct child by name
@@ -130,10 +133,18 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     std::uint64_t id_;
-    // For a node with children: the components of its active subtree in tree order, as the
-    // engine's walk for its live lists collects them, kept until a change at or below it.
-    mutable std::vector<Component*> liveBelow_;
+    // For a node with children: of the components of its active subtree in tree order, as the
+    // engine's walk for its live lists collects them, those not started and those with an
+    // update of their own, kept until a change at or below it. A component never becomes
+    // unstarted again nor gains an update, so the engine drops from them those that started
+    // or turned out to have none since.
+    mutable std::vector<Component*> unstartedBelow_;
+    mutable std::vector<Component*> updatersBelow_;
     mutable bool liveBelowStale_ = true;
+    bool stretch_ = false;
+    // The children that stretch, kept until the children or one's stretch change.
+    mutable std::vector<Node*> stretchChildren_;
+    mutable bool stretchChildrenStale_ = true;
 };
 
 #include "platform/Component.h"

@@ -246,7 +246,9 @@ bool GameSession::injectRecords() {
 
 bool GameSession::frame(float dt, bool draw) {
     bool more = true;
-    const auto t0 = std::chrono::steady_clock::now();
+    // The frame's own times are read only for its statistics.
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = options_.stats ? Clock::now() : Clock::time_point{};
     try {
         // Frames that load a scene are outside game time: the script waits for its first frame,
         // nothing sounds on, and they are not counted.
@@ -270,13 +272,13 @@ bool GameSession::frame(float dt, bool draw) {
                       .count()
                 : engine_->time();
         clock_->setElapsed(elapsed);
-        const auto stepped = std::chrono::steady_clock::now();
+        const auto stepped = options_.stats ? Clock::now() : Clock::time_point{};
         // Headless runs show nothing and take no pictures: drawing would only cost time.
         if (backends_.realTimeClock && draw) engine_->render();
         if (options_.stats) {
             using Seconds = std::chrono::duration<double>;
             const double took =
-                Seconds(std::chrono::steady_clock::now() - t0).count() -
+                Seconds(Clock::now() - t0).count() -
                 (backends_.realTimeClock ? backends_.renderer->lastPresentWait() : 0);
             stats_.add(took, engine_->time());
             // A frame over the budget says where its time went, to find what to spread.

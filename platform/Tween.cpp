@@ -96,10 +96,18 @@ void applyValue(TweenCore& c, double p) {
         c.started = true;
         if (c.capture) c.capture();
     }
-    int idx;
-    double local;
-    splitLoops(c, p, idx, local);
-    const float t = c.duration > 0 ? static_cast<float>(local / c.duration) : 1.0f;
+    float t;
+    if (c.duration > 0 && c.loops >= 0 && c.loops <= 1 && p >= 0) {
+        // One loop (most tweens): the split below gives p itself, or the end once p / duration
+        // reaches 1; this is the same t without the floor.
+        const double u = p / c.duration;
+        t = u >= 1 ? 1.0f : static_cast<float>(u);
+    } else {
+        int idx;
+        double local;
+        splitLoops(c, p, idx, local);
+        t = c.duration > 0 ? static_cast<float>(local / c.duration) : 1.0f;
+    }
     if (c.apply) c.apply(evaluateEase(c.ease, t));
 }
 

@@ -10,19 +10,28 @@
 #include "platform/Tween.h"
 
 struct TweenCore {
+    // What a step reads and writes comes first, together, ahead of the rest (a frame steps
+    // every running tween, each on its own in memory).
     bool isSequence = false;
+    bool killed = false;
+    bool finished = false;
+    bool started = false;  // start values read
+    Ease ease = Ease::Default;
+    int loops = 1;       // -1 endless
     float duration = 0;  // one loop (a sequence: its timeline)
     float delay = 0;
-    int loops = 1;  // -1 endless
-    Ease ease = Ease::Default;
+    double elapsed = 0;           // top level: game time since it began, delay included
+    double position = 0;          // last position applied, 0..fullLength
+    TweenCore* parent = nullptr;  // the sequence that drives it
+
+    // A value tween reads its start value(s) once, then writes the eased t (0..1, may overshoot).
+    std::function<void(float)> apply;
+    std::function<void()> capture;
+
     std::function<void()> onComplete;
     std::function<void()> onKill;
     std::optional<int> id;
     std::vector<const Node*> targets;  // nodes whose removal ends it (a sequence: all inside)
-
-    // A value tween reads its start value(s) once, then writes the eased t (0..1, may overshoot).
-    std::function<void()> capture;
-    std::function<void(float)> apply;
 
     // A sequence places tweens and callbacks on its timeline.
     struct Item {
@@ -33,14 +42,7 @@ struct TweenCore {
     };
     std::vector<Item> items;
     double lastInsert = 0;
-
-    TweenCore* parent = nullptr;  // the sequence that drives it
-    bool killed = false;
-    bool finished = false;
-    bool started = false;  // start values read
-    double elapsed = 0;    // top level: game time since it began, delay included
-    double position = 0;   // last position applied, 0..fullLength
-    double local = 0;      // sequence: last timeline time applied within the loop
+    double local = 0;  // sequence: last timeline time applied within the loop
     int loopIndex = 0;
 
     double fullLength() const;  // delay excluded; infinity when endless

@@ -18,6 +18,14 @@ struct TweenManager::Impl {
         fresh.push_back(c);
         return Tween(std::move(c));
     }
+    // For a silent end (no callbacks, no hooks): nothing can make or end tweens meanwhile, so
+    // the lists are walked as they are (a node going away asks once per node of its tree).
+    template <class F>
+    void forEachTopInPlace(F f) {
+        for (auto* list : {&active, &fresh})
+            for (auto& c : *list)
+                if (!c->parent && !c->killed && !c->finished) f(*c);
+    }
     template <class F>
     void forEachTop(F f) {
         // Copy: callbacks run by f may make or end tweens.
@@ -44,16 +52,31 @@ Color lerpV(const Color& a, const Color& b, float t) {
     return {lerpV(a.r, b.r, t), lerpV(a.g, b.g, t), lerpV(a.b, b.b, t), lerpV(a.a, b.a, t)};
 }
 
-// A tween from the value read at its start to `to`.
-template <class V>
-std::shared_ptr<TweenCore> valueCore(const Node* target, float duration, std::function<V()> get,
-                                     std::function<void(const V&)> set, V to) {
+// A tween from the value read at its start to `to`. The reader and writer are kept as they
+// come (a lambda is called straight from the tween's step, not through another function),
+// with the start and end values, in one place both calls share (each call itself is small
+// enough to sit inside its function object).
+template <class V, class Get, class Set>
+std::shared_ptr<TweenCore> valueCore(const Node* target, float duration, Get get, Set set, V to) {
     auto c = std::make_shared<TweenCore>();
     c->duration = std::max(0.0f, duration);
     if (target) c->targets.push_back(target);
-    auto from = std::make_shared<V>();
-    c->capture = [from, get] { *from = get(); };
-    c->apply = [from, set, to](float s) { set(lerpV(*from, to, s)); };
+    struct State {
+        V from;
+        V to;
+        Get get;
+        Set set;
+    };
+    auto st = std::make_shared<State>(State{V{}, to, std::move(get), std::move(set)});
+    c->capture = [st] { st->from = st->get(); };
+    c->apply = [st](float s) { st->set(lerpV(st->from, st->to, s)); };
+    return c;
+}
+
+// A tween of nothing (no target): it only takes its time.
+std::shared_ptr<TweenCore> idleCore(float duration) {
+    auto c = std::make_shared<TweenCore>();
+    c->duration = std::max(0.0f, duration);
     return c;
 }
 
@@ -66,28 +89,28 @@ TweenManager::~TweenManager() = default;
 void TweenManager::setRandomSeed(unsigned seed) { impl_->rng.seed(seed); }
 
 Tween TweenManager::moveX(Node* n, float to, float duration) {
-    if (!n) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, to));
+    if (!n) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         n, duration, [n] { return n->localPosition.x; },
         [n](const float& v) { n->localPosition.x = v; }, to));
 }
 
 Tween TweenManager::moveY(Node* n, float to, float duration) {
-    if (!n) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, to));
+    if (!n) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         n, duration, [n] { return n->localPosition.y; },
         [n](const float& v) { n->localPosition.y = v; }, to));
 }
 
 Tween TweenManager::move(Node* n, Vec3 to, float duration) {
-    if (!n) return impl_->add(valueCore<Vec3>(nullptr, duration, {}, {}, to));
+    if (!n) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<Vec3>(
         n, duration, [n] { return n->localPosition; }, [n](const Vec3& v) { n->localPosition = v; },
         to));
 }
 
 Tween TweenManager::scale(Node* n, Vec3 to, float duration) {
-    if (!n) return impl_->add(valueCore<Vec3>(nullptr, duration, {}, {}, to));
+    if (!n) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<Vec3>(
         n, duration, [n] { return n->localScale; }, [n](const Vec3& v) { n->localScale = v; }, to));
 }
@@ -97,49 +120,49 @@ Tween TweenManager::scale(Node* n, float uniform, float duration) {
 }
 
 Tween TweenManager::scaleY(Node* n, float to, float duration) {
-    if (!n) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, to));
+    if (!n) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         n, duration, [n] { return n->localScale.y; }, [n](const float& v) { n->localScale.y = v; },
         to));
 }
 
 Tween TweenManager::color(Image* img, Color to, float duration) {
-    if (!img) return impl_->add(valueCore<Color>(nullptr, duration, {}, {}, to));
+    if (!img) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<Color>(
         nodeOf(img), duration, [img] { return img->color; },
         [img](const Color& v) { img->color = v; }, to));
 }
 
 Tween TweenManager::color(Text* txt, Color to, float duration) {
-    if (!txt) return impl_->add(valueCore<Color>(nullptr, duration, {}, {}, to));
+    if (!txt) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<Color>(
         nodeOf(txt), duration, [txt] { return txt->style.color; },
         [txt](const Color& v) { txt->style.color = v; }, to));
 }
 
 Tween TweenManager::fade(Image* img, float alpha, float duration) {
-    if (!img) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, alpha));
+    if (!img) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         nodeOf(img), duration, [img] { return img->color.a; },
         [img](const float& v) { img->color.a = v; }, alpha));
 }
 
 Tween TweenManager::fade(Text* txt, float alpha, float duration) {
-    if (!txt) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, alpha));
+    if (!txt) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         nodeOf(txt), duration, [txt] { return txt->style.color.a; },
         [txt](const float& v) { txt->style.color.a = v; }, alpha));
 }
 
 Tween TweenManager::fade(CanvasGroup* g, float alpha, float duration) {
-    if (!g) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, alpha));
+    if (!g) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         nodeOf(g), duration, [g] { return g->alpha; }, [g](const float& v) { g->alpha = v; },
         alpha));
 }
 
 Tween TweenManager::sliderValue(Slider* s, float to, float duration) {
-    if (!s) return impl_->add(valueCore<float>(nullptr, duration, {}, {}, to));
+    if (!s) return impl_->add(idleCore(duration));
     return impl_->add(valueCore<float>(
         nodeOf(s), duration, [s] { return s->value(); }, [s](const float& v) { s->setValue(v); },
         to));
@@ -148,7 +171,7 @@ Tween TweenManager::sliderValue(Slider* s, float to, float duration) {
 Tween TweenManager::floatTo(std::function<float()> get, std::function<void(float)> set, float to,
                             float duration, Node* owner) {
     std::function<float()> g = get ? std::move(get) : [] { return 0.0f; };
-    std::function<void(const float&)> s = [set = std::move(set)](const float& v) {
+    auto s = [set = std::move(set)](const float& v) {
         if (set) set(v);
     };
     return impl_->add(valueCore<float>(owner, duration, std::move(g), std::move(s), to));
@@ -261,14 +284,14 @@ void TweenManager::killById(int id, bool complete) {
 
 void TweenManager::dropTarget(const Node* n) {
     if (!n) return;
-    impl_->forEachTop([&](TweenCore& c) {
+    impl_->forEachTopInPlace([&](TweenCore& c) {
         if (std::find(c.targets.begin(), c.targets.end(), n) != c.targets.end())
             tweenKill(c, false, false);
     });
 }
 
 void TweenManager::dropAll() {
-    impl_->forEachTop([&](TweenCore& c) { tweenKill(c, false, false); });
+    impl_->forEachTopInPlace([&](TweenCore& c) { tweenKill(c, false, false); });
 }
 
 int TweenManager::activeCount() const {
@@ -284,8 +307,10 @@ void TweenManager::update(float dt) {
     for (auto& c : m.fresh) m.active.push_back(std::move(c));
     m.fresh.clear();
     const std::size_t n = m.active.size();
+    // The list holds each tween until the sweep below (tweens made meanwhile wait in `fresh`,
+    // nothing else removes from it), so a plain pointer keeps it alive while it runs.
     for (std::size_t i = 0; i < n; ++i) {
-        std::shared_ptr<TweenCore> c = m.active[i];  // kept alive while it runs
+        TweenCore* c = m.active[i].get();
         if (!c->parent) tweenStep(*c, dt);
     }
     std::erase_if(m.active, [](const std::shared_ptr<TweenCore>& c) {

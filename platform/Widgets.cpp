@@ -74,7 +74,7 @@ void Image::drawAt(Renderer& r, float opacity, const WorldTransform& world) {
         return;
     }
     Rect src{0, 0, picture.pixelWidth * fill, picture.pixelHeight};
-    if (node().stretch && fill >= 1 && picture.pixelWidth > 0 && picture.pixelHeight > 0) {
+    if (node().stretch() && fill >= 1 && picture.pixelWidth > 0 && picture.pixelHeight > 0) {
         // A picture stretched to another screen shape keeps its own shape and is cropped
         // evenly (backgrounds), instead of being squashed.
         const float want = dst.w / dst.h;

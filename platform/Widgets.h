@@ -165,11 +165,13 @@ public:
     void draw(Renderer& r, float opacity) override;
 
 private:
-    // A particle flies on a parabola from where and when it was born: its place is worked out
-    // where it is drawn, so a frame costs only the particles born and gone in it.
+    // A particle flies on a parabola from where and when it was born: its place (and the
+    // velocity from its direction and speed) is worked out where it is drawn, so a frame costs
+    // only the particles born and gone in it.
     struct Particle {
-        Vec2 pos, vel;  // at birth
-        double born;    // on the effect's clock
+        Vec2 pos;            // at birth
+        float angle, speed;  // radians, units per second at birth
+        double born;         // on the effect's clock
         float life, spin;
     };
     void emit(Random& rnd);

@@ -106,7 +106,7 @@ void Story::showPicture(const std::string& name) {
     // (cropped evenly, never squashed); a character keeps its own size.
     Node& n = eventChar->node();
     const bool scene = n.size.x >= kDesignWidth && n.size.y >= kDesignHeight;
-    n.stretch = scene;
+    n.setStretch(scene);
     n.designSize = scene ? Vec2{kDesignWidth, kDesignHeight} : Vec2{};
     if (scene && n.parent())
         n.size = {kDesignWidth + n.parent()->extra.x, kDesignHeight + n.parent()->extra.y};

@@ -56,8 +56,8 @@ void SaveFailureNotice::update(float dt) {
         queue_.push_back(
             {"進行状況を保存できません", "保存先に書き込めないため、この先の進み具合が残りません"});
     }
-    // Looked up each frame: a scene change takes the notice with its scene.
-    Node* toast = engine().findPath("UICanvas/SaveNotice");
+    // Looked up each frame it shows: a scene change takes the notice with its scene.
+    Node* toast = showing_ ? engine().findPath("UICanvas/SaveNotice") : nullptr;
     if (!showing_ || !toast) {
         showing_ = false;
         if (!queue_.empty()) {

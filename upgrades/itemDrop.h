@@ -2,6 +2,7 @@
 // of which a drop ticket (a chest) takes for the rest of the dimension.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
 
 private:
     int notOwned() const;
+    // The card's layout as read and parsed the first time (cards are made again at every
+    // ticket taken).
+    struct CardLayout;
+    std::shared_ptr<const CardLayout> card_;
 };
 
 // "x " and the number of drop tickets, following every change.

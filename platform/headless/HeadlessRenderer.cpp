@@ -43,8 +43,9 @@ bool jpegSize(const std::vector<unsigned char>& d, int* w, int* h) {
 bool readPictureSize(const std::string& path, int* width, int* height) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    // A JPEG's frame header may follow large metadata blocks; 256 KiB is plenty.
-    std::vector<unsigned char> d(256 * 1024);
+    // A PNG says its size in its first 24 bytes: only the start is read first.
+    constexpr std::size_t kStart = 64;
+    std::vector<unsigned char> d(kStart);
     in.read(reinterpret_cast<char*>(d.data()), static_cast<std::streamsize>(d.size()));
     d.resize(static_cast<std::size_t>(in.gcount()));
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -54,8 +55,16 @@ bool readPictureSize(const std::string& path, int* width, int* height) {
         *height = static_cast<int>(be32(&d[20]));
         return *width > 0 && *height > 0;
     }
-    if (d.size() >= 4 && d[0] == 0xFF && d[1] == 0xD8) return jpegSize(d, width, height);
-    return false;
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+    // A JPEG's frame header may follow large metadata blocks; 256 KiB is plenty.
+    const std::size_t have = d.size();
+    if (have == kStart) {
+        d.resize(256 * 1024);
+        in.read(reinterpret_cast<char*>(d.data() + have),
+                static_cast<std::streamsize>(d.size() - have));
+        d.resize(have + static_cast<std::size_t>(in.gcount()));
+    }
+    return jpegSize(d, width, height);
 }
 
 TextureInfo HeadlessRenderer::loadTexture(const std::string& path) {

@@ -156,7 +156,14 @@ TEST(HeadlessRenderer, PictureSizesFromPngAndJpegHeaders) {
     // SOI, an APP0 block, then a baseline frame header of 80 x 48.
     std::string jpg("\xff\xd8\xff\xe0\x00\x04\x00\x00\xff\xc0\x00\x11\x08\x00\x30\x00\x50\x03", 18);
     std::ofstream(d.path / "b.jpg", std::ios::binary) << jpg << std::string(20, '\0');
+    // The same frame after a metadata block of 300 bytes: past the first read of the file.
+    std::string meta("\xff\xd8\xff\xe1\x01\x2e", 6);
+    meta += std::string(300, 'x');
+    std::ofstream(d.path / "c.jpg", std::ios::binary) << meta << jpg.substr(8);
     HeadlessRenderer r;
+    TextureInfo c = r.loadTexture((d.path / "c.jpg").string());
+    EXPECT_EQ(c.pixelWidth, 80);
+    EXPECT_EQ(c.pixelHeight, 48);
     TextureInfo a = r.loadTexture((d.path / "a.png").string());
     EXPECT_EQ(a.pixelWidth, 300);
     EXPECT_EQ(a.pixelHeight, 100);

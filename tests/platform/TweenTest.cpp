@@ -57,6 +57,22 @@ TEST_F(TweenFixture, MoveAndScaleLandExactlyAfterTheirFrames) {
     EXPECT_EQ(tw.activeCount(), 0);
 }
 
+// A tween asked for on no node (a lookup that found nothing) takes its time and completes,
+// alone or in a sequence; it used to stop the frame with an empty reader at its start.
+TEST_F(TweenFixture, ATweenOnNoNodeTakesItsTimeAndCompletes) {
+    int completes = 0;
+    tw.fade(static_cast<Image*>(nullptr), 0, 0.5f).onComplete([&] { ++completes; });
+    tw.floatTo({}, {}, 1, 0.5f).onComplete([&] { ++completes; });
+    Sequence s = tw.sequence();
+    s.append(tw.moveX(nullptr, 3, 0.25f)).append(tw.scale(&n, 2.0f, 0.25f));
+    s.onComplete([&] { ++completes; });
+    frames(29);
+    EXPECT_EQ(completes, 0);
+    frames(1);
+    EXPECT_EQ(completes, 3);
+    EXPECT_EQ(n.localScale, (Vec3{2, 2, 2}));
+}
+
 TEST_F(TweenFixture, StartValueIsReadAtTheFirstUpdateAfterTheDelay) {
     tw.moveX(&n, 10, 1).delay(0.5f).ease(Ease::Linear);
     n.localPosition.x = 4;  // changed after making the tween, before it starts
