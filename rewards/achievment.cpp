@@ -69,9 +69,11 @@ int achievment::itemBuyCount() const {
 void achievment::ShowAchievment() {
     if (!achievments || !content || !records.data) return;
     const auto& list = achievments->achievments;
+    // The row's description is read once; each row is made from what was read.
+    const auto row = layout::compile(engine(), node, "layouts/achievment_row.json");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const AchievmentMaster& m = list[i];
-        std::unique_ptr<Node> built = layout::build(engine(), node);
+        std::unique_ptr<Node> built = layout::make(engine(), *row);
         built->name = std::to_string(i);
         Node* row = engine().add(std::move(built), content);
         rows_.push_back(row);
