@@ -559,10 +559,10 @@ std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc, const std::st
     return make(e, *compile(e, desc, source));
 }
 
-void prefetch(Engine& e, const std::string& path) {
-    if (e.resources().keptLayout(path)) return;
+bool prefetch(Engine& e, const std::string& path) {
+    if (e.resources().keptLayout(path)) return true;
     auto j = e.resources().loadJson(path);
-    if (!j) return;
+    if (!j) return false;
     // Every picture named anywhere in it (includes are read when it is prepared).
     std::function<void(const json&)> walk = [&](const json& v) {
         if (v.is_object()) {
@@ -578,6 +578,7 @@ void prefetch(Engine& e, const std::string& path) {
     };
     walk(*j);
     e.resources().keepJson(path, std::move(*j));
+    return true;
 }
 
 std::shared_ptr<const Template> prepare(Engine& e, const std::string& path) {

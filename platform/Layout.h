@@ -49,6 +49,6 @@ std::unique_ptr<Node> load(Engine& e, const std::string& path);
 // a step ahead of the load, so that the load only makes nodes.
 std::shared_ptr<const Template> prepare(Engine& e, const std::string& path);
 // A step before prepare, for a large file: reads and parses it and looks up the pictures it
-// names, so that prepare only reads the parsed description.
-void prefetch(Engine& e, const std::string& path);
+// names, so that prepare only reads the parsed description. False when it cannot be read.
+bool prefetch(Engine& e, const std::string& path);
 }  // namespace layout
