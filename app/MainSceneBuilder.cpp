@@ -192,9 +192,10 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
 
     // Upgrade panels sit above the battle, parked off screen until opened. They are built in
     // steps, so that a battle entry can spread its build over frames: a panel a step, and a
-    // large panel's file and pictures read in a step before it.
+    // large panel's file and pictures read in a step before it, its template in another.
     auto ahead = [&e](const char* layoutPath) {
         e.buildStep([&e, layoutPath] { layout::prefetch(e, layoutPath); });
+        e.buildStep([&e, layoutPath] { layout::prepare(e, layoutPath); });
     };
     ahead("layouts/dice_panel.json");
     e.buildStep([&e, canvas, main] {
@@ -234,8 +235,7 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
     // login bonus) is read ahead of them; the other pop-ups and screens in frames of play.
     ahead("layouts/login_bonus.json");
     e.buildStep([&e] {
-        for (const char* p :
-             {"layouts/login_bonus.json", "layouts/event.json", "layouts/item_drop_card.json"})
+        for (const char* p : {"layouts/event.json", "layouts/item_drop_card.json"})
             layout::prepare(e, p);
     });
     e.buildStep([&e, &ctx, canvas, main] {
@@ -253,9 +253,11 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
 }  // namespace
 
 void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
-    // The battle's layout is read and its pictures looked up in a step before the one that
-    // builds it, so that a spread scene entry does not carry both in one frame.
+    // The battle's layout is read and its pictures looked up in a step, its template made in
+    // another, before the one that builds it, so that a spread scene entry does not carry all
+    // in one frame.
     e.buildStep([&e] { layout::prefetch(e, "layouts/main.json"); });
+    e.buildStep([&e] { layout::prepare(e, "layouts/main.json"); });
     e.buildStep([&e, &root, &ctx] { buildBattle(e, root, ctx); });
 }
 
