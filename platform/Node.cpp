@@ -157,9 +157,8 @@ void Node::noteComponent(Component& c) {
         c.drawKind_ = Kind::PlainText;
         return;
     }
-    if (exactly(widgets_.button) || exactly(widgets_.toggle) ||
-        exactly(widgets_.pointerHandler) || exactly(widgets_.canvasGroup) ||
-        exactly(widgets_.canvas) || exactly(widgets_.slider))
+    if (exactly(widgets_.button) || exactly(widgets_.toggle) || exactly(widgets_.pointerHandler) ||
+        exactly(widgets_.canvasGroup) || exactly(widgets_.canvas) || exactly(widgets_.slider))
         return;
     if (auto* img = dynamic_cast<Image*>(&c)) {
         c.drawKind_ = typeid(c) == typeid(Image) ? Kind::PlainImage : Kind::Image;
