@@ -4,6 +4,7 @@
 // description many times, and a file loaded again is not read or parsed again.
 #include "platform/Layout.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
