@@ -22,6 +22,8 @@ achievment* buildAchievment(Engine& e, Node& canvas, GameMain& main) {
         e.log().line("layouts/achievment_row.json gave no row");
         a->node = nlohmann::json::object();
     }
+    // The rows in a step of their own: 50 of them are a frame's work in the browser.
+    e.buildStep([a] { a->buildRows(); });
     a->pageLabel = need<Text>(e, root, "Page");
     a->progressLabel = need<Text>(e, root, "Progress");
     a->firstRowY = 190;

@@ -13,6 +13,7 @@
 #include "app/OverlayTemplates.h"
 #include "app/PurchaseBuilder.h"
 #include "app/SaveTransferBuilder.h"
+#include "app/TutorialBuilder.h"
 #include "app/Wiring.h"
 #include "core/DiceRollView.h"
 #include "core/GameContext.h"
@@ -23,6 +24,7 @@
 #include "platform/Widgets.h"
 #include "rewards/DimensionReset.h"
 #include "rewards/MeterViews.h"
+#include "rewards/RewardPopup.h"
 #include "rewards/TreasureChest.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
@@ -30,6 +32,7 @@
 #include "ui/CoinBurst.h"
 #include "ui/GoldGainLabel.h"
 #include "ui/HitEffect.h"
+#include "ui/LayoutsAhead.h"
 #include "ui/SettingSwitch.h"
 #include "ui/ValueLabels.h"
 #include "upgrades/ComboUpgrade.h"
@@ -189,9 +192,10 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
 
     // Upgrade panels sit above the battle, parked off screen until opened. They are built in
     // steps, so that a battle entry can spread its build over frames: a panel a step, and a
-    // large panel's file and pictures read in a step before it.
+    // large panel's file and pictures read in a step before it, its template in another.
     auto ahead = [&e](const char* layoutPath) {
         e.buildStep([&e, layoutPath] { layout::prefetch(e, layoutPath); });
+        e.buildStep([&e, layoutPath] { layout::prepare(e, layoutPath); });
     };
     ahead("layouts/dice_panel.json");
     e.buildStep([&e, canvas, main] {
@@ -227,8 +231,19 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
     ahead("layouts/bp_shop.json");
     e.buildStep([&e, canvas, main] { buildEquipScreens(e, *canvas, *main); });
     e.buildStep([&e, canvas, main] { buildAchievment(e, *canvas, *main); });
+    // What the battle's first frames may open (the opening story, the item offers, the day's
+    // login bonus) is read ahead of them; the other pop-ups and screens in frames of play.
+    ahead("layouts/login_bonus.json");
+    e.buildStep([&e] {
+        for (const char* p : {"layouts/event.json", "layouts/item_drop_card.json"})
+            layout::prepare(e, p);
+    });
     e.buildStep([&e, &ctx, canvas, main] {
         buildMonsterBook(e, *canvas, *main);
+        auto* later = canvas->addComponent<LayoutsAhead>();
+        later->paths = {kRewardPopupLayout, "layouts/save_notice.json"};
+        for (const std::string& p : tutorialLayouts()) later->paths.push_back(p);
+        later->paths.push_back("layouts/ending.json");
         if (ctx.autoplay) canvas->addComponent<AutoPlayer>();
         // The confirmation panel draws above the panels.
         if (Node* alert = canvas->child("DimengeonResetAlert")) alert->setAsLastSibling();
@@ -238,9 +253,11 @@ void buildBattle(Engine& e, Node& root, GameContext& ctx) {
 }  // namespace
 
 void buildMainScene(Engine& e, Node& root, GameContext& ctx) {
-    // The battle's layout is read and its pictures looked up in a step before the one that
-    // builds it, so that a spread scene entry does not carry both in one frame.
+    // The battle's layout is read and its pictures looked up in a step, its template made in
+    // another, before the one that builds it, so that a spread scene entry does not carry all
+    // in one frame.
     e.buildStep([&e] { layout::prefetch(e, "layouts/main.json"); });
+    e.buildStep([&e] { layout::prepare(e, "layouts/main.json"); });
     e.buildStep([&e, &root, &ctx] { buildBattle(e, root, ctx); });
 }
 

@@ -88,16 +88,23 @@ std::unique_ptr<Node> buildTutorial(Engine& e, const std::string& layoutPath) {
     return root;
 }
 
+const std::pair<const char*, const char*> kTutorials[] = {
+    {"Prefab/TutorialCanvas", "layouts/tutorial1.json"},
+    {"Prefab/TutorialCanvas2", "layouts/tutorial2.json"},
+    {"Prefab/TutorialCanvas3", "layouts/tutorial3.json"},
+    {"Prefab/TutorialCanvas5", "layouts/tutorial5.json"},
+};
+
 }  // namespace
 
+std::vector<std::string> tutorialLayouts() {
+    std::vector<std::string> out;
+    for (auto [path, file] : kTutorials) out.emplace_back(file);
+    return out;
+}
+
 void registerTutorialTemplates(Engine& e) {
-    const std::pair<const char*, const char*> tutorials[] = {
-        {"Prefab/TutorialCanvas", "layouts/tutorial1.json"},
-        {"Prefab/TutorialCanvas2", "layouts/tutorial2.json"},
-        {"Prefab/TutorialCanvas3", "layouts/tutorial3.json"},
-        {"Prefab/TutorialCanvas5", "layouts/tutorial5.json"},
-    };
-    for (auto [path, file] : tutorials) {
+    for (auto [path, file] : kTutorials) {
         std::string f = file;
         e.registerTemplate(path, [f](Engine& en) { return buildTutorial(en, f); });
     }

@@ -2,6 +2,11 @@
 // their layout files; each arrow goes with the HUD element it points at.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Engine;
 
 void registerTutorialTemplates(Engine& e);
+// The tutorials' layout files.
+std::vector<std::string> tutorialLayouts();

@@ -29,13 +29,26 @@
 class Engine;
 
 namespace layout {
-// Builds a tree from a JSON node description (not yet in the scene; add it with Engine::add).
-// source names it in the log's lines about bad values.
+// A description read once: the values each build sets, the pictures looked up, the includes
+// merged. Building from it looks at no JSON, so a row built many times or a file loaded
+// again costs only its nodes.
+struct Template;
+// Reads a JSON node description into a Template; source names it in the log's lines about
+// bad values (each build of it logs them, as a build from the JSON would).
+std::shared_ptr<const Template> compile(Engine& e, const nlohmann::json& desc,
+                                        const std::string& source = "(inline)");
+// Builds a tree from a Template (not yet in the scene; add it with Engine::add).
+std::unique_ptr<Node> make(Engine& e, const Template& t);
+// The same from a JSON node description.
 std::unique_ptr<Node> build(Engine& e, const nlohmann::json& desc,
                             const std::string& source = "(inline)");
-// Loads and builds a layout file; a missing or bad file logs and gives an empty node.
+// Loads and builds a layout file; a missing or bad file logs and gives an empty node. The
+// file is read once: later loads build from its Template, kept by the resources.
 std::unique_ptr<Node> load(Engine& e, const std::string& path);
-// The first half of load, done ahead (a step of a scene build of its own): reads the file and
-// the pictures it names, so that the next load of it only builds the tree.
-void prefetch(Engine& e, const std::string& path);
+// The file's Template, read and kept now when it is not yet (null when it cannot be read):
+// a step ahead of the load, so that the load only makes nodes.
+std::shared_ptr<const Template> prepare(Engine& e, const std::string& path);
+// A step before prepare, for a large file: reads and parses it and looks up the pictures it
+// names, so that prepare only reads the parsed description. False when it cannot be read.
+bool prefetch(Engine& e, const std::string& path);
 }  // namespace layout

@@ -139,6 +139,27 @@ Component* Node::addComponentInternal(std::unique_ptr<Component> c) {
 
 void Node::noteComponent(Component& c) {
     using Kind = Component::DrawKind;
+    // The engine's own widgets (most of what a layout adds) are told by their exact type;
+    // each is none of the others, which spares the casts below (a layout's build spent a
+    // third of its time in them).
+    const std::type_info& type = typeid(c);
+    auto exactly = [&](auto*& slot) {
+        using T = std::remove_reference_t<decltype(*slot)>;
+        if (type != typeid(T)) return false;
+        if (!slot) slot = static_cast<T*>(&c);
+        return true;
+    };
+    if (exactly(widgets_.image)) {
+        c.drawKind_ = Kind::PlainImage;
+        return;
+    }
+    if (exactly(widgets_.text)) {
+        c.drawKind_ = Kind::PlainText;
+        return;
+    }
+    if (exactly(widgets_.button) || exactly(widgets_.toggle) || exactly(widgets_.pointerHandler) ||
+        exactly(widgets_.canvasGroup) || exactly(widgets_.canvas) || exactly(widgets_.slider))
+        return;
     if (auto* img = dynamic_cast<Image*>(&c)) {
         c.drawKind_ = typeid(c) == typeid(Image) ? Kind::PlainImage : Kind::Image;
         if (!widgets_.image) widgets_.image = img;

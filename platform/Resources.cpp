@@ -15,13 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<std::string> readFile(const fs::path& p) {
+    // Its size from one look (only a regular file has one), then the file in one read: a
+    // stream copied a piece at a time grew its string over and over (a third of a large
+    // layout's read in the browser).
     std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string out(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    if (in && in.peek() != std::char_traits<char>::eof()) {
+        std::stringstream rest;  // grown since its size was read
+        rest << in.rdbuf();
+        out += rest.str();
+    }
+    return out;
 }
 
 std::string lower(std::string s) {

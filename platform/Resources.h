@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "platform/Backend.h"
 
 class Log;
+namespace layout {
+struct Template;
+}
 
 // A loaded picture. Pictures are authored at 2x: logical size = pixel size / 2.
 struct Picture {
@@ -37,6 +41,14 @@ public:
     std::optional<nlohmann::json> loadJson(const std::string& path);
     // The next loadJson of `path` takes this (parsed ahead) instead of reading the file.
     void keepJson(const std::string& path, nlohmann::json j);
+    // Layouts read once and kept for the rest of the run (see layout::load).
+    void keepLayout(const std::string& path, std::shared_ptr<const layout::Template> t) {
+        layouts_[path] = std::move(t);
+    }
+    std::shared_ptr<const layout::Template> keptLayout(const std::string& path) const {
+        auto it = layouts_.find(path);
+        return it == layouts_.end() ? nullptr : it->second;
+    }
     // Cached; an unreadable picture logs once and gives an empty Picture.
     Picture picture(const std::string& path);
     // Every clip in a folder ("Audio/SE"), keyed by file name without extension, in name order.
@@ -51,6 +63,7 @@ private:
     Log* log_;
     std::map<std::string, Picture> pictures_;
     std::map<std::string, nlohmann::json> kept_;
+    std::map<std::string, std::shared_ptr<const layout::Template>> layouts_;
     std::map<std::string, std::array<float, 4>> insets_;  // from pictures/ui/nineslice.json
     bool insetsLoaded_ = false;
 };

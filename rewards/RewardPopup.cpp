@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "platform/CanvasSize.h"
@@ -153,14 +152,10 @@ private:
 }  // namespace
 
 void registerRewardPopupTemplate(Engine& e) {
-    // Pop-ups come one after another all game long: the layout is read and parsed once, and
-    // each pop-up is built from that (reading a file in a frame is slow in the browser).
-    auto desc = std::make_shared<std::optional<nlohmann::json>>();
-    e.registerTemplate(kRewardPopupTemplate, [desc](Engine& en) {
-        constexpr const char* kPath = "layouts/achievment_get.json";
-        if (!*desc) *desc = en.resources().loadJson(kPath);
-        std::unique_ptr<Node> root =
-            *desc ? layout::build(en, **desc, kPath) : std::make_unique<Node>();
+    // Pop-ups come one after another all game long: the layout is read once (layout::load
+    // keeps it), and each pop-up is made from that.
+    e.registerTemplate(kRewardPopupTemplate, [](Engine& en) {
+        std::unique_ptr<Node> root = layout::load(en, kRewardPopupLayout);
         root->name = "AchievmentGet";
         return root;
     });

@@ -14,8 +14,9 @@ enum class RewardPopupVariant {
 };
 
 inline constexpr const char* kRewardPopupTemplate = "Prefab/AchievmentGet";
+inline constexpr const char* kRewardPopupLayout = "layouts/achievment_get.json";
 
-// Registers the pop-up template (its layout lives in layouts/achievment_get.json).
+// Registers the pop-up template (its layout is kRewardPopupLayout).
 void registerRewardPopupTemplate(Engine& e);
 
 // Creates the pop-up from "Prefab/AchievmentGet" under `parent` (placed last among its

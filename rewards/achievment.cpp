@@ -66,25 +66,34 @@ int achievment::itemBuyCount() const {
                                           [](const Equip& q) { return q.status == 2; }));
 }
 
-void achievment::ShowAchievment() {
-    if (!achievments || !content || !records.data) return;
+void achievment::buildRows() {
+    if (!achievments || !content || !rows_.empty()) return;
     const auto& list = achievments->achievments;
+    // The row's description is read once; each row is made from what was read.
+    const auto row = layout::compile(engine(), node, "layouts/achievment_row.json");
+    rows_.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const AchievmentMaster& m = list[i];
-        std::unique_ptr<Node> built = layout::build(engine(), node);
+        std::unique_ptr<Node> built = layout::make(engine(), *row);
         built->name = std::to_string(i);
-        Node* row = engine().add(std::move(built), content);
-        rows_.push_back(row);
-        setText(textOf(row, "title"), m.title);
-        setText(textOf(row, "info"), m.info);
-        setText(textOf(row, "Reward"), "BP " + std::to_string(m.bp));
-        markHeld(static_cast<int>(i));
+        Node* r = content->addChild(std::move(built));
+        rows_.push_back(r);
+        setText(textOf(r, "title"), m.title);
+        setText(textOf(r, "info"), m.info);
+        setText(textOf(r, "Reward"), "BP " + std::to_string(m.bp));
         if (m.type < 1 || m.type > kTypes) continue;
         a_id[m.type].push_back(static_cast<int>(i));
-        a_now[m.type].push_back(textOf(row, "now"));
-        Node* s = row->child("Slider");
-        a_slider[m.type].push_back(s ? s->getComponent<Slider>() : nullptr);
+        a_now[m.type].push_back(textOf(r, "now"));
+        Node* sl = r->child("Slider");
+        a_slider[m.type].push_back(sl ? sl->getComponent<Slider>() : nullptr);
     }
+}
+
+void achievment::ShowAchievment() {
+    if (!achievments || !content || !records.data) return;
+    buildRows();
+    for (std::size_t i = 0; i < rows_.size(); ++i) showHeld(static_cast<int>(i));
+    showProgress();
     showPage();
 
     // One watch per measured quantity: every row of a type shares its check.
@@ -244,14 +253,21 @@ void achievment::showPage() {
 }
 
 void achievment::markHeld(int id) {
+    showHeld(id);
+    showProgress();
+}
+
+void achievment::showHeld(int id) {
     if (id < 0 || id >= static_cast<int>(rows_.size())) return;
     bool held = records.achievmentData && records.achievmentData->held(id);
     if (Node* stamp = rows_[static_cast<std::size_t>(id)]->child("Clear")) stamp->setActive(held);
-    if (progressLabel && records.achievmentData) {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            n += records.achievmentData->held(static_cast<int>(i));
-        progressLabel->text =
-            "達成 " + std::to_string(n) + " / " + std::to_string(achievments->achievments.size());
-    }
+}
+
+void achievment::showProgress() {
+    if (!progressLabel || !records.achievmentData || rows_.empty()) return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        n += records.achievmentData->held(static_cast<int>(i));
+    progressLabel->text =
+        "達成 " + std::to_string(n) + " / " + std::to_string(achievments->achievments.size());
 }

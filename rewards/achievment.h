@@ -61,6 +61,9 @@ public:
     void start() override;
     void onApplicationPause(bool paused) override;
 
+    // The list's rows, one per entry, with their texts; once (ShowAchievment builds them when
+    // the screen's builder has not).
+    void buildRows();
     void ShowAchievment();
     void Check_TypeHandRoll();
     void Check_typeStage();
@@ -88,7 +91,9 @@ private:
     // Number of equipment entries bought with BP.
     int itemBuyCount() const;
     void showPage();
-    void markHeld(int id);
+    void markHeld(int id);  // the row's stamp and the count
+    void showHeld(int id);
+    void showProgress();
 
     bool paused_ = false;
     std::vector<Node*> rows_;

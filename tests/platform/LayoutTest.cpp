@@ -156,3 +156,35 @@ TEST_F(LayoutFixture, RendersTextsAndPicturesWhereTheyBelong) {
     EXPECT_EQ(g->textAt("HUD/Gold"), "1234");
     EXPECT_EQ(g->textAt("HUD/Nope"), "");
 }
+
+TEST_F(LayoutFixture, ATemplateMakesWholeSeparateTreesAndAFileIsReadOnce) {
+    auto desc = nlohmann::json::parse(R"({"name":"List","children":[
+        {"name":"Tabs","toggleGroup":{},"children":[
+          {"name":"A","toggle":{"isOn":true,"group":"List/Tabs"}},
+          {"name":"B","toggle":{"group":"List/Tabs"}}]},
+        {"name":"Bar","slider":{"max":4,"value":3,"fill":"Fill"},
+         "children":[{"name":"Fill","image":{"picture":"pictures/ui/panel.png"}}]},
+        {"name":"Odd","pos":"here"}]})");
+    auto t = layout::compile(g->engine(), desc, "list.json");
+    auto first = layout::make(g->engine(), *t);
+    auto second = layout::make(g->engine(), *t);
+    // Each tree's links lead to its own nodes.
+    for (Node* tree : {first.get(), second.get()}) {
+        auto* a = tree->findPath("Tabs/A")->getComponent<Toggle>();
+        EXPECT_EQ(a->group, tree->child("Tabs")->getComponent<ToggleGroup>());
+        auto* bar = tree->child("Bar")->getComponent<Slider>();
+        EXPECT_EQ(bar->fill, tree->findPath("Bar/Fill"));
+        EXPECT_FLOAT_EQ(bar->fill->getComponent<Image>()->fillAmount, 0.75f);
+        EXPECT_EQ(bar->fill->getComponent<Image>()->picture.width, 100);
+    }
+    // A bad value is told at each build, as a build from the JSON tells it.
+    int told = 0;
+    for (const auto& l : g->log().lines())
+        told += l.find("list.json: Odd.pos") != std::string::npos;
+    EXPECT_EQ(told, 2);
+
+    EXPECT_EQ(layout::load(g->engine(), "layouts/row.json")->name, "Row");
+    writeFile(assets / "layouts/row.json", R"({"name":"Changed"})");
+    EXPECT_EQ(layout::load(g->engine(), "layouts/row.json")->name, "Row");
+    EXPECT_EQ(layout::prepare(g->engine(), "layouts/none.json"), nullptr);
+}
