@@ -481,6 +481,73 @@ bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from,
     return true;
 }
 
+// The prices of a few runs of one die at once (each as runPrise), from the same steppers: the
+// quotient sums' divisions (two a run) and then the prices' divisions run side by side (see
+// divideExactlyByWords). False when a floor is uncertain.
+bool runPrises(mpz_class* const* out, int j, const DiscountPasses* f, const std::int64_t* from,
+               const int* J, int count, const PowerQuotient& a, const PowerQuotient& b) {
+    constexpr int kMost = kMaxRunAsks / 2;
+    const int passes = f ? f->passes : 0;
+    const int m = 2 * passes - j;
+    if (!kWord64 || m < 2 || count > kMost) {
+        for (int k = 0; k < count; ++k)
+            if (!runPrise(*out[k], j, f, from[k], J[k], a, b)) return false;
+        return true;
+    }
+    const int digits = m;
+    thread_local std::array<QuotientRun, kMaxRunAsks> runs;
+    std::array<QuotientRunAsk, kMaxRunAsks> asks{};
+    for (int k = 0; k < count; ++k) {
+        asks[static_cast<std::size_t>(2 * k)] = {&a, from[k], J[k], digits,
+                                                 &runs[static_cast<std::size_t>(2 * k)]};
+        asks[static_cast<std::size_t>(2 * k + 1)] = {&b, from[k], J[k], digits,
+                                                     &runs[static_cast<std::size_t>(2 * k + 1)]};
+    }
+    if (!sumQuotientRuns(asks.data(), 2 * count)) return false;
+    u128 ten = 1;  // 10^digits
+    for (int i = 0; i < digits; ++i) ten *= 10;
+    const u128 modulus = 30 * ten;
+    std::uint64_t t = 1;
+    for (int i = 0; i < j; ++i) t *= 10;
+    const auto bits = static_cast<unsigned>(m + 1);  // 30 10^m = 2^bits 3 5^bits
+    std::array<u128, kMost> passed{};
+    std::array<WordDivision, kMost> jobs{};
+    thread_local mpz_class word;
+    for (int k = 0; k < count; ++k) {
+        QuotientRun& ra = runs[static_cast<std::size_t>(2 * k)];
+        const QuotientRun& rb = runs[static_cast<std::size_t>(2 * k + 1)];
+        std::uint64_t small = 0;  // sum of 130 lv + 300
+        u128 rest = 0;
+        for (int i = 0; i < J[k]; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            const auto lv = static_cast<std::uint64_t>(from[k] + i);
+            const u128 y = (8 * (ra.residue[r] + rb.residue[r]) + 130 * lv + 300) % modulus;
+            small += 130 * lv + 300;
+            rest += y;
+            passed[static_cast<std::size_t>(k)] += f->apply(static_cast<u128>(t) * (y / 30));
+        }
+        // As runPrise: S + (small - rest) / 8 is a multiple of 2^(bits - 3) and of what is left
+        // of 3 5^bits once the product's factors are taken out, so one exact division by both.
+        const mpz_ptr o = ra.sum.get_mpz_t();
+        mpz_add(o, o, rb.sum.get_mpz_t());
+        if (small >= rest) {
+            word = fromU128((small - rest) / 8);
+            mpz_add(o, o, word.get_mpz_t());
+        } else {
+            word = fromU128((rest - small) / 8);
+            mpz_sub(o, o, word.get_mpz_t());
+        }
+        jobs[static_cast<std::size_t>(k)] = {out[k]->get_mpz_t(), o, f->oddLeft[bits], bits - 3};
+    }
+    divideExactlyByWords(jobs.data(), count);
+    for (int k = 0; k < count; ++k) {
+        mpz_class& price = *out[k];
+        price *= f->productLeft[bits];
+        price += fromU128(passed[static_cast<std::size_t>(k)]);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
@@ -616,6 +683,14 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         sum += p;
     }
     const std::int64_t pricedEnd = std::min(to, kMaxPricedDieLevel + 1);
+    if (lv == from && pricedEnd == to && to - from >= 2 && to - from <= QuotientRun::kMaxLevels) {
+        // A run to a tenth is followed by a purchase of its first level alone (up to the
+        // evolution): priced with it, side by side, and kept beside it.
+        mpz_class first;
+        addRunPrise(sum, diceID, from, static_cast<int>(to - from), discounts, &first);
+        keepRun(diceID, from, from + 1, discounts, std::move(first));
+        return keepRun(diceID, from, to, discounts, std::move(sum));
+    }
     while (lv < pricedEnd) {
         const auto levels =
             static_cast<int>(std::min<std::int64_t>(pricedEnd - lv, QuotientRun::kMaxLevels));
@@ -645,7 +720,7 @@ const BigInteger& BattleFormulas::keepRun(int diceID, std::int64_t from, std::in
 }
 
 void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
-                                 const std::array<int, 2>& discounts) const {
+                                 const std::array<int, 2>& discounts, mpz_class* first) const {
     const auto die = static_cast<std::size_t>(diceID);
     const int n = discounts[0] + discounts[1];
     if (const int j = tenthDigits(die); j >= 0 && n <= DiscountPasses::kMaxPasses) {
@@ -658,19 +733,42 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
         RunSteppers& s = runSteppers(die);
         const std::int64_t lowest = from + levels - 1;
         const std::int64_t highest = from + QuotientRun::kMaxLevels - 1;
-        for (PowerQuotient* q : {&s.a, &s.b}) {
-            if (s.live && q->level() >= lowest && q->level() <= highest) continue;
-            const std::int64_t gap = highest - q->level();
-            if (s.live && gap <= kMaxJump && gap >= -kMaxJump) {
-                q->stepBy(static_cast<int>(gap));
-            } else {
-                q->reset(highest);
+        const auto standsIn = [&](const PowerQuotient& q) {
+            return s.live && q.level() >= lowest && q.level() <= highest;
+        };
+        const std::int64_t gap = highest - s.a.level();
+        if (!standsIn(s.a) && !standsIn(s.b) && s.live && s.b.level() == s.a.level() &&
+            gap <= kMaxJump && gap >= -kMaxJump) {
+            // Both jump together (they always stand at the same level), side by side.
+            PowerQuotient* both[] = {&s.a, &s.b};
+            PowerQuotient::stepBy(both, 2, static_cast<int>(gap));
+        } else {
+            for (PowerQuotient* q : {&s.a, &s.b}) {
+                if (standsIn(*q)) continue;
+                const std::int64_t qGap = highest - q->level();
+                if (s.live && qGap <= kMaxJump && qGap >= -kMaxJump) {
+                    q->stepBy(static_cast<int>(qGap));
+                } else {
+                    q->reset(highest);
+                }
             }
         }
         s.live = true;
         thread_local mpz_class run;
-        if (runPrise(run, j, n > 0 ? &discountPasses(discounts) : nullptr, from, levels, s.a,
-                     s.b)) {
+        const DiscountPasses* f = n > 0 ? &discountPasses(discounts) : nullptr;
+        if (first) {
+            mpz_class* outs[] = {&run, first};
+            const std::int64_t froms[] = {from, from};
+            const int lengths[] = {levels, 1};
+            if (runPrises(outs, j, f, froms, lengths, 2, s.a, s.b)) {
+                if (mpz_sgn(sum.get_mpz_t()) == 0) {
+                    mpz_swap(sum.get_mpz_t(), run.get_mpz_t());
+                } else {
+                    sum += run;
+                }
+                return;
+            }
+        } else if (runPrise(run, j, f, from, levels, s.a, s.b)) {
             sum += run;
             return;
         }
@@ -679,6 +777,7 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
     for (int i = 0; i < levels; ++i) {
         dicePrise(p, diceID, from + i, discounts);
         sum += p;
+        if (i == 0 && first) *first = p;
     }
 }
 

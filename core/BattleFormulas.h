@@ -138,8 +138,9 @@ private:
     // most kMaxPricedDieLevel, levels <= QuotientRun::kMaxLevels), from this die's run
     // steppers moved to `from`; level by level where a floor is uncertain or the discounts
     // are too many for the passes at once.
+    // With first, also the price of level `from` alone into *first, made with the run's.
     void addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
-                     const std::array<int, 2>& discounts) const;
+                     const std::array<int, 2>& discounts, mpz_class* first = nullptr) const;
     // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
     // to sum: the same value as pricing each level, at the cost of a few operations on numbers
     // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when

@@ -1,6 +1,7 @@
 #include "core/FormulaCache.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -55,7 +56,146 @@ struct PartSums {
     }
 };
 
+// Where a limb is a 64-bit word, the long divisions by a word below run their own loops.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr bool kLimbs64 =
+    GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8 && sizeof(unsigned long) == 8;
+
+// The inverse of an odd number modulo 2^64 (Newton's steps double the good bits).
+constexpr std::uint64_t oddInverse(std::uint64_t odd) {
+    std::uint64_t x = odd;
+    for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+    return x;
+}
+
+// One exact division in flight: Hensel's division from the lowest limb up, each quotient limb
+// (u - c) / d modulo 2^64 and the carry the high half of its product with d. The quotient is
+// written a limb late, shifted right by `shift` bits.
+struct DivisionChain {
+    const mp_limb_t* in = nullptr;
+    mp_limb_t* out = nullptr;
+    mp_size_t size = 0;
+    std::uint64_t divisor = 1, inverse = 1, carry = 0, last = 0;
+    unsigned shift = 0;
+};
+
+// Limbs from .. to - 1 of K chains side by side: each limb's multiplications depend on the
+// limb before in the same chain only, so the chains fill each other's waiting.
+template <int K>
+void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
+    const mp_limb_t* in[K];
+    mp_limb_t* out[K];
+    std::uint64_t d[K], inv[K], c[K], last[K];
+    unsigned s[K];
+    for (int k = 0; k < K; ++k) {
+        in[k] = chains[k]->in;
+        out[k] = chains[k]->out;
+        d[k] = chains[k]->divisor;
+        inv[k] = chains[k]->inverse;
+        c[k] = chains[k]->carry;
+        last[k] = chains[k]->last;
+        s[k] = chains[k]->shift;
+    }
+    for (mp_size_t i = from; i < to; ++i) {
+        for (int k = 0; k < K; ++k) {
+            const std::uint64_t u = in[k][i];
+            const std::uint64_t borrow = u < c[k] ? 1 : 0;
+            const std::uint64_t q = (u - c[k]) * inv[k];
+            c[k] = static_cast<std::uint64_t>((static_cast<Wide>(q) * d[k]) >> 64) + borrow;
+            // (q << 1) << (63 - s): no bits for s = 0, without a shift by 64.
+            out[k][i - 1] = (last[k] >> s[k]) | ((q << 1) << (63 - s[k]));
+            last[k] = q;
+        }
+    }
+    for (int k = 0; k < K; ++k) {
+        chains[k]->carry = c[k];
+        chains[k]->last = last[k];
+    }
+}
+
 }  // namespace
+
+void divideExactlyByWords(WordDivision* jobs, int count) {
+    const auto byGmp = [](WordDivision& j) {
+        const mpz_class divisor = mpz64::fromU64(j.odd);
+        mpz_divexact(j.out, j.in, divisor.get_mpz_t());
+        mpz_tdiv_q_2exp(j.out, j.out, j.shift);
+    };
+    if constexpr (!kLimbs64) {
+        for (int k = 0; k < count; ++k) byGmp(jobs[k]);
+        return;
+    }
+    constexpr int kMost = 4;
+    std::array<DivisionChain, kMost> chains{};
+    std::array<DivisionChain*, kMost> live{};
+    std::array<int, kMost> jobOf{};
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        WordDivision& j = jobs[k];
+        const auto size = static_cast<mp_size_t>(mpz_size(j.in));
+        if (size == 0) {
+            mpz_set_ui(j.out, 0);
+        } else if (n == kMost || j.shift > 63) {
+            byGmp(j);
+        } else {
+            DivisionChain& c = chains[static_cast<std::size_t>(n)];
+            c.size = size;
+            c.divisor = j.odd;
+            c.inverse = oddInverse(j.odd);
+            c.shift = j.shift;
+            jobOf[static_cast<std::size_t>(n)] = k;
+            live[static_cast<std::size_t>(n)] = &c;
+            ++n;
+        }
+    }
+    // Room for every output first (a number divided in place keeps its limbs, read before they
+    // are written over), then the inputs' limbs: no job's output is another's input.
+    for (int k = 0; k < n; ++k) {
+        WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        c.out = j.out == j.in ? mpz_limbs_modify(j.out, c.size) : mpz_limbs_write(j.out, c.size);
+    }
+    for (int k = 0; k < n; ++k)
+        chains[static_cast<std::size_t>(k)].in =
+            mpz_limbs_read(jobs[jobOf[static_cast<std::size_t>(k)]].in);
+    // The first limb of each (nothing to write yet), then the limbs in stretches that each run
+    // the chains still going, the shortest ending first.
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        const std::uint64_t q = c.in[0] * c.inverse;
+        c.carry = static_cast<std::uint64_t>((static_cast<Wide>(q) * c.divisor) >> 64);
+        c.last = q;
+    }
+    std::sort(live.begin(), live.begin() + n,
+              [](const DivisionChain* x, const DivisionChain* y) { return x->size < y->size; });
+    mp_size_t at = 1;
+    for (int first = 0; first < n; ++first) {
+        const mp_size_t end = live[static_cast<std::size_t>(first)]->size;
+        if (end <= at) continue;
+        DivisionChain* const* rest = live.data() + first;
+        switch (n - first) {
+            case 4:
+                runChains<4>(rest, at, end);
+                break;
+            case 3:
+                runChains<3>(rest, at, end);
+                break;
+            case 2:
+                runChains<2>(rest, at, end);
+                break;
+            default:
+                runChains<1>(rest, at, end);
+                break;
+        }
+        at = end;
+    }
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        c.out[c.size - 1] = c.last >> c.shift;
+        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out, c.size);
+    }
+}
 
 bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
     // (m / d)^n from below by binary powering on numbers cut to their top W bits: each cut
@@ -155,8 +295,70 @@ void PowerQuotient::stepDown() {
     settle();
 }
 
+void PowerQuotient::stepBy(PowerQuotient* const* steppers, int count, int steps) {
+    if (steps == 0) return;
+    if (!kLimbs64 || count > 4) {
+        for (int k = 0; k < count; ++k) steppers[k]->stepBy(steps);
+        return;
+    }
+    // floor(x u^j / (o^j 2^(s j))) with the divisor 2^s o (o odd): the multiplications by
+    // words, then X - X mod o^j divided exactly by o^j and shifted, the steppers' divisions side
+    // by side. As many levels a division as o^j fits a word (13 for 50 and 100).
+    constexpr std::uint64_t kWord = ~std::uint64_t{0};
+    std::array<int, 4> left{};
+    for (int k = 0; k < count; ++k) left[static_cast<std::size_t>(k)] = std::abs(steps);
+    for (bool more = true; more;) {
+        more = false;
+        std::array<WordDivision, 4> jobs{};
+        int n = 0;
+        for (int k = 0; k < count; ++k) {
+            int& rest = left[static_cast<std::size_t>(k)];
+            if (rest == 0) continue;
+            PowerQuotient& q = *steppers[k];
+            const std::uint64_t up = steps > 0 ? q.m_ : q.d_;
+            std::uint64_t down = steps > 0 ? q.d_ : q.m_;
+            unsigned twos = 0;
+            for (; down % 2 == 0; down /= 2) ++twos;
+            std::uint64_t oj = down;
+            int j = 1;
+            while (j < rest && oj <= kWord / down && twos * static_cast<unsigned>(j + 1) <= 63) {
+                oj *= down;
+                ++j;
+            }
+            mpz_ptr x = q.x_.get_mpz_t();
+            for (int done = 0; done < j;) {
+                std::uint64_t uj = up;
+                int i = 1;
+                while (done + i < j && uj <= kWord / up) {
+                    uj *= up;
+                    ++i;
+                }
+                mpz_mul_ui(x, x, static_cast<unsigned long>(uj));
+                done += i;
+            }
+            mpz_sub_ui(x, x, mpz_fdiv_ui(x, static_cast<unsigned long>(oj)));
+            jobs[static_cast<std::size_t>(n++)] = {x, x, oj, twos * static_cast<unsigned>(j)};
+            const double ratio =
+                static_cast<double>(up) / static_cast<double>(steps > 0 ? q.d_ : q.m_);
+            q.err_ = q.err_ * std::pow(ratio, j) * (1 + 1e-9) + q.two_;
+            rest -= j;
+            more = more || rest > 0;
+        }
+        divideExactlyByWords(jobs.data(), n);
+    }
+    for (int k = 0; k < count; ++k) {
+        steppers[k]->n_ += steps;
+        steppers[k]->settle();
+    }
+}
+
 void PowerQuotient::stepBy(int steps) {
     if (steps == 0) return;
+    if constexpr (kLimbs64) {
+        PowerQuotient* self = this;
+        stepBy(&self, 1, steps);
+        return;
+    }
     // The same bound as a step with (m / d)^j: x' = floor(x m^j / d^j) <= v m^j / d^j and
     // v m^j / d^j < x' + 1 + err (m / d)^j; likewise with (d / m)^j going down.
     constexpr unsigned long kWord = ~0ul;  // 32 bits in the browser build: fewer levels a jump
@@ -639,8 +841,18 @@ constexpr std::uint64_t lowMask(int bits) {
 // q_i = (Y d^i - rho_i) / m^i modulo it follows from Y mod 2^(D+1) (its low bits) and
 // Y mod 3 5^(D+1) (one machine word), rho_i from Y mod m^i1 (another): two remainder passes
 // over Y, and the rest machine arithmetic on the two parts, joined at the end.
-bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
-                    QuotientRun& out, int fractionBitsUsed) {
+namespace {
+
+// What a run's sum needs besides its one multiplication and division of Y:
+// sum = (Y C - R) / divisor + E (sum = Y + E with one level at the stepper's own).
+struct RunPlan {
+    std::uint64_t C = 0, E = 0, divisor = 1;
+    RunWord R = 0;
+    int top = 0;
+};
+
+bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                     QuotientRun& out, int fractionBitsUsed, RunPlan& plan) {
     using u128 = RunWord;
     const int g = fractionBitsUsed;
     const std::uint64_t m = q.multiplier();
@@ -764,18 +976,70 @@ bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int d
         E += static_cast<std::uint64_t>(eLow);
         R += static_cast<u128>(rho) * mPow[top - i];
     }
-    mpz_ptr s = out.sum.get_mpz_t();
-    if (top == 0) {
-        mpz_add_ui(s, Y.get_mpz_t(), static_cast<unsigned long>(E));
-        return true;
+    plan.C = static_cast<std::uint64_t>(C);
+    plan.E = E;
+    plan.R = R;
+    plan.top = top;
+    plan.divisor = static_cast<std::uint64_t>(mPow[top]);
+    return true;
+}
+
+// sum = Y C - R, the numerator of the run's division (Y + E and no division for top 0).
+void runNumerator(const PowerQuotient& q, const RunPlan& p, mpz_class& sum) {
+    thread_local mpz_class word;
+    const mpz_srcptr Y = q.quotient().get_mpz_t();
+    mpz_ptr s = sum.get_mpz_t();
+    if (p.top == 0) {
+        mpz_add_ui(s, Y, static_cast<unsigned long>(p.E));
+        return;
     }
-    const auto number = [](mpz_class& z, u128 x) -> const mpz_class& {
-        setU128(z, x);
-        return z;
-    };
-    mpz_mul(s, Y.get_mpz_t(), number(word, C).get_mpz_t());
-    mpz_sub(s, s, number(word, R).get_mpz_t());
-    mpz_divexact(s, s, number(word, mPow[top]).get_mpz_t());
-    mpz_add_ui(s, s, static_cast<unsigned long>(E));
+    setU128(word, p.C);
+    mpz_mul(s, Y, word.get_mpz_t());
+    setU128(word, p.R);
+    mpz_sub(s, s, word.get_mpz_t());
+}
+
+}  // namespace
+
+bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                    QuotientRun& out, int fractionBitsUsed) {
+    RunPlan p;
+    if (!planQuotientRun(q, from, levels, digits, out, fractionBitsUsed, p)) return false;
+    runNumerator(q, p, out.sum);
+    if (p.top == 0) return true;
+    thread_local mpz_class word;
+    setU128(word, p.divisor);
+    mpz_ptr s = out.sum.get_mpz_t();
+    mpz_divexact(s, s, word.get_mpz_t());
+    mpz_add_ui(s, s, static_cast<unsigned long>(p.E));
+    return true;
+}
+
+bool sumQuotientRuns(const QuotientRunAsk* asks, int count) {
+    std::array<RunPlan, kMaxRunAsks> plans;
+    std::array<WordDivision, kMaxRunAsks> jobs{};
+    int divisions = 0;
+    if (count > kMaxRunAsks) return false;
+    for (int k = 0; k < count; ++k) {
+        const QuotientRunAsk& a = asks[k];
+        if (!planQuotientRun(*a.q, a.from, a.levels, a.digits, *a.out, 64,
+                             plans[static_cast<std::size_t>(k)]))
+            return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        const RunPlan& p = plans[static_cast<std::size_t>(k)];
+        mpz_class& sum = asks[k].out->sum;
+        runNumerator(*asks[k].q, p, sum);
+        if (p.top > 0)
+            jobs[static_cast<std::size_t>(divisions++)] = {sum.get_mpz_t(), sum.get_mpz_t(),
+                                                           p.divisor, 0};
+    }
+    divideExactlyByWords(jobs.data(), divisions);
+    for (int k = 0; k < count; ++k) {
+        const RunPlan& p = plans[static_cast<std::size_t>(k)];
+        if (p.top > 0)
+            mpz_add_ui(asks[k].out->sum.get_mpz_t(), asks[k].out->sum.get_mpz_t(),
+                       static_cast<unsigned long>(p.E));
+    }
     return true;
 }
