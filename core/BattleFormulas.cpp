@@ -249,8 +249,8 @@ struct DiscountPasses {
     }
     u128 apply(u128 r) const {
         constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
-        std::uint64_t h = static_cast<std::uint64_t>(r / kSplit);
-        std::uint64_t l = static_cast<std::uint64_t>(r % kSplit);
+        std::uint64_t h = 0;
+        std::uint64_t l = divideWide(r, kSplit, h);  // r < 10^22: the quotient fits a word
         for (int i = 0; i < passes; ++i) {
             const std::uint64_t a = mul[static_cast<std::size_t>(i)];
             const std::uint64_t ha = h * a;
@@ -264,6 +264,33 @@ struct DiscountPasses {
             l = low;
         }
         return static_cast<u128>(h) * kSplit + l;
+    }
+    // apply on each of count values at once, in place: the values' chains of divisions by 100
+    // interleave instead of waiting on each other.
+    template <std::size_t N>
+    void applyAll(std::array<u128, N>& r, int count) const {
+        constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
+        std::array<std::uint64_t, N> h{}, l{};
+        for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            l[at] = divideWide(r[at], kSplit, h[at]);
+        }
+        for (int i = 0; i < passes; ++i) {
+            const std::uint64_t a = mul[static_cast<std::size_t>(i)];
+            for (int k = 0; k < count; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                const std::uint64_t ha = h[at] * a;
+                std::uint64_t low = ha % 100 * (kSplit / 100) + l[at] * a / 100;
+                const std::uint64_t over = low >= kSplit ? 1 : 0;
+                low -= over * kSplit;
+                h[at] = ha / 100 + over;
+                l[at] = low;
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            r[at] = static_cast<u128>(h[at]) * kSplit + l[at];
+        }
     }
 };
 
@@ -481,6 +508,22 @@ bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from,
     return true;
 }
 
+// v mod m for v below 17 m plus a word below m (the residues' sums): a few subtractions.
+u128 reduced(u128 v, u128 m) {
+    if (v >= (m << 4) + m) return v % m;
+    for (int k = 4; k >= 0; --k)
+        if (v >= (m << k)) v -= m << k;
+    return v;
+}
+
+// y / 30, one machine division while the quotient fits a word (y below 30 2^64).
+u128 tenth(u128 y) {
+    if (static_cast<std::uint64_t>(y >> 64) >= 30) return y / 30;
+    std::uint64_t q = 0;
+    divideWide(y, 30, q);
+    return q;
+}
+
 // The prices of a few runs of one die at once (each as runPrise), from the same steppers: the
 // quotient sums' divisions (two a run) and then the prices' divisions run side by side (see
 // divideExactlyByWords). False when a floor is uncertain.
@@ -518,14 +561,18 @@ bool runPrises(mpz_class* const* out, int j, const DiscountPasses* f, const std:
         const QuotientRun& rb = runs[static_cast<std::size_t>(2 * k + 1)];
         std::uint64_t small = 0;  // sum of 130 lv + 300
         u128 rest = 0;
+        std::array<u128, QuotientRun::kMaxLevels> low{};  // each level's x mod 100^n
         for (int i = 0; i < J[k]; ++i) {
             const auto r = static_cast<std::size_t>(i);
             const auto lv = static_cast<std::uint64_t>(from[k] + i);
-            const u128 y = (8 * (ra.residue[r] + rb.residue[r]) + 130 * lv + 300) % modulus;
+            const u128 y = reduced(8 * (ra.residue[r] + rb.residue[r]) + 130 * lv + 300, modulus);
             small += 130 * lv + 300;
             rest += y;
-            passed[static_cast<std::size_t>(k)] += f->apply(static_cast<u128>(t) * (y / 30));
+            low[r] = static_cast<u128>(t) * tenth(y);
         }
+        f->applyAll(low, J[k]);
+        for (int i = 0; i < J[k]; ++i)
+            passed[static_cast<std::size_t>(k)] += low[static_cast<std::size_t>(i)];
         // As runPrise: S + (small - rest) / 8 is a multiple of 2^(bits - 3) and of what is left
         // of 3 5^bits once the product's factors are taken out, so one exact division by both.
         const mpz_ptr o = ra.sum.get_mpz_t();

@@ -70,14 +70,12 @@ constexpr std::uint64_t oddInverse(std::uint64_t odd) {
 }
 
 // One exact division in flight: Hensel's division from the lowest limb up, each quotient limb
-// (u - c) / d modulo 2^64 and the carry the high half of its product with d. The quotient is
-// written a limb late, shifted right by `shift` bits.
+// (u - c) / d modulo 2^64 and the carry the high half of its product with d.
 struct DivisionChain {
     const mp_limb_t* in = nullptr;
     mp_limb_t* out = nullptr;
     mp_size_t size = 0;
-    std::uint64_t divisor = 1, inverse = 1, carry = 0, last = 0;
-    unsigned shift = 0;
+    std::uint64_t divisor = 1, inverse = 1, carry = 0;
 };
 
 // Limbs from .. to - 1 of K chains side by side: each limb's multiplications depend on the
@@ -86,16 +84,13 @@ template <int K>
 void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
     const mp_limb_t* in[K];
     mp_limb_t* out[K];
-    std::uint64_t d[K], inv[K], c[K], last[K];
-    unsigned s[K];
+    std::uint64_t d[K], inv[K], c[K];
     for (int k = 0; k < K; ++k) {
         in[k] = chains[k]->in;
         out[k] = chains[k]->out;
         d[k] = chains[k]->divisor;
         inv[k] = chains[k]->inverse;
         c[k] = chains[k]->carry;
-        last[k] = chains[k]->last;
-        s[k] = chains[k]->shift;
     }
     for (mp_size_t i = from; i < to; ++i) {
         for (int k = 0; k < K; ++k) {
@@ -103,27 +98,22 @@ void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
             const std::uint64_t borrow = u < c[k] ? 1 : 0;
             const std::uint64_t q = (u - c[k]) * inv[k];
             c[k] = static_cast<std::uint64_t>((static_cast<Wide>(q) * d[k]) >> 64) + borrow;
-            // (q << 1) << (63 - s): no bits for s = 0, without a shift by 64.
-            out[k][i - 1] = (last[k] >> s[k]) | ((q << 1) << (63 - s[k]));
-            last[k] = q;
+            out[k][i] = q;
         }
     }
-    for (int k = 0; k < K; ++k) {
-        chains[k]->carry = c[k];
-        chains[k]->last = last[k];
-    }
+    for (int k = 0; k < K; ++k) chains[k]->carry = c[k];
 }
 
 }  // namespace
 
 void divideExactlyByWords(WordDivision* jobs, int count) {
-    const auto byGmp = [](WordDivision& j) {
-        const mpz_class divisor = mpz64::fromU64(j.odd);
-        mpz_divexact(j.out, j.in, divisor.get_mpz_t());
-        mpz_tdiv_q_2exp(j.out, j.out, j.shift);
-    };
     if constexpr (!kLimbs64) {
-        for (int k = 0; k < count; ++k) byGmp(jobs[k]);
+        for (int k = 0; k < count; ++k) {
+            WordDivision& j = jobs[k];
+            const mpz_class divisor = mpz64::fromU64(j.odd);
+            mpz_divexact(j.out, j.in, divisor.get_mpz_t());
+            mpz_tdiv_q_2exp(j.out, j.out, j.shift);
+        }
         return;
     }
     constexpr int kMost = 4;
@@ -136,21 +126,21 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
         const auto size = static_cast<mp_size_t>(mpz_size(j.in));
         if (size == 0) {
             mpz_set_ui(j.out, 0);
-        } else if (n == kMost || j.shift > 63) {
-            byGmp(j);
+        } else if (n == kMost) {
+            const mpz_class divisor = mpz64::fromU64(j.odd);
+            mpz_divexact(j.out, j.in, divisor.get_mpz_t());
         } else {
             DivisionChain& c = chains[static_cast<std::size_t>(n)];
             c.size = size;
             c.divisor = j.odd;
             c.inverse = oddInverse(j.odd);
-            c.shift = j.shift;
             jobOf[static_cast<std::size_t>(n)] = k;
             live[static_cast<std::size_t>(n)] = &c;
             ++n;
         }
     }
-    // Room for every output first (a number divided in place keeps its limbs, read before they
-    // are written over), then the inputs' limbs: no job's output is another's input.
+    // Room for every output first (a number divided in place keeps its limbs, each read before
+    // it is written over), then the inputs' limbs: no job's output is another's input.
     for (int k = 0; k < n; ++k) {
         WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
         DivisionChain& c = chains[static_cast<std::size_t>(k)];
@@ -159,17 +149,10 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
     for (int k = 0; k < n; ++k)
         chains[static_cast<std::size_t>(k)].in =
             mpz_limbs_read(jobs[jobOf[static_cast<std::size_t>(k)]].in);
-    // The first limb of each (nothing to write yet), then the limbs in stretches that each run
-    // the chains still going, the shortest ending first.
-    for (int k = 0; k < n; ++k) {
-        DivisionChain& c = chains[static_cast<std::size_t>(k)];
-        const std::uint64_t q = c.in[0] * c.inverse;
-        c.carry = static_cast<std::uint64_t>((static_cast<Wide>(q) * c.divisor) >> 64);
-        c.last = q;
-    }
+    // In stretches that each run the chains still going, the shortest ending first.
     std::sort(live.begin(), live.begin() + n,
               [](const DivisionChain* x, const DivisionChain* y) { return x->size < y->size; });
-    mp_size_t at = 1;
+    mp_size_t at = 0;
     for (int first = 0; first < n; ++first) {
         const mp_size_t end = live[static_cast<std::size_t>(first)]->size;
         if (end <= at) continue;
@@ -190,11 +173,12 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
         }
         at = end;
     }
-    for (int k = 0; k < n; ++k) {
-        DivisionChain& c = chains[static_cast<std::size_t>(k)];
-        c.out[c.size - 1] = c.last >> c.shift;
-        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out, c.size);
-    }
+    for (int k = 0; k < n; ++k)
+        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out,
+                         chains[static_cast<std::size_t>(k)].size);
+    // The shifts after, a quick pass each.
+    for (int k = 0; k < count; ++k)
+        if (jobs[k].shift > 0) mpz_tdiv_q_2exp(jobs[k].out, jobs[k].out, jobs[k].shift);
 }
 
 bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
@@ -923,25 +907,47 @@ bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int 
     const Remainders& r = *found;
     const std::uint64_t yOdd = r.odd;
     const std::uint64_t yM = r.byM;
-    // 1 / m modulo oddM (extended Euclid), then its powers.
-    std::int64_t inv = 0;
-    {
+    const auto mulMod = [oddM](std::uint64_t x, std::uint64_t y) {
+        return remainderWide(static_cast<u128>(x) * y, oddM);
+    };
+    // d^i and 1 / m^i modulo oddM for i up to the longest run: the same few for every run of a
+    // stepper and remainder size, made once each.
+    struct OddPowers {
+        std::uint64_t m = 0, d = 0, oddM = 0;
+        std::array<std::uint64_t, QuotientRun::kMaxLevels> dMod{}, invPow{};
+    };
+    thread_local std::array<OddPowers, 8> powers;
+    thread_local std::size_t nextPowers = 0;
+    const OddPowers* pw = nullptr;
+    for (const OddPowers& k : powers)
+        if (k.m == m && k.d == d && k.oddM == oddM) pw = &k;
+    if (!pw) {
+        OddPowers& k = powers[nextPowers];
+        nextPowers = (nextPowers + 1) % powers.size();
+        // 1 / m modulo oddM (extended Euclid), then its powers.
         std::int64_t r0 = static_cast<std::int64_t>(oddM), r1 = static_cast<std::int64_t>(m % oddM);
         std::int64_t s0 = 0, s1 = 1;
         while (r1 != 0) {
-            const std::int64_t k = r0 / r1;
-            std::int64_t t = r0 - k * r1;
+            const std::int64_t t = r0 / r1;
+            std::int64_t x = r0 - t * r1;
             r0 = r1;
-            r1 = t;
-            t = s0 - k * s1;
+            r1 = x;
+            x = s0 - t * s1;
             s0 = s1;
-            s1 = t;
+            s1 = x;
         }
-        inv = s0 < 0 ? s0 + static_cast<std::int64_t>(oddM) : s0;
+        const auto inv =
+            static_cast<std::uint64_t>(s0 < 0 ? s0 + static_cast<std::int64_t>(oddM) : s0);
+        k = {m, d, oddM, {}, {}};
+        std::uint64_t dm = 1 % oddM, im = 1 % oddM;
+        for (std::size_t i = 0; i < k.dMod.size(); ++i) {
+            k.dMod[i] = dm;
+            k.invPow[i] = im;
+            dm = mulMod(dm, d % oddM);
+            im = mulMod(im, inv);
+        }
+        pw = &k;
     }
-    const auto mulMod = [oddM](std::uint64_t x, std::uint64_t y) {
-        return static_cast<std::uint64_t>(static_cast<u128>(x) * y % oddM);
-    };
     // The top g bits of the fraction, f <= phi 2^g < f + slack.
     const unsigned long F = q.fractionBits();
     const std::uint64_t f = bitsAt(q.fixedPoint(), F - static_cast<unsigned long>(g), g);
@@ -951,28 +957,32 @@ bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int 
 
     u128 R = 0;
     std::uint64_t E = 0;
-    std::uint64_t invOdd = 1;  // 1 / m^i modulo oddM
-    std::uint64_t invLow = 1;  // and modulo 2^64
+    std::uint64_t invLow = 1;  // 1 / m^i modulo 2^64
     const std::uint64_t mInverse = inverse64(m);
-    for (int i = 0; i <= top;
-         ++i, invOdd = mulMod(invOdd, static_cast<std::uint64_t>(inv)), invLow *= mInverse) {
+    const std::uint64_t oddInverse64 = inverse64(oddM);
+    for (int i = 0; i <= top; ++i, invLow *= mInverse) {
         if (i < i0) continue;
+        const std::uint64_t invOdd = pw->invPow[static_cast<std::size_t>(i)];  // 1 / m^i mod oddM
         const auto mi = static_cast<std::uint64_t>(mPow[i]);
         const auto di = static_cast<std::uint64_t>(dPow[i]);
-        const auto rho = static_cast<std::uint64_t>(static_cast<u128>(yM) * di % mi);
+        const std::uint64_t rho = remainderWide(static_cast<u128>(yM) * di, mi);
         // q_i modulo 2^(D+1) and modulo oddM, then joined.
         const std::uint64_t q2 = ((y2 * di - rho) * invLow) & lowMask(lowBits);
         const std::uint64_t qOdd =
-            mulMod((mulMod(yOdd, di % oddM) + oddM - rho % oddM) % oddM, invOdd);
+            mulMod((mulMod(yOdd, pw->dMod[static_cast<std::size_t>(i)]) + oddM - rho % oddM) % oddM,
+                   invOdd);
         const u128 qM =
-            qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * inverse64(oddM)) & lowMask(lowBits));
-        // e_i from the fraction's bounds; both must give the same floor.
+            qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * oddInverse64) & lowMask(lowBits));
+        // e_i from the fraction's bounds; both must give the same floor. With rho < m^i,
+        // d^i < m^i and f < 2^g the lower one is 0 or 1, and the upper one the same when it
+        // stays below the next multiple (the sums stay below 2^127).
         const u128 above = static_cast<u128>(rho) << g;
         const u128 below = static_cast<u128>(mi) << g;
-        const u128 eLow = (above + f * dPow[i]) / below;
-        if ((above + (f + slack) * dPow[i]) / below != eLow) return false;
-        // Levels from the run's first one up.
-        out.residue[static_cast<std::size_t>(top - i)] = (qM + eLow) % modulus;
+        const u128 eLow = above + f * dPow[i] >= below ? 1 : 0;
+        if (above + (f + slack) * dPow[i] >= (eLow + 1) * below) return false;
+        // Levels from the run's first one up (qM < modulus).
+        const u128 residue = qM + eLow;
+        out.residue[static_cast<std::size_t>(top - i)] = residue == modulus ? 0 : residue;
         E += static_cast<std::uint64_t>(eLow);
         R += static_cast<u128>(rho) * mPow[top - i];
     }

@@ -97,6 +97,29 @@ private:
     int exact_ = 0;
 };
 
+// n = q d + r for a two-word n and a word d whose quotient fits a word (n < d 2^64): one
+// machine division on x86-64, the compiler's long division elsewhere.
+__extension__ typedef unsigned __int128 WideWord;
+inline std::uint64_t divideWide(WideWord n, std::uint64_t d, std::uint64_t& q) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (static_cast<std::uint64_t>(n >> 64) < d) {
+        std::uint64_t r;
+        __asm__("divq %4"
+                : "=a"(q), "=d"(r)
+                : "a"(static_cast<std::uint64_t>(n)), "d"(static_cast<std::uint64_t>(n >> 64)),
+                  "rm"(d)
+                : "cc");
+        return r;
+    }
+#endif
+    q = static_cast<std::uint64_t>(n / d);
+    return static_cast<std::uint64_t>(n % d);
+}
+inline std::uint64_t remainderWide(WideWord n, std::uint64_t d) {
+    std::uint64_t q;
+    return divideWide(n, d, q);
+}
+
 // out = in / (odd 2^shift) for a few numbers at once, each in >= 0 a multiple of its odd word
 // (the shift floors): up to four long divisions run side by side, about the time of one or
 // two. out may be its own in; no job's out is another's in.
