@@ -213,6 +213,8 @@ struct DiscountPasses {
                     mpz_gcd_ui(nullptr, product.get_mpz_t(), static_cast<unsigned long>(odd));
                 oddLeft[b] = odd / g;
                 mpz_divexact_ui(productLeft[b].get_mpz_t(), product.get_mpz_t(), g);
+                if (mpz_fits_ulong_p(productLeft[b].get_mpz_t()))
+                    productWord[b] = mpz_get_ui(productLeft[b].get_mpz_t());
             }
         }
     }
@@ -220,6 +222,7 @@ struct DiscountPasses {
     // each once their common factor (3s and 5s) is taken out of both.
     std::array<std::uint64_t, 25> oddLeft{};
     std::array<mpz_class, 25> productLeft;
+    std::array<std::uint64_t, 25> productWord{};  // productLeft where it fits a word, else 0
     // x = q 100^passes + r for x >= 0 (q may be x itself).
     void divide(mpz_class& q, u128& r, const mpz_class& x) const {
         if constexpr (kWordFive) {
@@ -323,6 +326,12 @@ struct RunSteppers {
 RunSteppers& runSteppers(std::size_t die) {
     thread_local std::array<RunSteppers, 8> steppers;
     return steppers[die];
+}
+
+void setU128(mpz_class& z, u128 v) {
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
+                                             static_cast<std::uint64_t>(v >> 64)};
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
 }
 
 mpz_class fromU128(u128 v) {
@@ -584,13 +593,16 @@ bool runPrises(mpz_class* const* out, int j, const DiscountPasses* f, const std:
             word = fromU128((rest - small) / 8);
             mpz_sub(o, o, word.get_mpz_t());
         }
-        jobs[static_cast<std::size_t>(k)] = {out[k]->get_mpz_t(), o, f->oddLeft[bits], bits - 3};
+        // The product (a word) in the division's pass: X P / (o 2^s) = (X / (o 2^s)) P, exact.
+        const std::uint64_t product = f->productWord[bits];
+        jobs[static_cast<std::size_t>(k)] = {out[k]->get_mpz_t(), o, f->oddLeft[bits], bits - 3,
+                                             product > 0 ? product : 1};
     }
     divideExactlyByWords(jobs.data(), count);
     for (int k = 0; k < count; ++k) {
-        mpz_class& price = *out[k];
-        price *= f->productLeft[bits];
-        price += fromU128(passed[static_cast<std::size_t>(k)]);
+        if (f->productWord[bits] == 0) *out[k] *= f->productLeft[bits];
+        setU128(word, passed[static_cast<std::size_t>(k)]);
+        mpz_add(out[k]->get_mpz_t(), out[k]->get_mpz_t(), word.get_mpz_t());
     }
     return true;
 }

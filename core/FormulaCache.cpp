@@ -69,14 +69,29 @@ constexpr std::uint64_t oddInverse(std::uint64_t odd) {
     return x;
 }
 
-// One exact division in flight: Hensel's division from the lowest limb up, each quotient limb
-// (u - c) / d modulo 2^64 and the carry the high half of its product with d.
+// One exact division in flight: the numerator's limbs made from the lowest up (in times a word,
+// less a two-word amount), and Hensel's division of them, each quotient limb (u - c) / d
+// modulo 2^64 and the carry the high half of its product with d.
 struct DivisionChain {
     const mp_limb_t* in = nullptr;
     mp_limb_t* out = nullptr;
     mp_size_t size = 0;
-    std::uint64_t divisor = 1, inverse = 1, carry = 0;
+    std::uint64_t divisor = 1, inverse = 1, times = 1;
+    std::uint64_t carry = 0;    // of the division
+    std::uint64_t product = 0;  // of the multiplication
 };
+
+// One limb of a chain.
+inline std::uint64_t chainStep(std::uint64_t u, std::uint64_t times, std::uint64_t& product,
+                               std::uint64_t d, std::uint64_t inv, std::uint64_t& carry) {
+    const Wide p = static_cast<Wide>(u) * times + product;
+    product = static_cast<std::uint64_t>(p >> 64);
+    const auto n = static_cast<std::uint64_t>(p);
+    const std::uint64_t borrow = n < carry ? 1 : 0;
+    const std::uint64_t q = (n - carry) * inv;
+    carry = static_cast<std::uint64_t>((static_cast<Wide>(q) * d) >> 64) + borrow;
+    return q;
+}
 
 // Limbs from .. to - 1 of K chains side by side: each limb's multiplications depend on the
 // limb before in the same chain only, so the chains fill each other's waiting.
@@ -84,36 +99,41 @@ template <int K>
 void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
     const mp_limb_t* in[K];
     mp_limb_t* out[K];
-    std::uint64_t d[K], inv[K], c[K];
+    std::uint64_t d[K], inv[K], t[K], c[K], p[K];
     for (int k = 0; k < K; ++k) {
         in[k] = chains[k]->in;
         out[k] = chains[k]->out;
         d[k] = chains[k]->divisor;
         inv[k] = chains[k]->inverse;
+        t[k] = chains[k]->times;
         c[k] = chains[k]->carry;
+        p[k] = chains[k]->product;
     }
-    for (mp_size_t i = from; i < to; ++i) {
-        for (int k = 0; k < K; ++k) {
-            const std::uint64_t u = in[k][i];
-            const std::uint64_t borrow = u < c[k] ? 1 : 0;
-            const std::uint64_t q = (u - c[k]) * inv[k];
-            c[k] = static_cast<std::uint64_t>((static_cast<Wide>(q) * d[k]) >> 64) + borrow;
-            out[k][i] = q;
-        }
+    for (mp_size_t i = from; i < to; ++i)
+        for (int k = 0; k < K; ++k) out[k][i] = chainStep(in[k][i], t[k], p[k], d[k], inv[k], c[k]);
+    for (int k = 0; k < K; ++k) {
+        chains[k]->carry = c[k];
+        chains[k]->product = p[k];
     }
-    for (int k = 0; k < K; ++k) chains[k]->carry = c[k];
 }
 
 }  // namespace
 
 void divideExactlyByWords(WordDivision* jobs, int count) {
+    const auto byGmp = [](WordDivision& j) {
+        mpz_class n = mpz64::fromU64(j.times);
+        mpz_mul(n.get_mpz_t(), j.in, n.get_mpz_t());
+        const std::array<std::uint64_t, 2> less{static_cast<std::uint64_t>(j.less),
+                                                static_cast<std::uint64_t>(j.less >> 64)};
+        mpz_class l;
+        mpz_import(l.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, less.data());
+        n -= l;
+        const mpz_class divisor = mpz64::fromU64(j.odd);
+        mpz_divexact(j.out, n.get_mpz_t(), divisor.get_mpz_t());
+        mpz_tdiv_q_2exp(j.out, j.out, j.shift);
+    };
     if constexpr (!kLimbs64) {
-        for (int k = 0; k < count; ++k) {
-            WordDivision& j = jobs[k];
-            const mpz_class divisor = mpz64::fromU64(j.odd);
-            mpz_divexact(j.out, j.in, divisor.get_mpz_t());
-            mpz_tdiv_q_2exp(j.out, j.out, j.shift);
-        }
+        for (int k = 0; k < count; ++k) byGmp(jobs[k]);
         return;
     }
     constexpr int kMost = 4;
@@ -124,35 +144,42 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
     for (int k = 0; k < count; ++k) {
         WordDivision& j = jobs[k];
         const auto size = static_cast<mp_size_t>(mpz_size(j.in));
-        if (size == 0) {
-            mpz_set_ui(j.out, 0);
-        } else if (n == kMost) {
-            const mpz_class divisor = mpz64::fromU64(j.odd);
-            mpz_divexact(j.out, j.in, divisor.get_mpz_t());
+        if (n == kMost || size == 0) {
+            byGmp(j);
         } else {
             DivisionChain& c = chains[static_cast<std::size_t>(n)];
             c.size = size;
             c.divisor = j.odd;
             c.inverse = oddInverse(j.odd);
+            c.times = j.times;
             jobOf[static_cast<std::size_t>(n)] = k;
             live[static_cast<std::size_t>(n)] = &c;
             ++n;
         }
     }
-    // Room for every output first (a number divided in place keeps its limbs, each read before
-    // it is written over), then the inputs' limbs: no job's output is another's input.
+    // Room for every output first, a limb more than the input for the multiplication's last
+    // carry (a number divided in place keeps its limbs, each read before it is written over),
+    // then the inputs' limbs: no job's output is another's input.
     for (int k = 0; k < n; ++k) {
         WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
         DivisionChain& c = chains[static_cast<std::size_t>(k)];
-        c.out = j.out == j.in ? mpz_limbs_modify(j.out, c.size) : mpz_limbs_write(j.out, c.size);
+        c.out = j.out == j.in ? mpz_limbs_modify(j.out, c.size + 1)
+                              : mpz_limbs_write(j.out, c.size + 1);
     }
-    for (int k = 0; k < n; ++k)
-        chains[static_cast<std::size_t>(k)].in =
-            mpz_limbs_read(jobs[jobOf[static_cast<std::size_t>(k)]].in);
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        const WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
+        c.in = mpz_limbs_read(j.in);
+        // The first limb alone: the amount taken off is the division's first carry, its high
+        // word joining the next.
+        c.carry = static_cast<std::uint64_t>(j.less);
+        c.out[0] = chainStep(c.in[0], c.times, c.product, c.divisor, c.inverse, c.carry);
+        c.carry += static_cast<std::uint64_t>(j.less >> 64);
+    }
     // In stretches that each run the chains still going, the shortest ending first.
     std::sort(live.begin(), live.begin() + n,
               [](const DivisionChain* x, const DivisionChain* y) { return x->size < y->size; });
-    mp_size_t at = 0;
+    mp_size_t at = 1;
     for (int first = 0; first < n; ++first) {
         const mp_size_t end = live[static_cast<std::size_t>(first)]->size;
         if (end <= at) continue;
@@ -173,12 +200,17 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
         }
         at = end;
     }
-    for (int k = 0; k < n; ++k)
-        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out,
-                         chains[static_cast<std::size_t>(k)].size);
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        // The multiplication's last carry is the numerator's top limb.
+        c.out[c.size] = chainStep(0, 0, c.product, c.divisor, c.inverse, c.carry);
+        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out, c.size + 1);
+    }
     // The shifts after, a quick pass each.
-    for (int k = 0; k < count; ++k)
-        if (jobs[k].shift > 0) mpz_tdiv_q_2exp(jobs[k].out, jobs[k].out, jobs[k].shift);
+    for (int k = 0; k < n; ++k) {
+        WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
+        if (j.shift > 0) mpz_tdiv_q_2exp(j.out, j.out, j.shift);
+    }
 }
 
 bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
@@ -309,19 +341,30 @@ void PowerQuotient::stepBy(PowerQuotient* const* steppers, int count, int steps)
                 oj *= down;
                 ++j;
             }
+            // The multiplications by words, the last in the division's own pass: the chunks
+            // before it as short as they can be (107^10 is 107 and then 107^9).
+            int most = 1;
+            std::uint64_t whole = up;
+            while (most < j && whole <= kWord / up) {
+                whole *= up;
+                ++most;
+            }
             mpz_ptr x = q.x_.get_mpz_t();
-            for (int done = 0; done < j;) {
-                std::uint64_t uj = up;
-                int i = 1;
-                while (done + i < j && uj <= kWord / up) {
-                    uj *= up;
-                    ++i;
-                }
+            for (int done = 0; done < j - most;) {
+                const int i = std::min(most, j - most - done);
+                std::uint64_t uj = 1;
+                for (int t = 0; t < i; ++t) uj *= up;
                 mpz_mul_ui(x, x, static_cast<unsigned long>(uj));
                 done += i;
             }
-            mpz_sub_ui(x, x, mpz_fdiv_ui(x, static_cast<unsigned long>(oj)));
-            jobs[static_cast<std::size_t>(n++)] = {x, x, oj, twos * static_cast<unsigned>(j)};
+            std::uint64_t last = 1;
+            for (int t = 0; t < std::min(most, j); ++t) last *= up;
+            // X = x last, less X mod o^j: an exact multiple of o^j.
+            const std::uint64_t r = remainderWide(
+                static_cast<Wide>(mpz_fdiv_ui(x, static_cast<unsigned long>(oj))) * (last % oj),
+                oj);
+            jobs[static_cast<std::size_t>(n++)] = {x,    x, oj, twos * static_cast<unsigned>(j),
+                                                   last, r};
             const double ratio =
                 static_cast<double>(up) / static_cast<double>(steps > 0 ? q.d_ : q.m_);
             q.err_ = q.err_ * std::pow(ratio, j) * (1 + 1e-9) + q.two_;
@@ -1039,10 +1082,13 @@ bool sumQuotientRuns(const QuotientRunAsk* asks, int count) {
     for (int k = 0; k < count; ++k) {
         const RunPlan& p = plans[static_cast<std::size_t>(k)];
         mpz_class& sum = asks[k].out->sum;
-        runNumerator(*asks[k].q, p, sum);
-        if (p.top > 0)
-            jobs[static_cast<std::size_t>(divisions++)] = {sum.get_mpz_t(), sum.get_mpz_t(),
-                                                           p.divisor, 0};
+        if (p.top == 0) {
+            runNumerator(*asks[k].q, p, sum);
+        } else {
+            // (Y C - R) / divisor, the multiplication in the division's pass.
+            jobs[static_cast<std::size_t>(divisions++)] = {
+                sum.get_mpz_t(), asks[k].q->quotient().get_mpz_t(), p.divisor, 0, p.C, p.R};
+        }
     }
     divideExactlyByWords(jobs.data(), divisions);
     for (int k = 0; k < count; ++k) {

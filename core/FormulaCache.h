@@ -120,14 +120,17 @@ inline std::uint64_t remainderWide(WideWord n, std::uint64_t d) {
     return divideWide(n, d, q);
 }
 
-// out = in / (odd 2^shift) for a few numbers at once, each in >= 0 a multiple of its odd word
-// (the shift floors): up to four long divisions run side by side, about the time of one or
-// two. out may be its own in; no job's out is another's in.
+// out = (in times + less) / (odd 2^shift) for a few numbers at once, each numerator >= 0 a
+// multiple of its odd word (the shift floors): up to four long divisions run side by side,
+// about the time of one or two, with the multiplication by a word in the same pass. out may
+// be its own in; no job's out is another's in.
 struct WordDivision {
     mpz_ptr out;
     mpz_srcptr in;
     std::uint64_t odd;
     unsigned shift = 0;
+    std::uint64_t times = 1;
+    WideWord less = 0;  // below 2^64 odd, with odd below 2^63 (a carry's room)
 };
 void divideExactlyByWords(WordDivision* jobs, int count);
 
