@@ -89,17 +89,25 @@ BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
                 k.value = pow10(e);
                 k.e = e;
             }
-            factor = k.value * BigInteger(static_cast<long long>(P * (10 * q + r)));
+            const std::int64_t w = P * (10 * q + r);
+            if (w >= 0 && w <= 0xFFFFFFFFLL) {
+                // One multiplication by a word, into the result itself.
+                mpz_class v;
+                mpz_mul_ui(v.get_mpz_t(), k.value.raw().get_mpz_t(), static_cast<unsigned long>(w));
+                factor = BigInteger(std::move(v));
+            } else {
+                factor = k.value * BigInteger(static_cast<long long>(w));
+            }
         }
     } else {
+        // Machine integers: t is at most a tenth of the last priced level.
         const std::int64_t t = L / 10;
-        const BigInteger T(static_cast<long long>(t));
         if (t < 1) {
             factor = diceID == 5 ? 1 : 2 * (diceID - 5);
         } else if (diceID == 5) {
-            factor = BigInteger(10) * T;
+            factor = BigInteger(static_cast<long long>(10 * t));
         } else {
-            factor = BigInteger(20) * T * BigInteger(diceID - 5);
+            factor = BigInteger(static_cast<long long>(20 * t * (diceID - 5)));
         }
     }
     return factor;
