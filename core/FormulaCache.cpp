@@ -876,6 +876,8 @@ struct RunPlan {
     std::uint64_t C = 0, E = 0, divisor = 1;
     RunWord R = 0;
     int top = 0;
+    // The run's first level alone: its rho and e, and d^top (see sumQuotientRuns).
+    std::uint64_t firstRho = 0, firstE = 0, dTop = 1;
 };
 
 bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
@@ -1011,9 +1013,9 @@ bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int 
         const std::uint64_t rho = remainderWide(static_cast<u128>(yM) * di, mi);
         // q_i modulo 2^(D+1) and modulo oddM, then joined.
         const std::uint64_t q2 = ((y2 * di - rho) * invLow) & lowMask(lowBits);
-        const std::uint64_t qOdd =
-            mulMod((mulMod(yOdd, pw->dMod[static_cast<std::size_t>(i)]) + oddM - rho % oddM) % oddM,
-                   invOdd);
+        std::uint64_t yd = mulMod(yOdd, pw->dMod[static_cast<std::size_t>(i)]) + oddM - rho % oddM;
+        if (yd >= oddM) yd -= oddM;  // both parts below oddM
+        const std::uint64_t qOdd = mulMod(yd, invOdd);
         const u128 qM =
             qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * oddInverse64) & lowMask(lowBits));
         // e_i from the fraction's bounds; both must give the same floor. With rho < m^i,
@@ -1028,6 +1030,11 @@ bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int 
         out.residue[static_cast<std::size_t>(top - i)] = residue == modulus ? 0 : residue;
         E += static_cast<std::uint64_t>(eLow);
         R += static_cast<u128>(rho) * mPow[top - i];
+        if (i == top) {
+            plan.firstRho = rho;
+            plan.firstE = static_cast<std::uint64_t>(eLow);
+            plan.dTop = di;
+        }
     }
     plan.C = static_cast<std::uint64_t>(C);
     plan.E = E;
@@ -1075,9 +1082,28 @@ bool sumQuotientRuns(const QuotientRunAsk* asks, int count) {
     if (count > kMaxRunAsks) return false;
     for (int k = 0; k < count; ++k) {
         const QuotientRunAsk& a = asks[k];
-        if (!planQuotientRun(*a.q, a.from, a.levels, a.digits, *a.out, 64,
-                             plans[static_cast<std::size_t>(k)]))
-            return false;
+        RunPlan& p = plans[static_cast<std::size_t>(k)];
+        // A run's first level alone, asked beside the run: its plan is the run's at that level.
+        const QuotientRunAsk* whole = nullptr;
+        for (int w = 0; w < k && a.levels == 1; ++w)
+            if (asks[w].q == a.q && asks[w].from == a.from && asks[w].digits == a.digits &&
+                asks[w].levels > 1)
+                whole = &asks[w];
+        if (whole) {
+            const RunPlan& w = plans[static_cast<std::size_t>(whole - asks)];
+            p = {};
+            p.top = w.top;
+            p.divisor = w.divisor;
+            p.C = w.dTop;
+            p.R = w.firstRho;
+            p.E = w.firstE;
+            p.firstRho = w.firstRho;
+            p.firstE = w.firstE;
+            p.dTop = w.dTop;
+            a.out->residue[0] = whole->out->residue[0];
+            continue;
+        }
+        if (!planQuotientRun(*a.q, a.from, a.levels, a.digits, *a.out, 64, p)) return false;
     }
     for (int k = 0; k < count; ++k) {
         const RunPlan& p = plans[static_cast<std::size_t>(k)];
