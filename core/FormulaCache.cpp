@@ -121,15 +121,17 @@ void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
 
 void divideExactlyByWords(WordDivision* jobs, int count) {
     const auto byGmp = [](WordDivision& j) {
-        mpz_class n = mpz64::fromU64(j.times);
-        mpz_mul(n.get_mpz_t(), j.in, n.get_mpz_t());
+        thread_local mpz_class word;
+        mpz64::setU64(word, j.times);
+        mpz_mul(j.out, j.in, word.get_mpz_t());
         const std::array<std::uint64_t, 2> less{static_cast<std::uint64_t>(j.less),
                                                 static_cast<std::uint64_t>(j.less >> 64)};
-        mpz_class l;
-        mpz_import(l.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, less.data());
-        n -= l;
-        const mpz_class divisor = mpz64::fromU64(j.odd);
-        mpz_divexact(j.out, n.get_mpz_t(), divisor.get_mpz_t());
+        mpz_import(word.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, less.data());
+        mpz_sub(j.out, j.out, word.get_mpz_t());
+        if (j.odd != 1) {
+            mpz64::setU64(word, j.odd);
+            mpz_divexact(j.out, j.out, word.get_mpz_t());
+        }
         mpz_tdiv_q_2exp(j.out, j.out, j.shift);
     };
     if constexpr (!kLimbs64) {
@@ -144,8 +146,8 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
     for (int k = 0; k < count; ++k) {
         WordDivision& j = jobs[k];
         const auto size = static_cast<mp_size_t>(mpz_size(j.in));
-        if (n == kMost || size == 0) {
-            byGmp(j);
+        if (n == kMost || size == 0 || j.odd == 1) {
+            byGmp(j);  // a division by 1 is the multiplication alone (GMP's pass is quicker)
         } else {
             DivisionChain& c = chains[static_cast<std::size_t>(n)];
             c.size = size;

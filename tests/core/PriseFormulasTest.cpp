@@ -590,8 +590,8 @@ TEST(DicePrise, SteppersJumpTogetherLikeAlone) {
 
 // Long divisions by words side by side, against GMP's: one to five at once (past four they
 // go one by one), numbers of one to 400 limbs in every order of length, multiplied by a word
-// (or 1) and less an amount up to two words, shifts of 0 to 70 bits, divisors from 1 to near
-// 2^62, in place and into another number.
+// (or 1) and less an amount up to two words, shifts of 0 to 70 bits, divisors 1 (the product
+// alone) to near 2^62, in place and into another number.
 TEST(DicePrise, WordDivisionsSideBySideMatchOneByOne) {
     std::mt19937_64 rng(7);
     gmp_randclass random(gmp_randinit_default);
@@ -605,6 +605,7 @@ TEST(DicePrise, WordDivisionsSideBySideMatchOneByOne) {
             std::uint64_t odd = (rng() >> 2) | 1;
             if (round % 3 == 0) odd >>= rng() % 62;
             odd |= 1;
+            if ((round + static_cast<int>(k)) % 11 == 0) odd = 1;
             const unsigned shift = static_cast<unsigned>(rng() % (round % 7 == 0 ? 71 : 24));
             const std::uint64_t times = round % 4 == 0 ? 1 : rng() >> (rng() % 64);
             const auto limbs = static_cast<unsigned long>(1 + rng() % (k == 0 ? 400 : 40 + k * 90));
