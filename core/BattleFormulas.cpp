@@ -713,9 +713,8 @@ const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) con
     KeptPrise& kept = die.levels[die.next];
     die.next = (die.next + 1) % die.levels.size();
     kept.lv = -1;
-    mpz_class price;
-    dicePrise(price, diceID, lv, discounts);
-    kept.value = BigInteger(std::move(price));
+    dicePrise(runFirst_, diceID, lv, discounts);  // made in a kept number, copied in place
+    kept.value.assign(runFirst_);
     kept.lv = lv;
     kept.discounts = discounts;
     return kept.value;
@@ -732,7 +731,10 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
     KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
     for (const KeptRun& k : runs.runs)
         if (k.discounts == discounts && k.from == from && k.to == to) return k.value;
-    mpz_class sum = 0;
+    // Made in numbers kept for the purpose and copied into the kept run's own storage: no
+    // allocation of a price-sized number a run.
+    mpz_class& sum = runSum_;
+    sum = 0;
     // A multiplier die's run after its evolution is the rest of the run the player priced
     // before it, less the one level bought up to the evolution: a subtraction.
     for (const KeptRun& whole : runs.runs) {
@@ -740,7 +742,7 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         for (const KeptRun& part : runs.runs) {
             if (part.discounts != discounts || part.from != whole.from || part.to != from) continue;
             mpz_sub(sum.get_mpz_t(), whole.value.raw().get_mpz_t(), part.value.raw().get_mpz_t());
-            return keepRun(diceID, from, to, discounts, std::move(sum));
+            return keepRun(diceID, from, to, discounts, sum);
         }
     }
     mpz_class p;
@@ -753,10 +755,10 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
     if (lv == from && pricedEnd == to && to - from >= 2 && to - from <= QuotientRun::kMaxLevels) {
         // A run to a tenth is followed by a purchase of its first level alone (up to the
         // evolution): priced with it, side by side, and kept beside it.
-        mpz_class first;
+        mpz_class& first = runFirst_;
         addRunPrise(sum, diceID, from, static_cast<int>(to - from), discounts, &first);
-        keepRun(diceID, from, from + 1, discounts, std::move(first));
-        return keepRun(diceID, from, to, discounts, std::move(sum));
+        keepRun(diceID, from, from + 1, discounts, first);
+        return keepRun(diceID, from, to, discounts, sum);
     }
     while (lv < pricedEnd) {
         const auto levels =
@@ -769,17 +771,17 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         mpz_addmul(sum.get_mpz_t(), unaffordable().raw().get_mpz_t(),
                    mpz64::fromI64(to - lv).get_mpz_t());
     }
-    return keepRun(diceID, from, to, discounts, std::move(sum));
+    return keepRun(diceID, from, to, discounts, sum);
 }
 
 const BigInteger& BattleFormulas::keepRun(int diceID, std::int64_t from, std::int64_t to,
                                           const std::array<int, 2>& discounts,
-                                          mpz_class&& sum) const {
+                                          const mpz_class& sum) const {
     KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
     KeptRun& kept = runs.runs[runs.next];
     runs.next = (runs.next + 1) % runs.runs.size();
     kept.from = -1;
-    kept.value = BigInteger(std::move(sum));
+    kept.value.assign(sum);
     kept.from = from;
     kept.to = to;
     kept.discounts = discounts;

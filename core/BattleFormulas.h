@@ -133,7 +133,7 @@ private:
                                 const std::array<int, 2>& discounts) const;
     // Keeps the total of a run for the next asks, overwriting the oldest kept one.
     const BigInteger& keepRun(int diceID, std::int64_t from, std::int64_t to,
-                              const std::array<int, 2>& discounts, mpz_class&& sum) const;
+                              const std::array<int, 2>& discounts, const mpz_class& sum) const;
     // sum += the prices of levels from .. from + levels - 1 (2 <= from, from + levels - 1 at
     // most kMaxPricedDieLevel, levels <= QuotientRun::kMaxLevels), from this die's run
     // steppers moved to `from`; level by level where a floor is uncertain or the discounts
@@ -185,6 +185,7 @@ private:
         std::size_t next = 0;
     };
     mutable std::array<KeptRuns, 8> runPrise_;
+    mutable mpz_class runSum_, runFirst_;  // a run's total and first level while it is made
     // Per die, the total of the level parts below the level of its last multi-buy sum.
     struct KeptTotal {
         std::int64_t lv = -1;
