@@ -79,6 +79,8 @@ struct DivisionChain {
     std::uint64_t divisor = 1, inverse = 1, times = 1;
     std::uint64_t carry = 0;    // of the division
     std::uint64_t product = 0;  // of the multiplication
+    unsigned shift = 0;         // below 64; the quotient is written a limb late, shifted
+    std::uint64_t last = 0;     // the quotient limb not yet written
 };
 
 // One limb of a chain.
@@ -95,11 +97,14 @@ inline std::uint64_t chainStep(std::uint64_t u, std::uint64_t times, std::uint64
 
 // Limbs from .. to - 1 of K chains side by side: each limb's multiplications depend on the
 // limb before in the same chain only, so the chains fill each other's waiting.
-template <int K>
+// Shifted: each quotient limb written a limb late, shifted right (the chains of a jump or a
+// price; a few more instructions a limb, where two chains leave the machine room for them).
+template <int K, bool Shifted>
 void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
     const mp_limb_t* in[K];
     mp_limb_t* out[K];
-    std::uint64_t d[K], inv[K], t[K], c[K], p[K];
+    std::uint64_t d[K], inv[K], t[K], c[K], p[K], last[K];
+    unsigned s[K];
     for (int k = 0; k < K; ++k) {
         in[k] = chains[k]->in;
         out[k] = chains[k]->out;
@@ -108,12 +113,43 @@ void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
         t[k] = chains[k]->times;
         c[k] = chains[k]->carry;
         p[k] = chains[k]->product;
+        last[k] = chains[k]->last;
+        s[k] = chains[k]->shift;
     }
-    for (mp_size_t i = from; i < to; ++i)
-        for (int k = 0; k < K; ++k) out[k][i] = chainStep(in[k][i], t[k], p[k], d[k], inv[k], c[k]);
+    for (mp_size_t i = from; i < to; ++i) {
+        for (int k = 0; k < K; ++k) {
+            const std::uint64_t q = chainStep(in[k][i], t[k], p[k], d[k], inv[k], c[k]);
+            if constexpr (Shifted) {
+                // (q << 1) << (63 - s): no bits for s = 0, without a shift by 64.
+                out[k][i - 1] = (last[k] >> s[k]) | ((q << 1) << (63 - s[k]));
+                last[k] = q;
+            } else {
+                out[k][i] = q;
+            }
+        }
+    }
     for (int k = 0; k < K; ++k) {
         chains[k]->carry = c[k];
         chains[k]->product = p[k];
+        chains[k]->last = last[k];
+    }
+}
+
+template <bool Shifted>
+void runStretch(DivisionChain* const* rest, int live, mp_size_t from, mp_size_t to) {
+    switch (live) {
+        case 4:
+            runChains<4, Shifted>(rest, from, to);
+            break;
+        case 3:
+            runChains<3, Shifted>(rest, from, to);
+            break;
+        case 2:
+            runChains<2, Shifted>(rest, from, to);
+            break;
+        default:
+            runChains<1, Shifted>(rest, from, to);
+            break;
     }
 }
 
@@ -146,7 +182,7 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
     for (int k = 0; k < count; ++k) {
         WordDivision& j = jobs[k];
         const auto size = static_cast<mp_size_t>(mpz_size(j.in));
-        if (n == kMost || size == 0 || j.odd == 1) {
+        if (n == kMost || size == 0 || j.odd == 1 || j.shift > 63) {
             byGmp(j);  // a division by 1 is the multiplication alone (GMP's pass is quicker)
         } else {
             DivisionChain& c = chains[static_cast<std::size_t>(n)];
@@ -154,11 +190,15 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
             c.divisor = j.odd;
             c.inverse = oddInverse(j.odd);
             c.times = j.times;
+            c.shift = j.shift;
             jobOf[static_cast<std::size_t>(n)] = k;
             live[static_cast<std::size_t>(n)] = &c;
             ++n;
         }
     }
+    // With any shift, every chain writes its quotient a limb late, shifted (by 0 or more).
+    bool shifted = false;
+    for (int k = 0; k < n; ++k) shifted = shifted || chains[static_cast<std::size_t>(k)].shift > 0;
     // Room for every output first, a limb more than the input for the multiplication's last
     // carry (a number divided in place keeps its limbs, each read before it is written over),
     // then the inputs' limbs: no job's output is another's input.
@@ -175,7 +215,8 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
         // The first limb alone: the amount taken off is the division's first carry, its high
         // word joining the next.
         c.carry = static_cast<std::uint64_t>(j.less);
-        c.out[0] = chainStep(c.in[0], c.times, c.product, c.divisor, c.inverse, c.carry);
+        c.last = chainStep(c.in[0], c.times, c.product, c.divisor, c.inverse, c.carry);
+        if (!shifted) c.out[0] = c.last;
         c.carry += static_cast<std::uint64_t>(j.less >> 64);
     }
     // In stretches that each run the chains still going, the shortest ending first.
@@ -186,32 +227,24 @@ void divideExactlyByWords(WordDivision* jobs, int count) {
         const mp_size_t end = live[static_cast<std::size_t>(first)]->size;
         if (end <= at) continue;
         DivisionChain* const* rest = live.data() + first;
-        switch (n - first) {
-            case 4:
-                runChains<4>(rest, at, end);
-                break;
-            case 3:
-                runChains<3>(rest, at, end);
-                break;
-            case 2:
-                runChains<2>(rest, at, end);
-                break;
-            default:
-                runChains<1>(rest, at, end);
-                break;
+        if (shifted) {
+            runStretch<true>(rest, n - first, at, end);
+        } else {
+            runStretch<false>(rest, n - first, at, end);
         }
         at = end;
     }
     for (int k = 0; k < n; ++k) {
         DivisionChain& c = chains[static_cast<std::size_t>(k)];
         // The multiplication's last carry is the numerator's top limb.
-        c.out[c.size] = chainStep(0, 0, c.product, c.divisor, c.inverse, c.carry);
+        const std::uint64_t q = chainStep(0, 0, c.product, c.divisor, c.inverse, c.carry);
+        if (shifted) {
+            c.out[c.size - 1] = (c.last >> c.shift) | ((q << 1) << (63 - c.shift));
+            c.out[c.size] = q >> c.shift;
+        } else {
+            c.out[c.size] = q;
+        }
         mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out, c.size + 1);
-    }
-    // The shifts after, a quick pass each.
-    for (int k = 0; k < n; ++k) {
-        WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
-        if (j.shift > 0) mpz_tdiv_q_2exp(j.out, j.out, j.shift);
     }
 }
 
