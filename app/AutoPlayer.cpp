@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,12 +33,27 @@ void logAt(Engine& e, const std::string& what) {
 // log10 of a positive amount, exact enough for comparing prices of any size; read from the
 // binary mantissa and exponent, since decimal text of a long amount costs far more.
 double log10Big(const BigInteger& x) {
-    if (x <= BigInteger(0)) return -1e300;
-    const std::size_t bits = mpz_sizeinbase(x.raw().get_mpz_t(), 2);
+    const mpz_srcptr z = x.raw().get_mpz_t();
+    if (mpz_sgn(z) <= 0) return -1e300;
+    const std::size_t bits = mpz_sizeinbase(z, 2);
     const std::size_t drop = bits > 64 ? bits - 64 : 0;
-    mpz_class top;
-    mpz_tdiv_q_2exp(top.get_mpz_t(), x.raw().get_mpz_t(), drop);
-    return std::log10(top.get_d()) + static_cast<double>(drop) * std::log10(2.0);
+    // The top (at most) 64 bits, read from the limbs in place.
+    std::uint64_t top = 0;
+    for (std::size_t got = 0; got < bits - drop;) {
+        const std::size_t bit = drop + got;
+        const std::size_t off = bit % GMP_NUMB_BITS;
+        const std::size_t take = std::min<std::size_t>(GMP_NUMB_BITS - off, bits - drop - got);
+        std::uint64_t w = static_cast<std::uint64_t>(
+                              mpz_getlimbn(z, static_cast<mp_size_t>(bit / GMP_NUMB_BITS))) >>
+                          off;
+        if (take < 64) w &= (std::uint64_t{1} << take) - 1;
+        top |= w << got;
+        got += take;
+    }
+    // As a double the way GMP makes one, truncated to 53 bits.
+    const int width = std::bit_width(top);
+    if (width > 53) top &= ~((std::uint64_t{1} << (width - 53)) - 1);
+    return std::log10(static_cast<double>(top)) + static_cast<double>(drop) * std::log10(2.0);
 }
 
 // Chance of each hand among n unlocked face dice (pairs counted as the judge counts them).
@@ -260,15 +277,27 @@ void AutoPlayer::spendGold() {
     if (!master) return;
     // Candidate prices by die, kept through this call: a purchase changes one die's level, and
     // nothing else a die price reads (items, achievements) changes until the next frame.
+    // A die's price is the one the rules keep (not copied; its mark tells whether it still
+    // holds that value), a hand's is kept here.
     struct Priced {
         std::int64_t lv = -1;
-        BigInteger price;
-        double logPrice = 0;  // log10Big(price), weighed once per price
+        const BigInteger* price = nullptr;
+        std::uint64_t mark = 0;
+        BigInteger own;
+        double logPrice = 0;  // log10Big(*price), weighed once per price
+        bool holds(std::int64_t level) const {
+            return lv == level && price && price->mark() == mark;
+        }
     };
-    const auto remember = [](Priced& known, std::int64_t lv, BigInteger price) {
+    const auto remember = [](Priced& known, std::int64_t lv, const BigInteger& price) {
         known.lv = lv;
-        known.price = std::move(price);
-        known.logPrice = log10Big(known.price);
+        known.price = &price;
+        known.mark = price.mark();
+        known.logPrice = log10Big(price);
+    };
+    const auto rememberOwn = [&remember](Priced& known, std::int64_t lv, BigInteger price) {
+        known.own = std::move(price);
+        remember(known, lv, known.own);
     };
     std::array<Priced, 8> priced;
     std::array<Priced, 8> handPriced;
@@ -323,20 +352,20 @@ void AutoPlayer::spendGold() {
             std::int64_t lv = dice.dices[i].lv;
             Priced& known = priced[static_cast<std::size_t>(i)];
             if (i <= 4) {
-                if (known.lv != lv)
+                if (!known.holds(lv))
                     remember(known, lv, main_->getDicePrise(i, static_cast<int>(lv)));
-                Candidate c{0, &known.price, known.logPrice, 1, i, 1};
+                Candidate c{0, known.price, known.logPrice, 1, i, 1};
                 consider(c, 3.5 * (strength(i, lv + 1) - strength(i, lv)) / std::max(face, 1.0));
             } else {
                 // The face range restarts after each tenth level: buy up to the next tenth.
                 std::int64_t target = (lv / 10 + 1) * 10;
-                if (known.lv != lv)
+                if (!known.holds(lv))
                     remember(known, lv, main_->formulas.getDicePriseRun(i, lv, target));
                 auto value = [&](std::int64_t l) {
                     int top = main_->formulas.AddDiceMulti[static_cast<std::size_t>((l - 1) % 10)];
                     return (1 + top) / 2.0 * strength(i, l);
                 };
-                Candidate c{0, &known.price, known.logPrice, 1, i, static_cast<int>(target - lv)};
+                Candidate c{0, known.price, known.logPrice, 1, i, static_cast<int>(target - lv)};
                 consider(c, value(target) / value(lv) - 1);
             }
         }
@@ -348,8 +377,8 @@ void AutoPlayer::spendGold() {
                 if (L > BattleFormulas::kMaxPricedHandLevel) continue;
                 const double base = handBase[static_cast<std::size_t>(h)];
                 Priced& known = handPriced[static_cast<std::size_t>(h)];
-                if (known.lv != L) remember(known, L, main_->getHandPrise(h, L));
-                Candidate c{0, &known.price, known.logPrice, 2, h, 1};
+                if (!known.holds(L)) rememberOwn(known, L, main_->getHandPrise(h, L));
+                Candidate c{0, known.price, known.logPrice, 2, h, 1};
                 consider(c, odds[h] * (base / 10.0) / std::max(handAvg, 1.0));
             }
         }

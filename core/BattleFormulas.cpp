@@ -89,17 +89,25 @@ BigInteger BattleFormulas::strengthAt(int diceID, std::int64_t level) const {
                 k.value = pow10(e);
                 k.e = e;
             }
-            factor = k.value * BigInteger(static_cast<long long>(P * (10 * q + r)));
+            const std::int64_t w = P * (10 * q + r);
+            if (w >= 0 && w <= 0xFFFFFFFFLL) {
+                // One multiplication by a word, into the result itself.
+                mpz_class v;
+                mpz_mul_ui(v.get_mpz_t(), k.value.raw().get_mpz_t(), static_cast<unsigned long>(w));
+                factor = BigInteger(std::move(v));
+            } else {
+                factor = k.value * BigInteger(static_cast<long long>(w));
+            }
         }
     } else {
+        // Machine integers: t is at most a tenth of the last priced level.
         const std::int64_t t = L / 10;
-        const BigInteger T(static_cast<long long>(t));
         if (t < 1) {
             factor = diceID == 5 ? 1 : 2 * (diceID - 5);
         } else if (diceID == 5) {
-            factor = BigInteger(10) * T;
+            factor = BigInteger(static_cast<long long>(10 * t));
         } else {
-            factor = BigInteger(20) * T * BigInteger(diceID - 5);
+            factor = BigInteger(static_cast<long long>(20 * t * (diceID - 5)));
         }
     }
     return factor;
@@ -213,6 +221,8 @@ struct DiscountPasses {
                     mpz_gcd_ui(nullptr, product.get_mpz_t(), static_cast<unsigned long>(odd));
                 oddLeft[b] = odd / g;
                 mpz_divexact_ui(productLeft[b].get_mpz_t(), product.get_mpz_t(), g);
+                if (mpz_fits_ulong_p(productLeft[b].get_mpz_t()))
+                    productWord[b] = mpz_get_ui(productLeft[b].get_mpz_t());
             }
         }
     }
@@ -220,6 +230,7 @@ struct DiscountPasses {
     // each once their common factor (3s and 5s) is taken out of both.
     std::array<std::uint64_t, 25> oddLeft{};
     std::array<mpz_class, 25> productLeft;
+    std::array<std::uint64_t, 25> productWord{};  // productLeft where it fits a word, else 0
     // x = q 100^passes + r for x >= 0 (q may be x itself).
     void divide(mpz_class& q, u128& r, const mpz_class& x) const {
         if constexpr (kWordFive) {
@@ -249,8 +260,8 @@ struct DiscountPasses {
     }
     u128 apply(u128 r) const {
         constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
-        std::uint64_t h = static_cast<std::uint64_t>(r / kSplit);
-        std::uint64_t l = static_cast<std::uint64_t>(r % kSplit);
+        std::uint64_t h = 0;
+        std::uint64_t l = divideWide(r, kSplit, h);  // r < 10^22: the quotient fits a word
         for (int i = 0; i < passes; ++i) {
             const std::uint64_t a = mul[static_cast<std::size_t>(i)];
             const std::uint64_t ha = h * a;
@@ -264,6 +275,33 @@ struct DiscountPasses {
             l = low;
         }
         return static_cast<u128>(h) * kSplit + l;
+    }
+    // apply on each of count values at once, in place: the values' chains of divisions by 100
+    // interleave instead of waiting on each other.
+    template <std::size_t N>
+    void applyAll(std::array<u128, N>& r, int count) const {
+        constexpr std::uint64_t kSplit = 10000000000000000ULL;  // 10^16
+        std::array<std::uint64_t, N> h{}, l{};
+        for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            l[at] = divideWide(r[at], kSplit, h[at]);
+        }
+        for (int i = 0; i < passes; ++i) {
+            const std::uint64_t a = mul[static_cast<std::size_t>(i)];
+            for (int k = 0; k < count; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                const std::uint64_t ha = h[at] * a;
+                std::uint64_t low = ha % 100 * (kSplit / 100) + l[at] * a / 100;
+                const std::uint64_t over = low >= kSplit ? 1 : 0;
+                low -= over * kSplit;
+                h[at] = ha / 100 + over;
+                l[at] = low;
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            r[at] = static_cast<u128>(h[at]) * kSplit + l[at];
+        }
     }
 };
 
@@ -296,6 +334,12 @@ struct RunSteppers {
 RunSteppers& runSteppers(std::size_t die) {
     thread_local std::array<RunSteppers, 8> steppers;
     return steppers[die];
+}
+
+void setU128(mpz_class& z, u128 v) {
+    const std::array<std::uint64_t, 2> words{static_cast<std::uint64_t>(v),
+                                             static_cast<std::uint64_t>(v >> 64)};
+    mpz_import(z.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, words.data());
 }
 
 mpz_class fromU128(u128 v) {
@@ -481,6 +525,96 @@ bool runPrise(mpz_class& out, int j, const DiscountPasses* f, std::int64_t from,
     return true;
 }
 
+// v mod m for v below 17 m plus a word below m (the residues' sums): a few subtractions.
+u128 reduced(u128 v, u128 m) {
+    if (v >= (m << 4) + m) return v % m;
+    for (int k = 4; k >= 0; --k)
+        if (v >= (m << k)) v -= m << k;
+    return v;
+}
+
+// y / 30, one machine division while the quotient fits a word (y below 30 2^64).
+u128 tenth(u128 y) {
+    if (static_cast<std::uint64_t>(y >> 64) >= 30) return y / 30;
+    std::uint64_t q = 0;
+    divideWide(y, 30, q);
+    return q;
+}
+
+// The prices of a few runs of one die at once (each as runPrise), from the same steppers: the
+// quotient sums' divisions (two a run) and then the prices' divisions run side by side (see
+// divideExactlyByWords). False when a floor is uncertain.
+bool runPrises(mpz_class* const* out, int j, const DiscountPasses* f, const std::int64_t* from,
+               const int* J, int count, const PowerQuotient& a, const PowerQuotient& b) {
+    constexpr int kMost = kMaxRunAsks / 2;
+    const int passes = f ? f->passes : 0;
+    const int m = 2 * passes - j;
+    if (!kWord64 || m < 2 || count > kMost) {
+        for (int k = 0; k < count; ++k)
+            if (!runPrise(*out[k], j, f, from[k], J[k], a, b)) return false;
+        return true;
+    }
+    const int digits = m;
+    thread_local std::array<QuotientRun, kMaxRunAsks> runs;
+    std::array<QuotientRunAsk, kMaxRunAsks> asks{};
+    for (int k = 0; k < count; ++k) {
+        asks[static_cast<std::size_t>(2 * k)] = {&a, from[k], J[k], digits,
+                                                 &runs[static_cast<std::size_t>(2 * k)]};
+        asks[static_cast<std::size_t>(2 * k + 1)] = {&b, from[k], J[k], digits,
+                                                     &runs[static_cast<std::size_t>(2 * k + 1)]};
+    }
+    if (!sumQuotientRuns(asks.data(), 2 * count)) return false;
+    u128 ten = 1;  // 10^digits
+    for (int i = 0; i < digits; ++i) ten *= 10;
+    const u128 modulus = 30 * ten;
+    std::uint64_t t = 1;
+    for (int i = 0; i < j; ++i) t *= 10;
+    const auto bits = static_cast<unsigned>(m + 1);  // 30 10^m = 2^bits 3 5^bits
+    std::array<u128, kMost> passed{};
+    std::array<WordDivision, kMost> jobs{};
+    thread_local mpz_class word;
+    for (int k = 0; k < count; ++k) {
+        QuotientRun& ra = runs[static_cast<std::size_t>(2 * k)];
+        const QuotientRun& rb = runs[static_cast<std::size_t>(2 * k + 1)];
+        std::uint64_t small = 0;  // sum of 130 lv + 300
+        u128 rest = 0;
+        std::array<u128, QuotientRun::kMaxLevels> low{};  // each level's x mod 100^n
+        for (int i = 0; i < J[k]; ++i) {
+            const auto r = static_cast<std::size_t>(i);
+            const auto lv = static_cast<std::uint64_t>(from[k] + i);
+            const u128 y = reduced(8 * (ra.residue[r] + rb.residue[r]) + 130 * lv + 300, modulus);
+            small += 130 * lv + 300;
+            rest += y;
+            low[r] = static_cast<u128>(t) * tenth(y);
+        }
+        f->applyAll(low, J[k]);
+        for (int i = 0; i < J[k]; ++i)
+            passed[static_cast<std::size_t>(k)] += low[static_cast<std::size_t>(i)];
+        // As runPrise: S + (small - rest) / 8 is a multiple of 2^(bits - 3) and of what is left
+        // of 3 5^bits once the product's factors are taken out, so one exact division by both.
+        const mpz_ptr o = ra.sum.get_mpz_t();
+        mpz_add(o, o, rb.sum.get_mpz_t());
+        if (small >= rest) {
+            word = fromU128((small - rest) / 8);
+            mpz_add(o, o, word.get_mpz_t());
+        } else {
+            word = fromU128((rest - small) / 8);
+            mpz_sub(o, o, word.get_mpz_t());
+        }
+        // The product (a word) in the division's pass: X P / (o 2^s) = (X / (o 2^s)) P, exact.
+        const std::uint64_t product = f->productWord[bits];
+        jobs[static_cast<std::size_t>(k)] = {out[k]->get_mpz_t(), o, f->oddLeft[bits], bits - 3,
+                                             product > 0 ? product : 1};
+    }
+    divideExactlyByWords(jobs.data(), count);
+    for (int k = 0; k < count; ++k) {
+        if (f->productWord[bits] == 0) *out[k] *= f->productLeft[bits];
+        setU128(word, passed[static_cast<std::size_t>(k)]);
+        mpz_add(out[k]->get_mpz_t(), out[k]->get_mpz_t(), word.get_mpz_t());
+    }
+    return true;
+}
+
 }  // namespace
 
 std::array<int, 2> BattleFormulas::dicePriseDiscounts() const {
@@ -579,9 +713,8 @@ const BigInteger& BattleFormulas::oneLevelPrise(int diceID, std::int64_t lv) con
     KeptPrise& kept = die.levels[die.next];
     die.next = (die.next + 1) % die.levels.size();
     kept.lv = -1;
-    mpz_class price;
-    dicePrise(price, diceID, lv, discounts);
-    kept.value = BigInteger(std::move(price));
+    dicePrise(runFirst_, diceID, lv, discounts);  // made in a kept number, copied in place
+    kept.value.assign(runFirst_);
     kept.lv = lv;
     kept.discounts = discounts;
     return kept.value;
@@ -598,7 +731,10 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
     KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
     for (const KeptRun& k : runs.runs)
         if (k.discounts == discounts && k.from == from && k.to == to) return k.value;
-    mpz_class sum = 0;
+    // Made in numbers kept for the purpose and copied into the kept run's own storage: no
+    // allocation of a price-sized number a run.
+    mpz_class& sum = runSum_;
+    sum = 0;
     // A multiplier die's run after its evolution is the rest of the run the player priced
     // before it, less the one level bought up to the evolution: a subtraction.
     for (const KeptRun& whole : runs.runs) {
@@ -606,7 +742,7 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         for (const KeptRun& part : runs.runs) {
             if (part.discounts != discounts || part.from != whole.from || part.to != from) continue;
             mpz_sub(sum.get_mpz_t(), whole.value.raw().get_mpz_t(), part.value.raw().get_mpz_t());
-            return keepRun(diceID, from, to, discounts, std::move(sum));
+            return keepRun(diceID, from, to, discounts, sum);
         }
     }
     mpz_class p;
@@ -616,6 +752,14 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         sum += p;
     }
     const std::int64_t pricedEnd = std::min(to, kMaxPricedDieLevel + 1);
+    if (lv == from && pricedEnd == to && to - from >= 2 && to - from <= QuotientRun::kMaxLevels) {
+        // A run to a tenth is followed by a purchase of its first level alone (up to the
+        // evolution): priced with it, side by side, and kept beside it.
+        mpz_class& first = runFirst_;
+        addRunPrise(sum, diceID, from, static_cast<int>(to - from), discounts, &first);
+        keepRun(diceID, from, from + 1, discounts, first);
+        return keepRun(diceID, from, to, discounts, sum);
+    }
     while (lv < pricedEnd) {
         const auto levels =
             static_cast<int>(std::min<std::int64_t>(pricedEnd - lv, QuotientRun::kMaxLevels));
@@ -627,17 +771,17 @@ const BigInteger& BattleFormulas::getDicePriseRun(int diceID, std::int64_t from,
         mpz_addmul(sum.get_mpz_t(), unaffordable().raw().get_mpz_t(),
                    mpz64::fromI64(to - lv).get_mpz_t());
     }
-    return keepRun(diceID, from, to, discounts, std::move(sum));
+    return keepRun(diceID, from, to, discounts, sum);
 }
 
 const BigInteger& BattleFormulas::keepRun(int diceID, std::int64_t from, std::int64_t to,
                                           const std::array<int, 2>& discounts,
-                                          mpz_class&& sum) const {
+                                          const mpz_class& sum) const {
     KeptRuns& runs = runPrise_[static_cast<std::size_t>(diceID)];
     KeptRun& kept = runs.runs[runs.next];
     runs.next = (runs.next + 1) % runs.runs.size();
     kept.from = -1;
-    kept.value = BigInteger(std::move(sum));
+    kept.value.assign(sum);
     kept.from = from;
     kept.to = to;
     kept.discounts = discounts;
@@ -645,7 +789,7 @@ const BigInteger& BattleFormulas::keepRun(int diceID, std::int64_t from, std::in
 }
 
 void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
-                                 const std::array<int, 2>& discounts) const {
+                                 const std::array<int, 2>& discounts, mpz_class* first) const {
     const auto die = static_cast<std::size_t>(diceID);
     const int n = discounts[0] + discounts[1];
     if (const int j = tenthDigits(die); j >= 0 && n <= DiscountPasses::kMaxPasses) {
@@ -658,19 +802,42 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
         RunSteppers& s = runSteppers(die);
         const std::int64_t lowest = from + levels - 1;
         const std::int64_t highest = from + QuotientRun::kMaxLevels - 1;
-        for (PowerQuotient* q : {&s.a, &s.b}) {
-            if (s.live && q->level() >= lowest && q->level() <= highest) continue;
-            const std::int64_t gap = highest - q->level();
-            if (s.live && gap <= kMaxJump && gap >= -kMaxJump) {
-                q->stepBy(static_cast<int>(gap));
-            } else {
-                q->reset(highest);
+        const auto standsIn = [&](const PowerQuotient& q) {
+            return s.live && q.level() >= lowest && q.level() <= highest;
+        };
+        const std::int64_t gap = highest - s.a.level();
+        if (!standsIn(s.a) && !standsIn(s.b) && s.live && s.b.level() == s.a.level() &&
+            gap <= kMaxJump && gap >= -kMaxJump) {
+            // Both jump together (they always stand at the same level), side by side.
+            PowerQuotient* both[] = {&s.a, &s.b};
+            PowerQuotient::stepBy(both, 2, static_cast<int>(gap));
+        } else {
+            for (PowerQuotient* q : {&s.a, &s.b}) {
+                if (standsIn(*q)) continue;
+                const std::int64_t qGap = highest - q->level();
+                if (s.live && qGap <= kMaxJump && qGap >= -kMaxJump) {
+                    q->stepBy(static_cast<int>(qGap));
+                } else {
+                    q->reset(highest);
+                }
             }
         }
         s.live = true;
         thread_local mpz_class run;
-        if (runPrise(run, j, n > 0 ? &discountPasses(discounts) : nullptr, from, levels, s.a,
-                     s.b)) {
+        const DiscountPasses* f = n > 0 ? &discountPasses(discounts) : nullptr;
+        if (first) {
+            mpz_class* outs[] = {&run, first};
+            const std::int64_t froms[] = {from, from};
+            const int lengths[] = {levels, 1};
+            if (runPrises(outs, j, f, froms, lengths, 2, s.a, s.b)) {
+                if (mpz_sgn(sum.get_mpz_t()) == 0) {
+                    mpz_swap(sum.get_mpz_t(), run.get_mpz_t());
+                } else {
+                    sum += run;
+                }
+                return;
+            }
+        } else if (runPrise(run, j, f, from, levels, s.a, s.b)) {
             sum += run;
             return;
         }
@@ -679,6 +846,7 @@ void BattleFormulas::addRunPrise(mpz_class& sum, int diceID, std::int64_t from, 
     for (int i = 0; i < levels; ++i) {
         dicePrise(p, diceID, from + i, discounts);
         sum += p;
+        if (i == 0 && first) *first = p;
     }
 }
 

@@ -133,13 +133,14 @@ private:
                                 const std::array<int, 2>& discounts) const;
     // Keeps the total of a run for the next asks, overwriting the oldest kept one.
     const BigInteger& keepRun(int diceID, std::int64_t from, std::int64_t to,
-                              const std::array<int, 2>& discounts, mpz_class&& sum) const;
+                              const std::array<int, 2>& discounts, const mpz_class& sum) const;
     // sum += the prices of levels from .. from + levels - 1 (2 <= from, from + levels - 1 at
     // most kMaxPricedDieLevel, levels <= QuotientRun::kMaxLevels), from this die's run
     // steppers moved to `from`; level by level where a floor is uncertain or the discounts
     // are too many for the passes at once.
+    // With first, also the price of level `from` alone into *first, made with the run's.
     void addRunPrise(mpz_class& sum, int diceID, std::int64_t from, int levels,
-                     const std::array<int, 2>& discounts) const;
+                     const std::array<int, 2>& discounts, mpz_class* first = nullptr) const;
     // The rest of a multi-buy sum from level L >= 2 on, count levels (or up to the gold), added
     // to sum: the same value as pricing each level, at the cost of a few operations on numbers
     // of the price's size plus machine arithmetic per level. 1 when sum is the price, 0 when
@@ -184,6 +185,7 @@ private:
         std::size_t next = 0;
     };
     mutable std::array<KeptRuns, 8> runPrise_;
+    mutable mpz_class runSum_, runFirst_;  // a run's total and first level while it is made
     // Per die, the total of the level parts below the level of its last multi-buy sum.
     struct KeptTotal {
         std::int64_t lv = -1;

@@ -1,6 +1,7 @@
 #include "core/FormulaCache.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -55,7 +56,197 @@ struct PartSums {
     }
 };
 
+// Where a limb is a 64-bit word, the long divisions by a word below run their own loops.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr bool kLimbs64 =
+    GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8 && sizeof(unsigned long) == 8;
+
+// The inverse of an odd number modulo 2^64 (Newton's steps double the good bits).
+constexpr std::uint64_t oddInverse(std::uint64_t odd) {
+    std::uint64_t x = odd;
+    for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+    return x;
+}
+
+// One exact division in flight: the numerator's limbs made from the lowest up (in times a word,
+// less a two-word amount), and Hensel's division of them, each quotient limb (u - c) / d
+// modulo 2^64 and the carry the high half of its product with d.
+struct DivisionChain {
+    const mp_limb_t* in = nullptr;
+    mp_limb_t* out = nullptr;
+    mp_size_t size = 0;
+    std::uint64_t divisor = 1, inverse = 1, times = 1;
+    std::uint64_t carry = 0;    // of the division
+    std::uint64_t product = 0;  // of the multiplication
+    unsigned shift = 0;         // below 64; the quotient is written a limb late, shifted
+    std::uint64_t last = 0;     // the quotient limb not yet written
+};
+
+// One limb of a chain.
+inline std::uint64_t chainStep(std::uint64_t u, std::uint64_t times, std::uint64_t& product,
+                               std::uint64_t d, std::uint64_t inv, std::uint64_t& carry) {
+    const Wide p = static_cast<Wide>(u) * times + product;
+    product = static_cast<std::uint64_t>(p >> 64);
+    const auto n = static_cast<std::uint64_t>(p);
+    const std::uint64_t borrow = n < carry ? 1 : 0;
+    const std::uint64_t q = (n - carry) * inv;
+    carry = static_cast<std::uint64_t>((static_cast<Wide>(q) * d) >> 64) + borrow;
+    return q;
+}
+
+// Limbs from .. to - 1 of K chains side by side: each limb's multiplications depend on the
+// limb before in the same chain only, so the chains fill each other's waiting.
+// Shifted: each quotient limb written a limb late, shifted right (the chains of a jump or a
+// price; a few more instructions a limb, where two chains leave the machine room for them).
+template <int K, bool Shifted>
+void runChains(DivisionChain* const* chains, mp_size_t from, mp_size_t to) {
+    const mp_limb_t* in[K];
+    mp_limb_t* out[K];
+    std::uint64_t d[K], inv[K], t[K], c[K], p[K], last[K];
+    unsigned s[K];
+    for (int k = 0; k < K; ++k) {
+        in[k] = chains[k]->in;
+        out[k] = chains[k]->out;
+        d[k] = chains[k]->divisor;
+        inv[k] = chains[k]->inverse;
+        t[k] = chains[k]->times;
+        c[k] = chains[k]->carry;
+        p[k] = chains[k]->product;
+        last[k] = chains[k]->last;
+        s[k] = chains[k]->shift;
+    }
+    for (mp_size_t i = from; i < to; ++i) {
+        for (int k = 0; k < K; ++k) {
+            const std::uint64_t q = chainStep(in[k][i], t[k], p[k], d[k], inv[k], c[k]);
+            if constexpr (Shifted) {
+                // (q << 1) << (63 - s): no bits for s = 0, without a shift by 64.
+                out[k][i - 1] = (last[k] >> s[k]) | ((q << 1) << (63 - s[k]));
+                last[k] = q;
+            } else {
+                out[k][i] = q;
+            }
+        }
+    }
+    for (int k = 0; k < K; ++k) {
+        chains[k]->carry = c[k];
+        chains[k]->product = p[k];
+        chains[k]->last = last[k];
+    }
+}
+
+template <bool Shifted>
+void runStretch(DivisionChain* const* rest, int live, mp_size_t from, mp_size_t to) {
+    switch (live) {
+        case 4:
+            runChains<4, Shifted>(rest, from, to);
+            break;
+        case 3:
+            runChains<3, Shifted>(rest, from, to);
+            break;
+        case 2:
+            runChains<2, Shifted>(rest, from, to);
+            break;
+        default:
+            runChains<1, Shifted>(rest, from, to);
+            break;
+    }
+}
+
 }  // namespace
+
+void divideExactlyByWords(WordDivision* jobs, int count) {
+    const auto byGmp = [](WordDivision& j) {
+        thread_local mpz_class word;
+        mpz64::setU64(word, j.times);
+        mpz_mul(j.out, j.in, word.get_mpz_t());
+        const std::array<std::uint64_t, 2> less{static_cast<std::uint64_t>(j.less),
+                                                static_cast<std::uint64_t>(j.less >> 64)};
+        mpz_import(word.get_mpz_t(), 2, -1, sizeof(std::uint64_t), 0, 0, less.data());
+        mpz_sub(j.out, j.out, word.get_mpz_t());
+        if (j.odd != 1) {
+            mpz64::setU64(word, j.odd);
+            mpz_divexact(j.out, j.out, word.get_mpz_t());
+        }
+        mpz_tdiv_q_2exp(j.out, j.out, j.shift);
+    };
+    if constexpr (!kLimbs64) {
+        for (int k = 0; k < count; ++k) byGmp(jobs[k]);
+        return;
+    }
+    constexpr int kMost = 4;
+    std::array<DivisionChain, kMost> chains{};
+    std::array<DivisionChain*, kMost> live{};
+    std::array<int, kMost> jobOf{};
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        WordDivision& j = jobs[k];
+        const auto size = static_cast<mp_size_t>(mpz_size(j.in));
+        if (n == kMost || size == 0 || j.odd == 1 || j.shift > 63) {
+            byGmp(j);  // a division by 1 is the multiplication alone (GMP's pass is quicker)
+        } else {
+            DivisionChain& c = chains[static_cast<std::size_t>(n)];
+            c.size = size;
+            c.divisor = j.odd;
+            c.inverse = oddInverse(j.odd);
+            c.times = j.times;
+            c.shift = j.shift;
+            jobOf[static_cast<std::size_t>(n)] = k;
+            live[static_cast<std::size_t>(n)] = &c;
+            ++n;
+        }
+    }
+    // With any shift, every chain writes its quotient a limb late, shifted (by 0 or more).
+    bool shifted = false;
+    for (int k = 0; k < n; ++k) shifted = shifted || chains[static_cast<std::size_t>(k)].shift > 0;
+    // Room for every output first, a limb more than the input for the multiplication's last
+    // carry (a number divided in place keeps its limbs, each read before it is written over),
+    // then the inputs' limbs: no job's output is another's input.
+    for (int k = 0; k < n; ++k) {
+        WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        c.out = j.out == j.in ? mpz_limbs_modify(j.out, c.size + 1)
+                              : mpz_limbs_write(j.out, c.size + 1);
+    }
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        const WordDivision& j = jobs[jobOf[static_cast<std::size_t>(k)]];
+        c.in = mpz_limbs_read(j.in);
+        // The first limb alone: the amount taken off is the division's first carry, its high
+        // word joining the next.
+        c.carry = static_cast<std::uint64_t>(j.less);
+        c.last = chainStep(c.in[0], c.times, c.product, c.divisor, c.inverse, c.carry);
+        if (!shifted) c.out[0] = c.last;
+        c.carry += static_cast<std::uint64_t>(j.less >> 64);
+    }
+    // In stretches that each run the chains still going, the shortest ending first.
+    std::sort(live.begin(), live.begin() + n,
+              [](const DivisionChain* x, const DivisionChain* y) { return x->size < y->size; });
+    mp_size_t at = 1;
+    for (int first = 0; first < n; ++first) {
+        const mp_size_t end = live[static_cast<std::size_t>(first)]->size;
+        if (end <= at) continue;
+        DivisionChain* const* rest = live.data() + first;
+        if (shifted) {
+            runStretch<true>(rest, n - first, at, end);
+        } else {
+            runStretch<false>(rest, n - first, at, end);
+        }
+        at = end;
+    }
+    for (int k = 0; k < n; ++k) {
+        DivisionChain& c = chains[static_cast<std::size_t>(k)];
+        // The multiplication's last carry is the numerator's top limb.
+        const std::uint64_t q = chainStep(0, 0, c.product, c.divisor, c.inverse, c.carry);
+        if (shifted) {
+            c.out[c.size - 1] = (c.last >> c.shift) | ((q << 1) << (63 - c.shift));
+            c.out[c.size] = q >> c.shift;
+        } else {
+            c.out[c.size] = q;
+        }
+        mpz_limbs_finish(jobs[jobOf[static_cast<std::size_t>(k)]].out, c.size + 1);
+    }
+}
 
 bool PowerQuotient::resetFromTruncatedPowers(std::int64_t n) {
     // (m / d)^n from below by binary powering on numbers cut to their top W bits: each cut
@@ -155,8 +346,81 @@ void PowerQuotient::stepDown() {
     settle();
 }
 
+void PowerQuotient::stepBy(PowerQuotient* const* steppers, int count, int steps) {
+    if (steps == 0) return;
+    if (!kLimbs64 || count > 4) {
+        for (int k = 0; k < count; ++k) steppers[k]->stepBy(steps);
+        return;
+    }
+    // floor(x u^j / (o^j 2^(s j))) with the divisor 2^s o (o odd): the multiplications by
+    // words, then X - X mod o^j divided exactly by o^j and shifted, the steppers' divisions side
+    // by side. As many levels a division as o^j fits a word (13 for 50 and 100).
+    constexpr std::uint64_t kWord = ~std::uint64_t{0};
+    std::array<int, 4> left{};
+    for (int k = 0; k < count; ++k) left[static_cast<std::size_t>(k)] = std::abs(steps);
+    for (bool more = true; more;) {
+        more = false;
+        std::array<WordDivision, 4> jobs{};
+        int n = 0;
+        for (int k = 0; k < count; ++k) {
+            int& rest = left[static_cast<std::size_t>(k)];
+            if (rest == 0) continue;
+            PowerQuotient& q = *steppers[k];
+            const std::uint64_t up = steps > 0 ? q.m_ : q.d_;
+            std::uint64_t down = steps > 0 ? q.d_ : q.m_;
+            unsigned twos = 0;
+            for (; down % 2 == 0; down /= 2) ++twos;
+            std::uint64_t oj = down;
+            int j = 1;
+            while (j < rest && oj <= kWord / down && twos * static_cast<unsigned>(j + 1) <= 63) {
+                oj *= down;
+                ++j;
+            }
+            // The multiplications by words, the last in the division's own pass: the chunks
+            // before it as short as they can be (107^10 is 107 and then 107^9).
+            int most = 1;
+            std::uint64_t whole = up;
+            while (most < j && whole <= kWord / up) {
+                whole *= up;
+                ++most;
+            }
+            mpz_ptr x = q.x_.get_mpz_t();
+            for (int done = 0; done < j - most;) {
+                const int i = std::min(most, j - most - done);
+                std::uint64_t uj = 1;
+                for (int t = 0; t < i; ++t) uj *= up;
+                mpz_mul_ui(x, x, static_cast<unsigned long>(uj));
+                done += i;
+            }
+            std::uint64_t last = 1;
+            for (int t = 0; t < std::min(most, j); ++t) last *= up;
+            // X = x last, less X mod o^j: an exact multiple of o^j.
+            const std::uint64_t r = remainderWide(
+                static_cast<Wide>(mpz_fdiv_ui(x, static_cast<unsigned long>(oj))) * (last % oj),
+                oj);
+            jobs[static_cast<std::size_t>(n++)] = {x,    x, oj, twos * static_cast<unsigned>(j),
+                                                   last, r};
+            const double ratio =
+                static_cast<double>(up) / static_cast<double>(steps > 0 ? q.d_ : q.m_);
+            q.err_ = q.err_ * std::pow(ratio, j) * (1 + 1e-9) + q.two_;
+            rest -= j;
+            more = more || rest > 0;
+        }
+        divideExactlyByWords(jobs.data(), n);
+    }
+    for (int k = 0; k < count; ++k) {
+        steppers[k]->n_ += steps;
+        steppers[k]->settle();
+    }
+}
+
 void PowerQuotient::stepBy(int steps) {
     if (steps == 0) return;
+    if constexpr (kLimbs64) {
+        PowerQuotient* self = this;
+        stepBy(&self, 1, steps);
+        return;
+    }
     // The same bound as a step with (m / d)^j: x' = floor(x m^j / d^j) <= v m^j / d^j and
     // v m^j / d^j < x' + 1 + err (m / d)^j; likewise with (d / m)^j going down.
     constexpr unsigned long kWord = ~0ul;  // 32 bits in the browser build: fewer levels a jump
@@ -639,8 +903,20 @@ constexpr std::uint64_t lowMask(int bits) {
 // q_i = (Y d^i - rho_i) / m^i modulo it follows from Y mod 2^(D+1) (its low bits) and
 // Y mod 3 5^(D+1) (one machine word), rho_i from Y mod m^i1 (another): two remainder passes
 // over Y, and the rest machine arithmetic on the two parts, joined at the end.
-bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
-                    QuotientRun& out, int fractionBitsUsed) {
+namespace {
+
+// What a run's sum needs besides its one multiplication and division of Y:
+// sum = (Y C - R) / divisor + E (sum = Y + E with one level at the stepper's own).
+struct RunPlan {
+    std::uint64_t C = 0, E = 0, divisor = 1;
+    RunWord R = 0;
+    int top = 0;
+    // The run's first level alone: its rho and e, and d^top (see sumQuotientRuns).
+    std::uint64_t firstRho = 0, firstE = 0, dTop = 1;
+};
+
+bool planQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                     QuotientRun& out, int fractionBitsUsed, RunPlan& plan) {
     using u128 = RunWord;
     const int g = fractionBitsUsed;
     const std::uint64_t m = q.multiplier();
@@ -711,25 +987,47 @@ bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int d
     const Remainders& r = *found;
     const std::uint64_t yOdd = r.odd;
     const std::uint64_t yM = r.byM;
-    // 1 / m modulo oddM (extended Euclid), then its powers.
-    std::int64_t inv = 0;
-    {
+    const auto mulMod = [oddM](std::uint64_t x, std::uint64_t y) {
+        return remainderWide(static_cast<u128>(x) * y, oddM);
+    };
+    // d^i and 1 / m^i modulo oddM for i up to the longest run: the same few for every run of a
+    // stepper and remainder size, made once each.
+    struct OddPowers {
+        std::uint64_t m = 0, d = 0, oddM = 0;
+        std::array<std::uint64_t, QuotientRun::kMaxLevels> dMod{}, invPow{};
+    };
+    thread_local std::array<OddPowers, 8> powers;
+    thread_local std::size_t nextPowers = 0;
+    const OddPowers* pw = nullptr;
+    for (const OddPowers& k : powers)
+        if (k.m == m && k.d == d && k.oddM == oddM) pw = &k;
+    if (!pw) {
+        OddPowers& k = powers[nextPowers];
+        nextPowers = (nextPowers + 1) % powers.size();
+        // 1 / m modulo oddM (extended Euclid), then its powers.
         std::int64_t r0 = static_cast<std::int64_t>(oddM), r1 = static_cast<std::int64_t>(m % oddM);
         std::int64_t s0 = 0, s1 = 1;
         while (r1 != 0) {
-            const std::int64_t k = r0 / r1;
-            std::int64_t t = r0 - k * r1;
+            const std::int64_t t = r0 / r1;
+            std::int64_t x = r0 - t * r1;
             r0 = r1;
-            r1 = t;
-            t = s0 - k * s1;
+            r1 = x;
+            x = s0 - t * s1;
             s0 = s1;
-            s1 = t;
+            s1 = x;
         }
-        inv = s0 < 0 ? s0 + static_cast<std::int64_t>(oddM) : s0;
+        const auto inv =
+            static_cast<std::uint64_t>(s0 < 0 ? s0 + static_cast<std::int64_t>(oddM) : s0);
+        k = {m, d, oddM, {}, {}};
+        std::uint64_t dm = 1 % oddM, im = 1 % oddM;
+        for (std::size_t i = 0; i < k.dMod.size(); ++i) {
+            k.dMod[i] = dm;
+            k.invPow[i] = im;
+            dm = mulMod(dm, d % oddM);
+            im = mulMod(im, inv);
+        }
+        pw = &k;
     }
-    const auto mulMod = [oddM](std::uint64_t x, std::uint64_t y) {
-        return static_cast<std::uint64_t>(static_cast<u128>(x) * y % oddM);
-    };
     // The top g bits of the fraction, f <= phi 2^g < f + slack.
     const unsigned long F = q.fractionBits();
     const std::uint64_t f = bitsAt(q.fixedPoint(), F - static_cast<unsigned long>(g), g);
@@ -739,43 +1037,126 @@ bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int d
 
     u128 R = 0;
     std::uint64_t E = 0;
-    std::uint64_t invOdd = 1;  // 1 / m^i modulo oddM
-    std::uint64_t invLow = 1;  // and modulo 2^64
+    std::uint64_t invLow = 1;  // 1 / m^i modulo 2^64
     const std::uint64_t mInverse = inverse64(m);
-    for (int i = 0; i <= top;
-         ++i, invOdd = mulMod(invOdd, static_cast<std::uint64_t>(inv)), invLow *= mInverse) {
+    const std::uint64_t oddInverse64 = inverse64(oddM);
+    for (int i = 0; i <= top; ++i, invLow *= mInverse) {
         if (i < i0) continue;
+        const std::uint64_t invOdd = pw->invPow[static_cast<std::size_t>(i)];  // 1 / m^i mod oddM
         const auto mi = static_cast<std::uint64_t>(mPow[i]);
         const auto di = static_cast<std::uint64_t>(dPow[i]);
-        const auto rho = static_cast<std::uint64_t>(static_cast<u128>(yM) * di % mi);
+        const std::uint64_t rho = remainderWide(static_cast<u128>(yM) * di, mi);
         // q_i modulo 2^(D+1) and modulo oddM, then joined.
         const std::uint64_t q2 = ((y2 * di - rho) * invLow) & lowMask(lowBits);
-        const std::uint64_t qOdd =
-            mulMod((mulMod(yOdd, di % oddM) + oddM - rho % oddM) % oddM, invOdd);
+        std::uint64_t yd = mulMod(yOdd, pw->dMod[static_cast<std::size_t>(i)]) + oddM - rho % oddM;
+        if (yd >= oddM) yd -= oddM;  // both parts below oddM
+        const std::uint64_t qOdd = mulMod(yd, invOdd);
         const u128 qM =
-            qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * inverse64(oddM)) & lowMask(lowBits));
-        // e_i from the fraction's bounds; both must give the same floor.
+            qOdd + static_cast<u128>(oddM) * (((q2 - qOdd) * oddInverse64) & lowMask(lowBits));
+        // e_i from the fraction's bounds; both must give the same floor. With rho < m^i,
+        // d^i < m^i and f < 2^g the lower one is 0 or 1, and the upper one the same when it
+        // stays below the next multiple (the sums stay below 2^127).
         const u128 above = static_cast<u128>(rho) << g;
         const u128 below = static_cast<u128>(mi) << g;
-        const u128 eLow = (above + f * dPow[i]) / below;
-        if ((above + (f + slack) * dPow[i]) / below != eLow) return false;
-        // Levels from the run's first one up.
-        out.residue[static_cast<std::size_t>(top - i)] = (qM + eLow) % modulus;
+        const u128 eLow = above + f * dPow[i] >= below ? 1 : 0;
+        if (above + (f + slack) * dPow[i] >= (eLow + 1) * below) return false;
+        // Levels from the run's first one up (qM < modulus).
+        const u128 residue = qM + eLow;
+        out.residue[static_cast<std::size_t>(top - i)] = residue == modulus ? 0 : residue;
         E += static_cast<std::uint64_t>(eLow);
         R += static_cast<u128>(rho) * mPow[top - i];
+        if (i == top) {
+            plan.firstRho = rho;
+            plan.firstE = static_cast<std::uint64_t>(eLow);
+            plan.dTop = di;
+        }
     }
+    plan.C = static_cast<std::uint64_t>(C);
+    plan.E = E;
+    plan.R = R;
+    plan.top = top;
+    plan.divisor = static_cast<std::uint64_t>(mPow[top]);
+    return true;
+}
+
+// sum = Y C - R, the numerator of the run's division (Y + E and no division for top 0).
+void runNumerator(const PowerQuotient& q, const RunPlan& p, mpz_class& sum) {
+    thread_local mpz_class word;
+    const mpz_srcptr Y = q.quotient().get_mpz_t();
+    mpz_ptr s = sum.get_mpz_t();
+    if (p.top == 0) {
+        mpz_add_ui(s, Y, static_cast<unsigned long>(p.E));
+        return;
+    }
+    setU128(word, p.C);
+    mpz_mul(s, Y, word.get_mpz_t());
+    setU128(word, p.R);
+    mpz_sub(s, s, word.get_mpz_t());
+}
+
+}  // namespace
+
+bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
+                    QuotientRun& out, int fractionBitsUsed) {
+    RunPlan p;
+    if (!planQuotientRun(q, from, levels, digits, out, fractionBitsUsed, p)) return false;
+    runNumerator(q, p, out.sum);
+    if (p.top == 0) return true;
+    thread_local mpz_class word;
+    setU128(word, p.divisor);
     mpz_ptr s = out.sum.get_mpz_t();
-    if (top == 0) {
-        mpz_add_ui(s, Y.get_mpz_t(), static_cast<unsigned long>(E));
-        return true;
+    mpz_divexact(s, s, word.get_mpz_t());
+    mpz_add_ui(s, s, static_cast<unsigned long>(p.E));
+    return true;
+}
+
+bool sumQuotientRuns(const QuotientRunAsk* asks, int count) {
+    std::array<RunPlan, kMaxRunAsks> plans;
+    std::array<WordDivision, kMaxRunAsks> jobs{};
+    int divisions = 0;
+    if (count > kMaxRunAsks) return false;
+    for (int k = 0; k < count; ++k) {
+        const QuotientRunAsk& a = asks[k];
+        RunPlan& p = plans[static_cast<std::size_t>(k)];
+        // A run's first level alone, asked beside the run: its plan is the run's at that level.
+        const QuotientRunAsk* whole = nullptr;
+        for (int w = 0; w < k && a.levels == 1; ++w)
+            if (asks[w].q == a.q && asks[w].from == a.from && asks[w].digits == a.digits &&
+                asks[w].levels > 1)
+                whole = &asks[w];
+        if (whole) {
+            const RunPlan& w = plans[static_cast<std::size_t>(whole - asks)];
+            p = {};
+            p.top = w.top;
+            p.divisor = w.divisor;
+            p.C = w.dTop;
+            p.R = w.firstRho;
+            p.E = w.firstE;
+            p.firstRho = w.firstRho;
+            p.firstE = w.firstE;
+            p.dTop = w.dTop;
+            a.out->residue[0] = whole->out->residue[0];
+            continue;
+        }
+        if (!planQuotientRun(*a.q, a.from, a.levels, a.digits, *a.out, 64, p)) return false;
     }
-    const auto number = [](mpz_class& z, u128 x) -> const mpz_class& {
-        setU128(z, x);
-        return z;
-    };
-    mpz_mul(s, Y.get_mpz_t(), number(word, C).get_mpz_t());
-    mpz_sub(s, s, number(word, R).get_mpz_t());
-    mpz_divexact(s, s, number(word, mPow[top]).get_mpz_t());
-    mpz_add_ui(s, s, static_cast<unsigned long>(E));
+    for (int k = 0; k < count; ++k) {
+        const RunPlan& p = plans[static_cast<std::size_t>(k)];
+        mpz_class& sum = asks[k].out->sum;
+        if (p.top == 0) {
+            runNumerator(*asks[k].q, p, sum);
+        } else {
+            // (Y C - R) / divisor, the multiplication in the division's pass.
+            jobs[static_cast<std::size_t>(divisions++)] = {
+                sum.get_mpz_t(), asks[k].q->quotient().get_mpz_t(), p.divisor, 0, p.C, p.R};
+        }
+    }
+    divideExactlyByWords(jobs.data(), divisions);
+    for (int k = 0; k < count; ++k) {
+        const RunPlan& p = plans[static_cast<std::size_t>(k)];
+        if (p.top > 0)
+            mpz_add_ui(asks[k].out->sum.get_mpz_t(), asks[k].out->sum.get_mpz_t(),
+                       static_cast<unsigned long>(p.E));
+    }
     return true;
 }

@@ -57,6 +57,8 @@ public:
     // word holds (9 or 10 levels here), so a jump costs two passes over the value per j levels
     // instead of two a level.
     void stepBy(int steps);
+    // The same jump for a few steppers (up to four), their long divisions side by side.
+    static void stepBy(PowerQuotient* const* steppers, int count, int steps);
     // Evaluates the level exactly again when the next `steps` steps up could widen the error
     // bound past its limit, so that they step without an exact evaluation of their own.
     void makeRoomFor(int steps);
@@ -95,6 +97,43 @@ private:
     int exact_ = 0;
 };
 
+// n = q d + r for a two-word n and a word d whose quotient fits a word (n < d 2^64): one
+// machine division on x86-64, the compiler's long division elsewhere.
+__extension__ typedef unsigned __int128 WideWord;
+inline std::uint64_t divideWide(WideWord n, std::uint64_t d, std::uint64_t& q) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (static_cast<std::uint64_t>(n >> 64) < d) {
+        std::uint64_t r;
+        __asm__("divq %4"
+                : "=a"(q), "=d"(r)
+                : "a"(static_cast<std::uint64_t>(n)), "d"(static_cast<std::uint64_t>(n >> 64)),
+                  "rm"(d)
+                : "cc");
+        return r;
+    }
+#endif
+    q = static_cast<std::uint64_t>(n / d);
+    return static_cast<std::uint64_t>(n % d);
+}
+inline std::uint64_t remainderWide(WideWord n, std::uint64_t d) {
+    std::uint64_t q;
+    return divideWide(n, d, q);
+}
+
+// out = (in times + less) / (odd 2^shift) for a few numbers at once, each numerator >= 0 a
+// multiple of its odd word (the shift floors): up to four long divisions run side by side,
+// about the time of one or two, with the multiplication by a word in the same pass. out may
+// be its own in; no job's out is another's in.
+struct WordDivision {
+    mpz_ptr out;
+    mpz_srcptr in;
+    std::uint64_t odd;
+    unsigned shift = 0;
+    std::uint64_t times = 1;
+    WideWord less = 0;  // below 2^64 odd, with odd below 2^63 (a carry's room)
+};
+void divideExactlyByWords(WordDivision* jobs, int count);
+
 // The quotients floor(m^n / d^n) of a run of levels n = from .. from + levels - 1, summed,
 // and each one's remainder by 30 10^digits, from a stepper standing at the run's top level or
 // up to kMaxLevels - 1 levels above it (so that the level at `from` is at most kMaxLevels - 1
@@ -114,6 +153,17 @@ struct QuotientRun {
 // uncertain floors common, for tests.
 bool sumQuotientRun(const PowerQuotient& q, std::int64_t from, int levels, int digits,
                     QuotientRun& out, int fractionBitsUsed = 64);
+
+// Several runs at once, each as sumQuotientRun (64 fraction bits deciding the floors), with
+// their long divisions side by side: false, with the outs unspecified, when any is uncertain.
+struct QuotientRunAsk {
+    const PowerQuotient* q;
+    std::int64_t from;
+    int levels, digits;
+    QuotientRun* out;
+};
+constexpr int kMaxRunAsks = 4;
+bool sumQuotientRuns(const QuotientRunAsk* asks, int count);
 
 // floor(c * m^n / d^n) for any n >= 0 from a few steppers kept at the levels last asked for:
 // a level near one of them (up or down, within kMaxStepGap) is stepped to, others start a

@@ -61,6 +61,13 @@ public:
     int sign() const { return sgn(v_); }
     bool isZero() const { return sgn(v_) == 0; }
     const mpz_class& raw() const { return v_; }
+    // Takes v's value into this number's own storage (no new allocation where it is large
+    // enough): for numbers kept and set again and again.
+    BigInteger& assign(const mpz_class& v) {
+        v_ = v;
+        mark_ = nextMark();
+        return *this;
+    }
 
     BigInteger& operator+=(const BigInteger& o) {
         v_ += o.v_;

@@ -568,6 +568,72 @@ TEST(DicePrise, QuotientRunMatchesThePowers) {
     EXPECT_GT(checked, 200);
 }
 
+// Steppers jumping together (as a die's two quotients do, their divisions side by side) and
+// alone, up by more levels than a division takes and down, against the powers.
+TEST(DicePrise, SteppersJumpTogetherLikeAlone) {
+    PowerQuotient a(59, 50, 2048), b(107, 100, 2048), alone(107, 100, 2048);
+    a.reset(65001);
+    b.reset(65001);
+    alone.reset(65001);
+    for (const int jump : {10, 1, 27, 13, 14, -4, -30, 9, 40}) {
+        PowerQuotient* both[] = {&a, &b};
+        PowerQuotient::stepBy(both, 2, jump);
+        alone.stepBy(jump);
+        const int n = static_cast<int>(a.level());
+        ASSERT_EQ(b.level(), n);
+        ASSERT_EQ(alone.level(), n);
+        ASSERT_EQ(BigInteger(a.quotient()), literalQuotient(59, 50, n)) << n;
+        ASSERT_EQ(BigInteger(b.quotient()), literalQuotient(107, 100, n)) << n;
+        ASSERT_EQ(BigInteger(alone.quotient()), literalQuotient(107, 100, n)) << n;
+    }
+}
+
+// Long divisions by words side by side, against GMP's: one to five at once (past four they
+// go one by one), numbers of one to 400 limbs in every order of length, multiplied by a word
+// (or 1) and less an amount up to two words, shifts of 0 to 70 bits, divisors 1 (the product
+// alone) to near 2^62, in place and into another number.
+TEST(DicePrise, WordDivisionsSideBySideMatchOneByOne) {
+    std::mt19937_64 rng(7);
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(11);
+    for (int round = 0; round < 400; ++round) {
+        const int count = 1 + round % 5;
+        std::vector<mpz_class> in(static_cast<std::size_t>(count)), out(in.size()),
+            expected(in.size());
+        std::vector<WordDivision> jobs;
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            std::uint64_t odd = (rng() >> 2) | 1;
+            if (round % 3 == 0) odd >>= rng() % 62;
+            odd |= 1;
+            if ((round + static_cast<int>(k)) % 11 == 0) odd = 1;
+            const unsigned shift = static_cast<unsigned>(rng() % (round % 7 == 0 ? 71 : 24));
+            const std::uint64_t times = round % 4 == 0 ? 1 : rng() >> (rng() % 64);
+            const auto limbs = static_cast<unsigned long>(1 + rng() % (k == 0 ? 400 : 40 + k * 90));
+            in[k] = random.get_z_bits(64 * limbs) + 1;
+            const mpz_class n = in[k] * mpz64::fromU64(times);
+            // Less what makes it a multiple of odd, and some multiples of odd more.
+            mpz_class less = n % mpz64::fromU64(odd);
+            if (n > less + mpz64::fromU64(odd) * 3)
+                less += mpz64::fromU64(odd) * mpz64::fromU64(rng() % 4);
+            mpz_class divisor = mpz64::fromU64(odd);
+            mpz_mul_2exp(divisor.get_mpz_t(), divisor.get_mpz_t(), shift);
+            const mpz_class numerator = n - less;
+            mpz_fdiv_q(expected[k].get_mpz_t(), numerator.get_mpz_t(), divisor.get_mpz_t());
+            const bool inPlace = (round + static_cast<int>(k)) % 2 == 0;
+            mpz_class& target = inPlace ? in[k] : out[k];
+            out[k] = 12345;  // overwritten
+            const std::uint64_t lessLow = mpz_getlimbn(less.get_mpz_t(), 0);
+            const std::uint64_t lessHigh =
+                mpz_size(less.get_mpz_t()) > 1 ? mpz_getlimbn(less.get_mpz_t(), 1) : 0;
+            jobs.push_back({target.get_mpz_t(), in[k].get_mpz_t(), odd, shift, times,
+                            static_cast<WideWord>(lessHigh) << 64 | lessLow});
+        }
+        divideExactlyByWords(jobs.data(), count);
+        for (std::size_t k = 0; k < in.size(); ++k)
+            ASSERT_EQ(mpz_class(jobs[k].out), expected[k]) << "round " << round << " job " << k;
+    }
+}
+
 // Runs of a die's levels priced at once, against the formula written out: every die, random
 // late levels and lengths (one level to past a tenth), the discount mixes (none, items only,
 // the far end's eleven passes, past eleven where each pass is taken in turn), levels 0 and 1,
