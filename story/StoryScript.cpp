@@ -1,6 +1,8 @@
 #include "story/StoryScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -80,4 +82,34 @@ StoryScript loadStoryScript(std::string_view text, int storyID) {
         out.events.push_back(std::move(e));
     }
     return out;
+}
+
+StoryBook::StoryBook(std::string text) : text_(std::move(text)) {
+    std::string_view t = text_;
+    if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+    std::vector<int> ids;
+    for (std::string_view line : splitStoryLines(t)) {
+        if (blank(line)) continue;
+        int id = 0;
+        if (parseInt(splitStoryFields(line)[0], &id) &&
+            std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    // Each event read the same way as on its own, problems included.
+    for (int id : ids) {
+        StoryScript s = loadStoryScript(text_, id);
+        for (const StoryEvent& e : s.events)
+            if (!e.chr_name.empty() &&
+                std::find(pictures_.begin(), pictures_.end(), e.chr_name) == pictures_.end())
+                pictures_.push_back(e.chr_name);
+        events_.emplace_back(id, std::move(s));
+    }
+}
+
+StoryScript StoryBook::script(int storyID) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), storyID,
+                               [](const auto& e, int id) { return e.first < id; });
+    if (it != events_.end() && it->first == storyID) return it->second;
+    return loadStoryScript(text_, storyID);  // no entries: only the lines nobody owns
 }

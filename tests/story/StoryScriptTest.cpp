@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "story/StoryScript.h"
 
 TEST(StoryScript, EveryLineEndingSplitsAndEmptyFieldsAreKept) {
@@ -77,4 +80,50 @@ TEST(StoryScript, TheShippedScriptHasTwelveEventsAndNoBadLine) {
                         e.type == "fade_in" || e.type == "bg")
                 << id << " " << e.type;
     }
+}
+
+TEST(StoryScript, TheBookGivesEachEventAsReadOnItsOwn) {
+    extern std::string shippedStoryText();
+    const std::string malformed =
+        "\xEF\xBB\xBF"
+        "4,1,a,ok,talk\n4,2,,short\nx,1,,no event,talk\n5,1,b,other,fade\r\n"
+        "4,two,,bad id,talk\n4,3,a,also ok,talk";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> ids;  // asked for, events without entries included
+        std::vector<std::string> pictures;
+    };
+    const Case cases[] = {
+        {"shipped", shippedStoryText(), {0, 1, 5, 11, 12, -1}, {}},
+        {"malformed", malformed, {4, 5, 6}, {"a", "b"}},
+        {"empty", "", {0}, {}},
+    };
+    for (const Case& c : cases) {
+        const StoryBook book(c.text);
+        for (int id : c.ids) {
+            const StoryScript want = loadStoryScript(c.text, id);
+            const StoryScript got = book.script(id);
+            EXPECT_EQ(got.problems, want.problems) << c.name << " " << id;
+            ASSERT_EQ(got.events.size(), want.events.size()) << c.name << " " << id;
+            for (std::size_t i = 0; i < want.events.size(); ++i) {
+                const StoryEvent &g = got.events[i], &w = want.events[i];
+                EXPECT_EQ(std::tie(g.story_id, g.desc_id, g.chr_name, g.txt, g.type),
+                          std::tie(w.story_id, w.desc_id, w.chr_name, w.txt, w.type))
+                    << c.name << " " << id << " " << i;
+            }
+        }
+        if (!c.pictures.empty()) EXPECT_EQ(book.pictureNames(), c.pictures) << c.name;
+    }
+    // Every picture the shipped events show is named once.
+    const StoryBook shipped(shippedStoryText());
+    std::vector<std::string> all;
+    for (int id = 0; id < 12; ++id)
+        for (const StoryEvent& e : loadStoryScript(shippedStoryText(), id).events)
+            if (!e.chr_name.empty() && std::find(all.begin(), all.end(), e.chr_name) == all.end())
+                all.push_back(e.chr_name);
+    std::vector<std::string> named = shipped.pictureNames();
+    std::sort(all.begin(), all.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, all);
 }
