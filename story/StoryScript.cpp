@@ -47,11 +47,11 @@ std::vector<std::string_view> splitStoryFields(std::string_view line) {
     return fields;
 }
 
-StoryScript loadStoryScript(std::string_view text, int storyID) {
+namespace {
+
+// The entries of one event from the script's lines (numbered from 1 in the problems).
+StoryScript readEvent(const std::vector<std::string_view>& lines, int storyID) {
     StoryScript out;
-    // Editors on some systems begin a UTF-8 text with a byte order mark: it is not content.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto lines = splitStoryLines(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string_view line = lines[n];
         if (blank(line)) continue;
@@ -59,13 +59,14 @@ StoryScript loadStoryScript(std::string_view text, int storyID) {
             out.problems.push_back("story line " + std::to_string(n + 1) + ": " + why + ": " +
                                    std::string(line));
         };
-        const auto f = splitStoryFields(line);
+        // The event id first: the other fields only of this event's lines.
         int id = 0;
-        if (!parseInt(f[0], &id)) {
+        if (!parseInt(line.substr(0, line.find(',')), &id)) {
             problem("the event id is not a number");
             continue;
         }
         if (id != storyID) continue;
+        const auto f = splitStoryFields(line);
         if (f.size() < 5) {
             problem("fewer than five fields");
             continue;
@@ -84,21 +85,31 @@ StoryScript loadStoryScript(std::string_view text, int storyID) {
     return out;
 }
 
+// Editors on some systems begin a UTF-8 text with a byte order mark: it is not content.
+std::vector<std::string_view> scriptLines(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return splitStoryLines(text);
+}
+
+}  // namespace
+
+StoryScript loadStoryScript(std::string_view text, int storyID) {
+    return readEvent(scriptLines(text), storyID);
+}
+
 StoryBook::StoryBook(std::string text) : text_(std::move(text)) {
-    std::string_view t = text_;
-    if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+    const auto lines = scriptLines(text_);
     std::vector<int> ids;
-    for (std::string_view line : splitStoryLines(t)) {
-        if (blank(line)) continue;
+    for (std::string_view line : lines) {
         int id = 0;
-        if (parseInt(splitStoryFields(line)[0], &id) &&
+        if (!blank(line) && parseInt(line.substr(0, line.find(',')), &id) &&
             std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());
     // Each event read the same way as on its own, problems included.
     for (int id : ids) {
-        StoryScript s = loadStoryScript(text_, id);
+        StoryScript s = readEvent(lines, id);
         for (const StoryEvent& e : s.events)
             if (!e.chr_name.empty() &&
                 std::find(pictures_.begin(), pictures_.end(), e.chr_name) == pictures_.end())
