@@ -76,7 +76,6 @@ std::unique_ptr<Node> buildEnding(Engine& e) {
 void StoryAhead::queue(Engine& e) {
     if (read_) return;
     e.buildStep([this, &e] { readTexts(e); });
-    e.buildStep([this, &e] { lookUpPictures(e); });
 }
 
 void StoryAhead::readTexts(Engine& e) {
@@ -101,13 +100,6 @@ void StoryAhead::readTexts(Engine& e) {
         layout_ = std::move(*j);
     }
     if (auto text = res.loadText("story")) book_.emplace(std::move(*text));
-}
-
-void StoryAhead::lookUpPictures(Engine& e) {
-    if (!book_) return;
-    // Looked up, not decoded: a story still makes its own pictures ahead as it opens. One of a
-    // later stage still on its way is looked up again then.
-    for (const std::string& name : book_->pictureNames()) e.resources().picture("event/" + name);
 }
 
 std::shared_ptr<StoryAhead> registerStoryTemplates(Engine& e) {

@@ -11,15 +11,15 @@
 class Engine;
 
 // What a story's opening frame would otherwise read: the screen's layout (and the pictures it
-// names), the whole story script, parsed, and the pictures the script shows. Read once a run,
-// ahead, in steps of the battle's build; a story opened before (or with a file that could not be
-// read) reads for itself as it opens.
+// names) and the whole story script, parsed. Read once a run, ahead, in a step of the battle's
+// build; a story opened before (or with a file that could not be read) reads for itself as it
+// opens. The script's own pictures are not looked up ahead: in the browser a look at a later
+// stage's picture would fetch its piece of the download long before play reaches it.
 class StoryAhead {
 public:
-    // Queues the reading as build steps of the scene being built (a no-op once read).
+    // Queues the reading as a build step of the scene being built (a no-op once read).
     void queue(Engine& e);
     void readTexts(Engine& e);
-    void lookUpPictures(Engine& e);
 
     const nlohmann::json* layout() const { return layout_ ? &*layout_ : nullptr; }
     const StoryBook* book() const { return book_ ? &*book_ : nullptr; }

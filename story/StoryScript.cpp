@@ -108,14 +108,7 @@ StoryBook::StoryBook(std::string text) : text_(std::move(text)) {
     }
     std::sort(ids.begin(), ids.end());
     // Each event read the same way as on its own, problems included.
-    for (int id : ids) {
-        StoryScript s = readEvent(lines, id);
-        for (const StoryEvent& e : s.events)
-            if (!e.chr_name.empty() &&
-                std::find(pictures_.begin(), pictures_.end(), e.chr_name) == pictures_.end())
-                pictures_.push_back(e.chr_name);
-        events_.emplace_back(id, std::move(s));
-    }
+    for (int id : ids) events_.emplace_back(id, readEvent(lines, id));
 }
 
 StoryScript StoryBook::script(int storyID) const {

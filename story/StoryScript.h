@@ -39,11 +39,8 @@ class StoryBook {
 public:
     explicit StoryBook(std::string text);
     StoryScript script(int storyID) const;
-    // The picture names the events show, each once, event by event.
-    const std::vector<std::string>& pictureNames() const { return pictures_; }
 
 private:
     std::string text_;
     std::vector<std::pair<int, StoryScript>> events_;  // by event id, ascending
-    std::vector<std::string> pictures_;
 };

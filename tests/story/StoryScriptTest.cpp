@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <tuple>
 
 #include "story/StoryScript.h"
@@ -92,12 +91,11 @@ TEST(StoryScript, TheBookGivesEachEventAsReadOnItsOwn) {
         const char* name;
         std::string text;
         std::vector<int> ids;  // asked for, events without entries included
-        std::vector<std::string> pictures;
     };
     const Case cases[] = {
-        {"shipped", shippedStoryText(), {0, 1, 5, 11, 12, -1}, {}},
-        {"malformed", malformed, {4, 5, 6}, {"a", "b"}},
-        {"empty", "", {0}, {}},
+        {"shipped", shippedStoryText(), {0, 1, 5, 11, 12, -1}},
+        {"malformed", malformed, {4, 5, 6}},
+        {"empty", "", {0}},
     };
     for (const Case& c : cases) {
         const StoryBook book(c.text);
@@ -113,17 +111,5 @@ TEST(StoryScript, TheBookGivesEachEventAsReadOnItsOwn) {
                     << c.name << " " << id << " " << i;
             }
         }
-        if (!c.pictures.empty()) EXPECT_EQ(book.pictureNames(), c.pictures) << c.name;
     }
-    // Every picture the shipped events show is named once.
-    const StoryBook shipped(shippedStoryText());
-    std::vector<std::string> all;
-    for (int id = 0; id < 12; ++id)
-        for (const StoryEvent& e : loadStoryScript(shippedStoryText(), id).events)
-            if (!e.chr_name.empty() && std::find(all.begin(), all.end(), e.chr_name) == all.end())
-                all.push_back(e.chr_name);
-    std::vector<std::string> named = shipped.pictureNames();
-    std::sort(all.begin(), all.end());
-    std::sort(named.begin(), named.end());
-    EXPECT_EQ(named, all);
 }
