@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kEventLayout = "layouts/event.json";
+constexpr int kOpeningStory = 0;  // told as the first battle begins
 
 std::unique_ptr<Node> buildEvent(Engine& e, const StoryAhead& ahead) {
     const nlohmann::json* desc = ahead.layout();
@@ -76,6 +77,7 @@ std::unique_ptr<Node> buildEnding(Engine& e) {
 void StoryAhead::queue(Engine& e) {
     if (read_) return;
     e.buildStep([this, &e] { readTexts(e); });
+    e.buildStep([this, &e] { lookUpOpening(e); });
 }
 
 void StoryAhead::readTexts(Engine& e) {
@@ -100,6 +102,13 @@ void StoryAhead::readTexts(Engine& e) {
         layout_ = std::move(*j);
     }
     if (auto text = res.loadText("story")) book_.emplace(std::move(*text));
+}
+
+void StoryAhead::lookUpOpening(Engine& e) {
+    if (!book_) return;
+    // Looked up, not decoded: the story makes its pictures ahead itself as it opens.
+    for (const StoryEvent& ev : book_->script(kOpeningStory).events)
+        if (!ev.chr_name.empty()) e.resources().picture("event/" + ev.chr_name);
 }
 
 std::shared_ptr<StoryAhead> registerStoryTemplates(Engine& e) {
