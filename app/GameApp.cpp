@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -120,11 +121,13 @@ GameHandle setupGame(Engine& e, const RunnerOptions& options) {
         addSharedServices(en, root, *c);
         buildTitle(en, root, *c, *adp);
     });
-    e.registerScene("MainGame", [c](Engine& en, Node& root) {
+    std::shared_ptr<StoryAhead> story = registerStoryTemplates(e);
+    e.registerScene("MainGame", [c, story](Engine& en, Node& root) {
         addSharedServices(en, root, *c);
         buildMainScene(en, root, *c);
+        // What a story opens with, read in the battle's build rather than in its opening frame.
+        story->queue(en);
     });
-    registerStoryTemplates(e);
     registerTutorialTemplates(e);
     registerRewardPopupTemplate(e);
     registerLoginBonusTemplate(e);

@@ -1,10 +1,13 @@
 #include "app/StoryBuilder.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/Wiring.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
+#include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "story/ReadingCues.h"
 #include "story/Story.h"
@@ -12,12 +15,18 @@
 
 namespace {
 
-std::unique_ptr<Node> buildEvent(Engine& e) {
-    std::unique_ptr<Node> root = layout::load(e, "layouts/event.json");
+constexpr const char* kEventLayout = "layouts/event.json";
+constexpr int kOpeningStory = 0;  // told as the first battle begins
+
+std::unique_ptr<Node> buildEvent(Engine& e, const StoryAhead& ahead) {
+    const nlohmann::json* desc = ahead.layout();
+    std::unique_ptr<Node> root =
+        desc ? layout::build(e, *desc, kEventLayout) : layout::load(e, kEventLayout);
     Node* r = root.get();
     r->addComponent<Canvas>();
     if (!r->getComponent<CanvasGroup>()) r->addComponent<CanvasGroup>()->alpha = 0;
     auto* story = r->addComponent<Story>();
+    story->book = ahead.book();
     story->bg = need<Image>(e, r, "BG");
     story->eventChar = need<Image>(e, r, "Char");
     if (story->eventChar)
@@ -65,7 +74,47 @@ std::unique_ptr<Node> buildEnding(Engine& e) {
 
 }  // namespace
 
-void registerStoryTemplates(Engine& e) {
-    e.registerTemplate("Prefab/EventCanvas", buildEvent);
+void StoryAhead::queue(Engine& e) {
+    if (read_) return;
+    e.buildStep([this, &e] { readTexts(e); });
+    e.buildStep([this, &e] { lookUpOpening(e); });
+}
+
+void StoryAhead::readTexts(Engine& e) {
+    if (read_) return;
+    read_ = true;
+    Resources& res = e.resources();
+    if (auto j = res.loadJson(kEventLayout)) {
+        // The pictures it names looked up too (each a call out of WebAssembly in the browser).
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
+            if (v.is_object()) {
+                for (auto it = v.begin(); it != v.end(); ++it) {
+                    if (it.key() == "picture" && it->is_string() && !it->get<std::string>().empty())
+                        res.picture(it->get<std::string>());
+                    else
+                        walk(*it);
+                }
+            } else if (v.is_array()) {
+                for (const nlohmann::json& x : v) walk(x);
+            }
+        };
+        walk(*j);
+        layout_ = std::move(*j);
+    }
+    if (auto text = res.loadText("story")) book_.emplace(std::move(*text));
+}
+
+void StoryAhead::lookUpOpening(Engine& e) {
+    if (!book_) return;
+    // Looked up, not decoded: the story makes its pictures ahead itself as it opens.
+    for (const StoryEvent& ev : book_->script(kOpeningStory).events)
+        if (!ev.chr_name.empty()) e.resources().picture("event/" + ev.chr_name);
+}
+
+std::shared_ptr<StoryAhead> registerStoryTemplates(Engine& e) {
+    auto ahead = std::make_shared<StoryAhead>();
+    e.registerTemplate("Prefab/EventCanvas",
+                       [ahead](Engine& en) { return buildEvent(en, *ahead); });
     e.registerTemplate("Prefab/EndingCanvas", buildEnding);
+    return ahead;
 }

@@ -42,13 +42,16 @@ void Story::StartEvent() {
     main = GameMain::find(engine());
     if (main) hold_ = main->holdBattle();
     events.clear();
-    if (auto text = engine().resources().loadText("story")) {
-        StoryScript script = loadStoryScript(*text, storyID);
+    auto take = [this](StoryScript script) {
         events = std::move(script.events);
         for (const std::string& p : script.problems) engine().log().line(p);
-    } else {
+    };
+    if (book)
+        take(book->script(storyID));
+    else if (auto text = engine().resources().loadText("story"))
+        take(loadStoryScript(*text, storyID));
+    else
         engine().log().line("story is missing");
-    }
     setStage();
     // The pictures the script shows are made ahead while it opens, so none stalls its turn.
     std::vector<TextureId> ahead;

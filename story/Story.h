@@ -1,6 +1,7 @@
 // The story event screen: a dimmed backdrop, one character picture, a message window that
 // types its text, and a fade panel for scene breaks. Made from "Prefab/EventCanvas" by
-// GameMain::EventStart; reads its event's entries from the "story" script when it starts.
+// GameMain::EventStart; takes its event's entries from the "story" script when it starts
+// (read ahead when the builder gives it the script, else read then).
 #pragma once
 
 #include <string>
@@ -30,6 +31,8 @@ public:
     eventMessage* eventmessage = nullptr;
     GameMain* main = nullptr;
     GameRecords records;  // the battle's records, taken from the hub on waking
+    // The script read ahead (kept by whoever builds the screen); null: read when it starts.
+    const StoryBook* book = nullptr;
     void awake() override;
     Image* bg = nullptr;
     Color col_normal{0.55f, 0.55f, 0.55f, 0.7f};

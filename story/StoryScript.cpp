@@ -1,6 +1,8 @@
 #include "story/StoryScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -45,11 +47,11 @@ std::vector<std::string_view> splitStoryFields(std::string_view line) {
     return fields;
 }
 
-StoryScript loadStoryScript(std::string_view text, int storyID) {
+namespace {
+
+// The entries of one event from the script's lines (numbered from 1 in the problems).
+StoryScript readEvent(const std::vector<std::string_view>& lines, int storyID) {
     StoryScript out;
-    // Editors on some systems begin a UTF-8 text with a byte order mark: it is not content.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto lines = splitStoryLines(text);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string_view line = lines[n];
         if (blank(line)) continue;
@@ -57,13 +59,14 @@ StoryScript loadStoryScript(std::string_view text, int storyID) {
             out.problems.push_back("story line " + std::to_string(n + 1) + ": " + why + ": " +
                                    std::string(line));
         };
-        const auto f = splitStoryFields(line);
+        // The event id first: the other fields only of this event's lines.
         int id = 0;
-        if (!parseInt(f[0], &id)) {
+        if (!parseInt(line.substr(0, line.find(',')), &id)) {
             problem("the event id is not a number");
             continue;
         }
         if (id != storyID) continue;
+        const auto f = splitStoryFields(line);
         if (f.size() < 5) {
             problem("fewer than five fields");
             continue;
@@ -80,4 +83,37 @@ StoryScript loadStoryScript(std::string_view text, int storyID) {
         out.events.push_back(std::move(e));
     }
     return out;
+}
+
+// Editors on some systems begin a UTF-8 text with a byte order mark: it is not content.
+std::vector<std::string_view> scriptLines(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return splitStoryLines(text);
+}
+
+}  // namespace
+
+StoryScript loadStoryScript(std::string_view text, int storyID) {
+    return readEvent(scriptLines(text), storyID);
+}
+
+StoryBook::StoryBook(std::string text) : text_(std::move(text)) {
+    const auto lines = scriptLines(text_);
+    std::vector<int> ids;
+    for (std::string_view line : lines) {
+        int id = 0;
+        if (!blank(line) && parseInt(line.substr(0, line.find(',')), &id) &&
+            std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    // Each event read the same way as on its own, problems included.
+    for (int id : ids) events_.emplace_back(id, readEvent(lines, id));
+}
+
+StoryScript StoryBook::script(int storyID) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), storyID,
+                               [](const auto& e, int id) { return e.first < id; });
+    if (it != events_.end() && it->first == storyID) return it->second;
+    return loadStoryScript(text_, storyID);  // no entries: only the lines nobody owns
 }

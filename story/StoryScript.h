@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One entry of a running event, as the script gives it.
@@ -31,3 +32,15 @@ std::vector<std::string_view> splitStoryFields(std::string_view line);
 // fields or a non-integer entry number, is left out and named in `problems`; the rest of the event
 // still plays.
 StoryScript loadStoryScript(std::string_view text, int storyID);
+
+// The whole script, parsed once and kept, so that an event opens without reading or parsing
+// the file: each event gives what loadStoryScript gives for it.
+class StoryBook {
+public:
+    explicit StoryBook(std::string text);
+    StoryScript script(int storyID) const;
+
+private:
+    std::string text_;
+    std::vector<std::pair<int, StoryScript>> events_;  // by event id, ascending
+};

@@ -175,6 +175,22 @@ TEST(StoryEvent, ABgEntryHoldsUntilSkip) {
     EXPECT_TRUE(st.finishing());
 }
 
+TEST(StoryEvent, AStoryOpensWithTheScriptReadInTheBattlesBuild) {
+    // Read once, ahead: the opening frame reads no file, and every event plays from it.
+    StoryGame s(std::string(kTalk) + "6,1,maou_normal,さしす,talk\n");
+    std::filesystem::remove(s.assets() / "story.txt");
+    for (int id : {5, 6}) {
+        Story& st = s.start(id);
+        ASSERT_EQ(st.events.size(), id == 5 ? 4u : 1u) << id;
+        s.typeOut();
+        EXPECT_EQ(s.shown(), id == 5 ? "あいう" : "さしす") << id;
+        EXPECT_EQ(st.eventChar->picture.path, id == 5 ? "event/lulu_normal" : "event/maou_normal");
+        s.g.game.tap("EventCanvas/Skip");
+        s.g.game.stepSeconds(3);
+    }
+    EXPECT_FALSE(s.g.game.log().contains("story is missing"));
+}
+
 TEST(StoryEvent, MalformedLinesAreNamedAndNeverHoldTheBattle) {
     // Every line of the event is broken: nothing to read, a tap finishes it.
     StoryGame s("5,1\n5,x,,A,talk\n6,1,,B,talk\n");

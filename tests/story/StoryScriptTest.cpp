@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "story/StoryScript.h"
 
 TEST(StoryScript, EveryLineEndingSplitsAndEmptyFieldsAreKept) {
@@ -76,5 +78,38 @@ TEST(StoryScript, TheShippedScriptHasTwelveEventsAndNoBadLine) {
             EXPECT_TRUE(e.type.empty() || e.type == "talk" || e.type == "fade" ||
                         e.type == "fade_in" || e.type == "bg")
                 << id << " " << e.type;
+    }
+}
+
+TEST(StoryScript, TheBookGivesEachEventAsReadOnItsOwn) {
+    extern std::string shippedStoryText();
+    const std::string malformed =
+        "\xEF\xBB\xBF"
+        "4,1,a,ok,talk\n4,2,,short\nx,1,,no event,talk\n5,1,b,other,fade\r\n"
+        "4,two,,bad id,talk\n4,3,a,also ok,talk";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int> ids;  // asked for, events without entries included
+    };
+    const Case cases[] = {
+        {"shipped", shippedStoryText(), {0, 1, 5, 11, 12, -1}},
+        {"malformed", malformed, {4, 5, 6}},
+        {"empty", "", {0}},
+    };
+    for (const Case& c : cases) {
+        const StoryBook book(c.text);
+        for (int id : c.ids) {
+            const StoryScript want = loadStoryScript(c.text, id);
+            const StoryScript got = book.script(id);
+            EXPECT_EQ(got.problems, want.problems) << c.name << " " << id;
+            ASSERT_EQ(got.events.size(), want.events.size()) << c.name << " " << id;
+            for (std::size_t i = 0; i < want.events.size(); ++i) {
+                const StoryEvent &g = got.events[i], &w = want.events[i];
+                EXPECT_EQ(std::tie(g.story_id, g.desc_id, g.chr_name, g.txt, g.type),
+                          std::tie(w.story_id, w.desc_id, w.chr_name, w.txt, w.type))
+                    << c.name << " " << id << " " << i;
+            }
+        }
     }
 }

@@ -73,6 +73,7 @@ public:
         for (int i = 0; i < 600 && story()->eventmessage->isShowMsg; ++i) g.game.stepFrames(1);
     }
     std::string shown() { return story()->eventmessage->txt->text; }
+    const std::filesystem::path& assets() const { return assets_; }
     StoryData savedFlags() {
         g.main().context->store->flush();
         SaveStore st(g.game.dataDir(), g.cipher(), &g.game.log());
