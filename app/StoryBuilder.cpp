@@ -1,6 +1,5 @@
 #include "app/StoryBuilder.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,9 +18,8 @@ constexpr const char* kEventLayout = "layouts/event.json";
 constexpr int kOpeningStory = 0;  // told as the first battle begins
 
 std::unique_ptr<Node> buildEvent(Engine& e, const StoryAhead& ahead) {
-    const nlohmann::json* desc = ahead.layout();
-    std::unique_ptr<Node> root =
-        desc ? layout::build(e, *desc, kEventLayout) : layout::load(e, kEventLayout);
+    // The layout's template is made in a step of the battle's build, so this reads no file.
+    std::unique_ptr<Node> root = layout::load(e, kEventLayout);
     Node* r = root.get();
     r->addComponent<Canvas>();
     if (!r->getComponent<CanvasGroup>()) r->addComponent<CanvasGroup>()->alpha = 0;
@@ -84,23 +82,6 @@ void StoryAhead::readTexts(Engine& e) {
     if (read_) return;
     read_ = true;
     Resources& res = e.resources();
-    if (auto j = res.loadJson(kEventLayout)) {
-        // The pictures it names looked up too (each a call out of WebAssembly in the browser).
-        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& v) {
-            if (v.is_object()) {
-                for (auto it = v.begin(); it != v.end(); ++it) {
-                    if (it.key() == "picture" && it->is_string() && !it->get<std::string>().empty())
-                        res.picture(it->get<std::string>());
-                    else
-                        walk(*it);
-                }
-            } else if (v.is_array()) {
-                for (const nlohmann::json& x : v) walk(x);
-            }
-        };
-        walk(*j);
-        layout_ = std::move(*j);
-    }
     if (auto text = res.loadText("story")) book_.emplace(std::move(*text));
 }
 
