@@ -17,47 +17,54 @@ using nlohmann::json;
 
 namespace layout {
 
+// The parts of a node's description, one per widget. At namespace scope: nested in NodeDesc,
+// some compilers judge them not default-constructible inside the optionals that hold them.
+struct Pic {
+    std::string path;
+    // The picture as the resources gave it at the last build; one on its way is asked for
+    // again at each build.
+    mutable Picture got;
+    mutable bool known = false;
+};
+struct ImageDesc {
+    Pic picture;
+    std::optional<Color> color;
+    std::optional<bool> raycast, preserveAspect;
+    std::optional<float> fill;
+    bool native = false;
+};
+struct TextDesc {
+    std::string value;
+    TextStyle style;  // a new Text's style, with what the description gives
+};
+struct CanvasGroupDesc {
+    std::optional<float> alpha;
+    std::optional<bool> blocksRaycasts, interactable;
+};
+struct ParticlesDesc {
+    Pic picture;
+    std::optional<float> rate, lifetime, gravity, duration;
+    std::optional<int> burst;
+    std::optional<std::pair<float, float>> speed, angle, sizes;
+    std::optional<Vec2> area;
+    std::optional<Color> colorStart, colorEnd;
+    std::optional<bool> loop;
+};
+struct ToggleDesc {
+    std::optional<bool> isOn, interactable;
+    std::string graphic, group;
+};
+struct SliderDesc {
+    std::optional<float> min, max, value;
+    std::string fill;
+};
+struct ButtonDesc {
+    std::optional<bool> interactable;
+};
+
 // What the builder sets on one node; a value left unset keeps the widget's own default.
 struct NodeDesc {
-    struct Pic {
-        std::string path;
-        // The picture as the resources gave it at the last build; one on its way is asked for
-        // again at each build.
-        mutable Picture got;
-        mutable bool known = false;
-    };
-    struct ImageDesc {
-        Pic picture;
-        std::optional<Color> color;
-        std::optional<bool> raycast, preserveAspect;
-        std::optional<float> fill;
-        bool native = false;
-    };
-    struct TextDesc {
-        std::string value;
-        TextStyle style;  // a new Text's style, with what the description gives
-    };
-    struct CanvasGroupDesc {
-        std::optional<float> alpha;
-        std::optional<bool> blocksRaycasts, interactable;
-    };
-    struct ParticlesDesc {
-        Pic picture;
-        std::optional<float> rate, lifetime, gravity, duration;
-        std::optional<int> burst;
-        std::optional<std::pair<float, float>> speed, angle, sizes;
-        std::optional<Vec2> area;
-        std::optional<Color> colorStart, colorEnd;
-        std::optional<bool> loop;
-    };
-    struct ToggleDesc {
-        std::optional<bool> isOn, interactable;
-        std::string graphic, group;
-    };
-    struct SliderDesc {
-        std::optional<float> min, max, value;
-        std::string fill;
-    };
+    using Pic = layout::Pic;
 
     std::string name, tag;
     std::optional<Vec3> pos, scale;
@@ -68,9 +75,6 @@ struct NodeDesc {
     // Widgets, added in this order.
     std::optional<ImageDesc> image;
     std::optional<TextDesc> text;
-    struct ButtonDesc {
-        std::optional<bool> interactable;
-    };
     std::optional<ButtonDesc> button;
     bool toggleGroup = false;
     std::optional<CanvasGroupDesc> canvasGroup;
