@@ -1,14 +1,11 @@
 #include "upgrades/itemDrop.h"
 
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "core/GameEvents.h"
 #include "core/GameMain.h"
 #include "platform/Engine.h"
 #include "platform/Layout.h"
-#include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "services/Audio.h"
 #include "services/AudioManager.h"
@@ -56,10 +53,6 @@ std::vector<int> itemDrop::CreateDropList() {
     return Shuffle(list);
 }
 
-struct itemDrop::CardLayout {
-    nlohmann::json desc;
-};
-
 void itemDrop::MakeDrop() {
     if (!records.data) return;
     count = notOwned();
@@ -84,12 +77,7 @@ void itemDrop::MakeDrop() {
         const int slot = dropList[i];
         if (slot >= static_cast<int>(records.itemData->items.size())) continue;
         const item& it = records.itemData->items[slot];
-        if (!card_)
-            if (auto j = engine().resources().loadJson(itemDropBox))
-                card_ = std::make_shared<const CardLayout>(CardLayout{std::move(*j)});
-        Node* card = engine().add(
-            card_ ? layout::build(engine(), card_->desc, itemDropBox) : std::make_unique<Node>(),
-            box);
+        Node* card = engine().add(layout::load(engine(), itemDropBox), box);
         card->name = "drop" + std::to_string(slot);
         card->localPosition = {(i - (shown - 1) / 2.0f) * kCardSpacing, 0, 0};
         setText(card, "title", it.itemname);

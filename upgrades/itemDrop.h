@@ -2,7 +2,6 @@
 // of which a drop ticket (a chest) takes for the rest of the dimension.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +34,6 @@ public:
 
 private:
     int notOwned() const;
-    // The card's layout as read and parsed the first time (cards are made again at every
-    // ticket taken).
-    struct CardLayout;
-    std::shared_ptr<const CardLayout> card_;
 };
 
 // "x " and the number of drop tickets, following every change.
